@@ -1,0 +1,20 @@
+// The system's local date. NUVO_TODAY=YYYY-MM-DD overrides it, so that a given day can be
+// reproduced in tests and by users.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+struct SystemDate {
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+};
+
+// Fills `date` with today's local date and returns 1. Returns 0 and leaves `date` alone when
+// NUVO_TODAY is set but is not a real date in the form YYYY-MM-DD; `error` then says why.
+int GetSystemDate(SystemDate& date, std::string* error = nullptr);
+
+}  // namespace platform
