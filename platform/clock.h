@@ -14,7 +14,8 @@ struct SystemDate {
 };
 
 // Fills `date` with today's local date and returns 1. Returns 0 and leaves `date` alone when
-// NUVO_TODAY is set but is not a real date in the form YYYY-MM-DD; `error` then says why.
+// NUVO_TODAY is set (even to an empty string) but is not a real date in the form YYYY-MM-DD,
+// from 1900 to 2099, or when the system clock cannot be read; `error` then says why.
 int GetSystemDate(SystemDate& date, std::string* error = nullptr);
 
 }  // namespace platform

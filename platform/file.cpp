@@ -1,0 +1,132 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+// Handles opened here. A stale or made-up handle must not reach close() or read() on a
+// descriptor that belongs to someone else (the front end's, the standard streams).
+class OpenFiles {
+  public:
+    bool add(int fd) {
+        const std::lock_guard lock(mutex_);
+        return fds_.insert(fd).second;
+    }
+    bool remove(int fd) {
+        const std::lock_guard lock(mutex_);
+        return fds_.erase(fd) != 0;
+    }
+    bool contains(int fd) {
+        const std::lock_guard lock(mutex_);
+        return fds_.count(fd) != 0;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::unordered_set<int> fds_;
+};
+
+OpenFiles& openFiles() {
+    static OpenFiles files;
+    return files;
+}
+
+bool nativePath(LPCSTR path, std::string& out) {
+    const std::string_view sjis(path);
+    for (char c : sjis) {
+        if (static_cast<unsigned char>(c) >= 0x80) return sjisToUtf8(sjis, out);
+    }
+    out.assign(sjis);
+    return true;
+}
+
+int whence(int origin) noexcept {
+    switch (origin) {
+        case FILE_BEGIN:
+            return SEEK_SET;
+        case FILE_CURRENT:
+            return SEEK_CUR;
+        case FILE_END:
+            return SEEK_END;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+HFILE _lopen(LPCSTR path, int mode) {
+    // Only reading is offered: the program opens nothing but its logs this way.
+    if (path == nullptr || *path == '\0' || mode != OF_READ) return HFILE_ERROR;
+    try {
+        std::string native;
+        if (!nativePath(path, native)) return HFILE_ERROR;
+        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0) return HFILE_ERROR;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !openFiles().add(fd)) {
+            ::close(fd);
+            return HFILE_ERROR;
+        }
+        return fd;
+    } catch (...) {
+        return HFILE_ERROR;
+    }
+}
+
+UINT _lread(HFILE file, void* buffer, UINT count) {
+    const auto failed = static_cast<UINT>(HFILE_ERROR);
+    if ((buffer == nullptr && count != 0) || !openFiles().contains(file)) return failed;
+    // A short read is not the end of the file (pipes, signals): keep reading until the count
+    // is reached or read() reports the end.
+    auto* out = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::read(file, out + done, count - done);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // What was read stays read; the caller meets the error on its next call.
+            return done > 0 ? done : failed;
+        }
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+LONG _llseek(HFILE file, LONG offset, int origin) {
+    const int how = whence(origin);
+    if (how < 0 || !openFiles().contains(file)) return -1;
+    const off_t before = ::lseek(file, 0, SEEK_CUR);
+    if (before < 0) return -1;
+    const off_t after = ::lseek(file, offset, how);
+    if (after < 0) return -1;
+    if (after > INT32_MAX) {
+        // The position cannot be reported in a LONG: leave it where it was.
+        ::lseek(file, before, SEEK_SET);
+        return -1;
+    }
+    return static_cast<LONG>(after);
+}
+
+HFILE _lclose(HFILE file) {
+    if (!openFiles().remove(file)) return HFILE_ERROR;
+    // The descriptor is released even when close() reports an error, so it is not retried.
+    ::close(file);
+    return 0;
+}
+
+}  // namespace platform

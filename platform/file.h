@@ -14,16 +14,19 @@ inline constexpr int FILE_BEGIN = 0;
 inline constexpr int FILE_CURRENT = 1;
 inline constexpr int FILE_END = 2;
 
-// Opens the file for reading; HFILE_ERROR when it cannot be opened.
+// Opens the file for reading (the only mode offered: OF_READ); HFILE_ERROR when it cannot be
+// opened or is a folder.
 HFILE _lopen(LPCSTR path, int mode);
 
-// Reads up to `count` bytes; returns the count read (0 at the end) or HFILE_ERROR cast to UINT.
+// Reads `count` bytes, fewer only at the end of the file or when a read fails part-way;
+// returns the count read (0 at the end) or HFILE_ERROR cast to UINT.
 UINT _lread(HFILE file, void* buffer, UINT count);
 
 // Moves the read position; returns the new position from the start, or -1 on failure.
 LONG _llseek(HFILE file, LONG offset, int origin);
 
-// Closes the file; returns 0, or HFILE_ERROR for a handle that is not open.
+// Closes the file; returns 0, or HFILE_ERROR for a handle that is not open. All four functions
+// refuse handles that _lopen did not return.
 HFILE _lclose(HFILE file);
 
 }  // namespace platform

@@ -1,0 +1,269 @@
+#include "platform/profile_text.h"
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kCrLf = "\r\n";
+
+bool isBlank(char c) noexcept {
+    return c == ' ' || c == '\t';
+}
+
+// Trailing blanks can be cut without looking at character boundaries: no second byte of a
+// double-byte character is a space or a tab.
+std::string_view trim(std::string_view s) noexcept {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+unsigned char foldAscii(unsigned char c) noexcept {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// Position of the first `c` that is a character of its own, not the second byte of a
+// double-byte character; npos when there is none.
+std::size_t findSingleByte(std::string_view s, char c) noexcept {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == c) return i;
+        if (isSjisLeadByte(static_cast<unsigned char>(s[i]))) ++i;
+    }
+    return std::string_view::npos;
+}
+
+std::string_view unquote(std::string_view value) noexcept {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+bool profileNamesEqual(std::string_view a, std::string_view b) noexcept {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (isSjisLeadByte(ca)) {
+            // Equal lead bytes are required, so both names start a double-byte character here.
+            if (ca != cb) return false;
+            if (++i < a.size() && a[i] != b[i]) return false;
+            continue;
+        }
+        if (foldAscii(ca) != foldAscii(cb)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+bool hasLineBreak(std::string_view s) noexcept {
+    return s.find_first_of("\r\n") != std::string_view::npos;
+}
+
+}  // namespace
+
+bool profileSectionWritable(std::string_view name) noexcept {
+    name = trim(name);
+    return !name.empty() && !hasLineBreak(name) &&
+           findSingleByte(name, ']') == std::string_view::npos;
+}
+
+bool profileKeyWritable(std::string_view name) noexcept {
+    name = trim(name);
+    return !name.empty() && !hasLineBreak(name) && name.find('=') == std::string_view::npos &&
+           name.front() != '[' && name.front() != ';';
+}
+
+bool profileValueWritable(std::string_view value) noexcept {
+    return !hasLineBreak(value);
+}
+
+ProfileText::ProfileText(std::string_view bytes) : bytes_(bytes), eol_(kCrLf) {
+    bool styleKnown = false;
+    std::size_t start = 0;
+    while (start < bytes_.size()) {
+        Line line{start, 0, 0, Kind::Other, {}, {}};
+        const std::size_t lf = bytes_.find('\n', start);
+        if (lf == std::string_view::npos) {
+            line.length = bytes_.size() - start;
+        } else {
+            const bool cr = lf > start && bytes_[lf - 1] == '\r';
+            line.length = lf - start - (cr ? 1 : 0);
+            line.eolSize = cr ? 2 : 1;
+            if (!styleKnown) {
+                eol_ = bytes_.substr(lf - (cr ? 1 : 0), line.eolSize);
+                styleKnown = true;
+            }
+        }
+        const std::string_view text = trim(bytes_.substr(line.start, line.length));
+        if (text.empty()) {
+            line.kind = Kind::Blank;
+        } else if (text.front() == ';') {
+            line.kind = Kind::Comment;
+        } else if (text.front() == '[') {
+            // A header without its closing bracket still opens a section, named by the rest.
+            line.kind = Kind::Section;
+            const std::string_view inner = text.substr(1);
+            line.name = trim(inner.substr(0, findSingleByte(inner, ']')));
+        } else if (const std::size_t eq = text.find('='); eq != std::string_view::npos) {
+            // '=' never occurs as the second byte of a double-byte character.
+            line.kind = Kind::Key;
+            line.name = trim(text.substr(0, eq));
+            line.value = trim(text.substr(eq + 1));
+        }
+        lines_.push_back(line);
+        start = lineEnd(line);
+    }
+}
+
+std::optional<ProfileText::Range> ProfileText::findSection(std::string_view section) const {
+    section = trim(section);
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        if (lines_[i].kind != Kind::Section || !profileNamesEqual(lines_[i].name, section)) {
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;
+        return Range{i, end};
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ProfileText::value(std::string_view section,
+                                                   std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range) return std::nullopt;
+    key = trim(key);
+    for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+        if (lines_[i].kind == Kind::Key && profileNamesEqual(lines_[i].name, key)) {
+            return unquote(lines_[i].value);
+        }
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+void addName(std::vector<std::string_view>& seen, std::string& list, std::string_view name) {
+    // An empty name would end the list early for the reader.
+    if (name.empty()) return;
+    for (std::string_view s : seen) {
+        if (profileNamesEqual(s, name)) return;
+    }
+    seen.push_back(name);
+    list.append(name);
+    list.push_back('\0');
+}
+
+}  // namespace
+
+std::string ProfileText::sectionNames() const {
+    std::vector<std::string_view> seen;
+    std::string list;
+    for (const Line& line : lines_) {
+        if (line.kind == Kind::Section) addName(seen, list, line.name);
+    }
+    return list;
+}
+
+std::string ProfileText::keyNames(std::string_view section) const {
+    std::vector<std::string_view> seen;
+    std::string list;
+    if (const auto range = findSection(section)) {
+        for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+            if (lines_[i].kind == Kind::Key) addName(seen, list, lines_[i].name);
+        }
+    }
+    return list;
+}
+
+std::string ProfileText::keyLine(std::string_view key, std::string_view value) const {
+    std::string line;
+    line.reserve(key.size() + value.size() + 1 + eol_.size());
+    line.append(key).append("=").append(value).append(eol_);
+    return line;
+}
+
+std::string ProfileText::withValue(std::string_view section, std::string_view key,
+                                   std::string_view value) const {
+    section = trim(section);
+    key = trim(key);
+    std::string out;
+    const auto range = findSection(section);
+    if (!range) {
+        out.assign(bytes_);
+        if (!lines_.empty() && lines_.back().eolSize == 0) out.append(eol_);
+        out.append("[").append(section).append("]").append(eol_);
+        out.append(keyLine(key, value));
+        return out;
+    }
+
+    std::size_t lastKey = range->begin;  // the header when the section holds no key yet
+    for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Key) continue;
+        if (profileNamesEqual(line.name, key)) {
+            // The existing spelling of the key stays; an equal value leaves the line as it is.
+            if (line.value == value) return std::string(bytes_);
+            out.assign(bytes_.substr(0, line.start));
+            out.append(line.name).append("=").append(value);
+            out.append(bytes_.substr(line.start + line.length));
+            return out;
+        }
+        lastKey = i;
+    }
+
+    // A new key goes after the section's last key, before the blank lines and comments that
+    // usually lead into the next section.
+    const Line& before = lines_[lastKey];
+    out.assign(bytes_.substr(0, lineEnd(before)));
+    if (before.eolSize == 0) out.append(eol_);
+    out.append(keyLine(key, value));
+    out.append(bytes_.substr(lineEnd(before)));
+    return out;
+}
+
+std::string ProfileText::withoutKey(std::string_view section, std::string_view key) const {
+    const auto range = findSection(section);
+    if (!range) return std::string(bytes_);
+    key = trim(key);
+    // Every line of the key goes, so that a duplicate cannot reappear in its place.
+    std::string out;
+    std::size_t copied = 0;
+    for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+        const Line& line = lines_[i];
+        if (line.kind != Kind::Key || !profileNamesEqual(line.name, key)) continue;
+        out.append(bytes_.substr(copied, line.start - copied));
+        copied = lineEnd(line);
+    }
+    out.append(bytes_.substr(copied));
+    return out;
+}
+
+std::string ProfileText::withoutSection(std::string_view section) const {
+    section = trim(section);
+    std::string out;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    while (i < lines_.size()) {
+        if (lines_[i].kind != Kind::Section || !profileNamesEqual(lines_[i].name, section)) {
+            ++i;
+            continue;
+        }
+        // Every section of that name goes, so that a later one cannot take its place.
+        std::size_t end = i + 1;
+        while (end < lines_.size() && lines_[end].kind != Kind::Section) ++end;
+        out.append(bytes_.substr(copied, lines_[i].start - copied));
+        copied = lineEnd(lines_[end - 1]);
+        i = end;
+    }
+    out.append(bytes_.substr(copied));
+    return out;
+}
+
+}  // namespace platform

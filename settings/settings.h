@@ -1,0 +1,72 @@
+// The settings of NUVO as they live in memory, and their file NUVO.INI: the environment options
+// in section "NUVO Env", the host register in section "NUVO".
+//
+// The file is read once at start-up, every missing or invalid value replaced by its default and
+// the default written back; afterwards it is written piecemeal by the operations below.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+
+namespace nuvo {
+
+inline constexpr char kSettingsFile[] = "NUVO.INI";
+inline constexpr char kEnvSection[] = "NUVO Env";
+inline constexpr char kHostSection[] = "NUVO";
+
+// This program stamps its version over any smaller one.
+inline constexpr std::int32_t kVersionStamp = 1710;
+
+inline constexpr int kPhoneTxtLength = 127;
+
+// One field per key of "NUVO Env", named like the key, and the current view mode.
+struct Settings {
+    std::int32_t Version;  // of the program that last stamped the file
+    char PhoneTxt[kPhoneTxtLength + 1];  // the call-history log
+    ViewMode GraphMode;  // view mode at start-up
+    std::int16_t StartDay;  // first day of every billing period, 1..28
+    std::int16_t ReadBak;  // also read phone.bak
+    std::int16_t ChangeScale;  // swap the graph's left and right scales
+    std::int16_t AddKotei;  // add the fixed fees to the access-charge graph
+    std::int16_t NoUseOldNTT;  // tariff era always 0
+    std::int16_t ExecOne;  // a second start brings the running instance to the top
+    std::int16_t StopBeep;  // no beep before message boxes
+    std::int16_t BillStart;  // access charges by calendar month
+    std::int16_t Service;  // DiscountService in force, 0..14
+    std::int32_t WinPosX;  // main window's left edge
+    std::int32_t WinPosY;  // main window's top edge
+    ViewMode viewMode;  // current view mode; never written to the file
+};
+
+// Migrates the old layout, reads every option and the host register (names padded to 29
+// characters, every host selected), writing back each default it had to use. Returns 1, or 0
+// at the first write that failed.
+int loadSettings(Settings& settings, HostTable& table);
+
+// Writes the options of the environment dialog; 0 at the first failed write.
+int saveEnvironment(const Settings& settings);
+
+// Writes WinPosX, then WinPosY; 0 when a write failed.
+int saveWindowPosition(const Settings& settings);
+
+// Writes Version = 1710 and takes it as the loaded version; 0 when the write failed.
+int saveVersionStamp(Settings& settings);
+
+// Start-up: loadSettings, then the version stamp when the file's version is older. 0 when
+// either failed, and the program cannot go on with its settings file.
+int loadSettingsAtStartUp(Settings& settings, HostTable& table);
+
+// 1 when ExecOne in "NUVO Env" begins with "1". Reads nothing else.
+int peekExecOne();
+
+// Helpers for the writes that other parts of the program make to the same file.
+
+// The key of a host slot: the seven letters of `prefix` ("NetName", ...) and the slot's two
+// digits.
+void hostKeyName(const char* prefix, int slot, char (&key)[10]) noexcept;
+
+// Writes a number in plain decimal; 1 or 0 as the write.
+int writeSettingNumber(const char* section, const char* key, std::int32_t value);
+
+}  // namespace nuvo

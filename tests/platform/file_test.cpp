@@ -1,0 +1,160 @@
+#include "platform/file.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class LogFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "nuvo-file-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    std::string make(const std::string& name, const std::string& bytes) const {
+        const fs::path path = root_ / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+
+    static std::string read(HFILE file, UINT count) {
+        std::string buffer(count, '\0');
+        const UINT n = _lread(file, buffer.data(), count);
+        if (n == static_cast<UINT>(HFILE_ERROR)) return "(error)";
+        buffer.resize(n);
+        return buffer;
+    }
+
+    fs::path root_;
+};
+
+// Two 65-byte records, as the terminal program writes them.
+std::string record(char fill) {
+    return std::string(63, fill) + "\r\n";
+}
+
+TEST_F(LogFile, RecordsAreReadInTurnAndShortAtTheEnd) {
+    const HFILE file =
+        _lopen(make("phone.txt", record('a') + record('b') + "tail").c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(read(file, 65), record('a'));
+    EXPECT_EQ(read(file, 65), record('b'));
+    EXPECT_EQ(read(file, 65), "tail");
+    EXPECT_EQ(read(file, 65), "");
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(LogFile, SeekingBackFromTheCurrentPositionRereadsTheBytes) {
+    // A 60-character line breaks the 65-byte rhythm; the reader steps back to just after its LF.
+    const std::string shortLine = std::string(58, 's') + "\r\n";
+    const HFILE file = _lopen(make("phone.txt", shortLine + record('a')).c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(read(file, 65).size(), 65u);
+    EXPECT_EQ(_llseek(file, -5, FILE_CURRENT), 60);
+    EXPECT_EQ(read(file, 65), record('a'));
+
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 125);
+    EXPECT_EQ(_llseek(file, -10, FILE_END), 115);
+    EXPECT_EQ(_llseek(file, 3, FILE_BEGIN), 3);
+    EXPECT_EQ(read(file, 2), "ss");
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(LogFile, ASeekBeforeTheStartFailsAndLeavesThePosition) {
+    const HFILE file = _lopen(make("phone.txt", record('a')).c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_llseek(file, 10, FILE_BEGIN), 10);
+    EXPECT_EQ(_llseek(file, -11, FILE_CURRENT), -1);
+    EXPECT_EQ(_llseek(file, 0, 7), -1) << "an unknown origin";
+    EXPECT_EQ(_llseek(file, 0, FILE_CURRENT), 10);
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(LogFile, OpeningFailsForWhatIsNotAReadableFile) {
+    EXPECT_EQ(_lopen((root_ / "missing.txt").c_str(), OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(root_.c_str(), OF_READ), HFILE_ERROR) << "a folder";
+    EXPECT_EQ(_lopen("", OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(nullptr, OF_READ), HFILE_ERROR);
+    EXPECT_EQ(_lopen(make("phone.txt", "x").c_str(), 1), HFILE_ERROR) << "not for reading";
+    EXPECT_EQ(_lopen("\x83", OF_READ), HFILE_ERROR) << "no UTF-8 form";
+}
+
+TEST_F(LogFile, AShiftJisPathOpensTheFileOfTheSameNameInUtf8) {
+    make("\xE9\x80\x9A\xE4\xBF\xA1.txt", "log");  // 通信.txt
+    const std::string sjis = (root_ / "\x92\xCA\x90\x4D.txt").string();
+    const HFILE file = _lopen(sjis.c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(read(file, 10), "log");
+    EXPECT_EQ(_lclose(file), 0);
+}
+
+TEST_F(LogFile, AClosedOrForeignHandleIsRefused) {
+    const HFILE file = _lopen(make("phone.txt", "x").c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    ASSERT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lclose(file), HFILE_ERROR);
+    EXPECT_EQ(read(file, 1), "(error)");
+    EXPECT_EQ(_llseek(file, 0, FILE_BEGIN), -1);
+    // Standard error was not opened here: closing it through a stale handle would be a fault.
+    EXPECT_EQ(_lclose(STDERR_FILENO), HFILE_ERROR);
+    EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1);
+}
+
+void onAlarm(int) {}
+
+// A pipe hands its data over in pieces, and a signal interrupts the wait for the next piece:
+// the read must still return the whole count.
+TEST_F(LogFile, AReadGoesOnThroughShortReadsAndSignalsUntilTheCount) {
+    const fs::path fifo = root_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY);
+        for (int piece = 0; piece < 5; ++piece) {
+            if (::write(fd, "0123456789abc", 13) != 13) ::_exit(1);
+            ::usleep(30'000);
+        }
+        ::_exit(0);
+    }
+
+    struct sigaction action {};
+    action.sa_handler = onAlarm;  // no SA_RESTART: read() returns EINTR
+    struct sigaction previous {};
+    ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
+    const itimerval every10ms{{0, 10'000}, {0, 10'000}};
+    const HFILE file = _lopen(fifo.c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    ::setitimer(ITIMER_REAL, &every10ms, nullptr);
+    const std::string got = read(file, 65);
+    const itimerval stop{};
+    ::setitimer(ITIMER_REAL, &stop, nullptr);
+    ::sigaction(SIGALRM, &previous, nullptr);
+
+    EXPECT_EQ(got.size(), 65u);
+    EXPECT_EQ(got.substr(52), "0123456789abc");
+    EXPECT_EQ(_lclose(file), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,346 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/profile.h"
+
+namespace nuvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test gets its own settings folder holding NUVO.INI.
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("nuvo-settings-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        setenv("NUVO_CONFIG_DIR", folder_.c_str(), 1);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    void writeFile(const std::string& text) {
+        std::ofstream(folder_ / "NUVO.INI", std::ios::binary) << text;
+    }
+    std::string fileText() {
+        std::ifstream in(folder_ / "NUVO.INI", std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // The value stored in the file, "<missing>" when the key is absent.
+    static std::string stored(const char* section, const char* key) {
+        char value[256];
+        int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
+                                                  kSettingsFile);
+        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
+    }
+
+    int load() { return loadSettings(settings_, table_); }
+
+    fs::path folder_;
+    Settings settings_{};
+    HostTable table_{};
+};
+
+TEST_F(SettingsFile, EmptyFileGetsEveryDefaultWrittenBack) {
+    writeFile("");
+    ASSERT_EQ(load(), 1);
+
+    struct Expected {
+        const char* key;
+        const char* value;
+    } env[] = {
+        {"PhoneTxt", "phone.txt"}, {"GraphMode", "0"},  {"StartDay", "1"},   {"ReadBak", "0"},
+        {"ChangeScale", "0"},      {"AddKotei", "0"},   {"NoUseOldNTT", "0"}, {"ExecOne", "0"},
+        {"StopBeep", "0"},         {"BillStart", "0"},  {"Service", "0"},     {"WinPosX", "30"},
+        {"WinPosY", "30"},         {"Version", "<missing>"},
+    };
+    for (const Expected& e : env) EXPECT_EQ(stored(kEnvSection, e.key), e.value) << e.key;
+    EXPECT_EQ(stored(kHostSection, "NumofNet"), "0");
+
+    EXPECT_STREQ(settings_.PhoneTxt, "phone.txt");
+    EXPECT_EQ(settings_.StartDay, 1);
+    EXPECT_EQ(settings_.Version, 0);
+    EXPECT_EQ(settings_.WinPosX, 30);
+    EXPECT_EQ(settings_.WinPosY, 30);
+    EXPECT_EQ(settings_.viewMode, ViewMode::CallCharges);
+    EXPECT_EQ(table_.NumofNet, 0);
+}
+
+TEST_F(SettingsFile, MissingFileIsCreatedWithTheDefaults) {
+    fs::remove(folder_ / "NUVO.INI");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(stored(kEnvSection, "StartDay"), "1");
+    EXPECT_EQ(stored(kHostSection, "NumofNet"), "0");
+}
+
+TEST_F(SettingsFile, InvalidValuesAreReplacedByTheirDefaultAndRewritten) {
+    struct Case {
+        const char* key;
+        const char* storedValue;
+        std::int32_t loaded;
+        const char* afterLoad;  // what the file holds then
+        std::int32_t (*field)(const Settings&);
+    } cases[] = {
+        {"StartDay", "29", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"StartDay", "-3", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"StartDay", "0", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"StartDay", "28", 28, "28", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        // Only two characters are read: "100" is taken as 10, which is valid.
+        {"StartDay", "100", 10, "100", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"StartDay", "x5", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"GraphMode", "7", 0, "0", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.viewMode); }},
+        {"GraphMode", "2x", 2, "2x", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.viewMode); }},
+        {"GraphMode", "3", 3, "3", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.GraphMode); }},
+        {"ReadBak", "y", 0, "0", [](const Settings& s) -> std::int32_t { return s.ReadBak; }},
+        {"ReadBak", "1", 1, "1", [](const Settings& s) -> std::int32_t { return s.ReadBak; }},
+        {"BillStart", "2", 0, "0", [](const Settings& s) -> std::int32_t { return s.BillStart; }},
+        {"StopBeep", "10", 1, "10", [](const Settings& s) -> std::int32_t { return s.StopBeep; }},
+        {"Service", "15", 0, "0", [](const Settings& s) -> std::int32_t { return s.Service; }},
+        {"Service", "14", 14, "14", [](const Settings& s) -> std::int32_t { return s.Service; }},
+        {"WinPosX", "abc", 0, "abc", [](const Settings& s) -> std::int32_t { return s.WinPosX; }},
+        {"WinPosY", "-20", -20, "-20", [](const Settings& s) -> std::int32_t { return s.WinPosY; }},
+        {"Version", "1700", 1700, "1700", [](const Settings& s) -> std::int32_t { return s.Version; }},
+    };
+    for (const Case& c : cases) {
+        writeFile(std::string("[NUVO Env]\r\n") + c.key + "=" + c.storedValue + "\r\n");
+        settings_ = {};
+        ASSERT_EQ(load(), 1) << c.key << "=" << c.storedValue;
+        EXPECT_EQ(c.field(settings_), c.loaded) << c.key << "=" << c.storedValue;
+        EXPECT_EQ(stored(kEnvSection, c.key), c.afterLoad) << c.key << "=" << c.storedValue;
+    }
+}
+
+TEST_F(SettingsFile, GraphModeSetsTheCurrentViewModeToo) {
+    writeFile("[NUVO Env]\r\nGraphMode=2\r\n");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(settings_.GraphMode, ViewMode::ConnectTime);
+    EXPECT_EQ(settings_.viewMode, ViewMode::ConnectTime);
+}
+
+TEST_F(SettingsFile, HostRegisterIsLoadedPaddedAndSelected) {
+    writeFile(
+        "[NUVO]\r\nNumofNet=3\r\n"
+        "NetName00=NIFTY\r\nNetArea00=5\r\nNetType00=25\r\nNetServ00=1\r\n"
+        "NetName02=PC-VAN TOKYO\r\nNetArea02=12\r\nNetType02=27\r\n");
+    ASSERT_EQ(load(), 1);
+    ASSERT_EQ(table_.NumofNet, 3);
+
+    EXPECT_EQ(std::string(table_.hosts[0].name), "NIFTY                        ");
+    EXPECT_EQ(table_.hosts[0].name[kHostNameLength], '\0');
+    EXPECT_EQ(table_.hosts[0].distanceBand, 5);
+    EXPECT_EQ(table_.hosts[0].billingType, 25);
+    EXPECT_EQ(table_.hosts[0].discountTarget, 1);
+
+    // A slot without a name gets one, and it is written.
+    EXPECT_EQ(std::string(table_.hosts[1].name), "Net #01                      ");
+    EXPECT_EQ(stored(kHostSection, "NetName01"), "Net #01");
+    EXPECT_EQ(stored(kHostSection, "NetArea01"), "0");
+
+    EXPECT_EQ(table_.hosts[2].distanceBand, 0) << "NetArea 12 is out of range";
+    EXPECT_EQ(stored(kHostSection, "NetArea02"), "0");
+    EXPECT_EQ(table_.hosts[2].billingType, 0) << "NetType 27 is out of range";
+    EXPECT_EQ(stored(kHostSection, "NetType02"), "0");
+    EXPECT_EQ(stored(kHostSection, "NetServ02"), "0") << "a missing NetServ is written";
+
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(table_.hosts[slot].selected, 1) << slot;
+    EXPECT_EQ(stored(kHostSection, "NetName03"), "<missing>") << "nothing beyond the count";
+}
+
+TEST_F(SettingsFile, LongHostNamesAreCutTo29Characters) {
+    writeFile("[NUVO]\r\nNumofNet=1\r\nNetName00=ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\r\n");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(std::string(table_.hosts[0].name), "ABCDEFGHIJKLMNOPQRSTUVWXYZ012");
+}
+
+TEST_F(SettingsFile, MoreThan64HostsLoadsTheFirst64AndLeavesTheFileAlone) {
+    std::string text = "[NUVO]\r\nNumofNet=70\r\n";
+    for (int slot = 0; slot < 70; ++slot) {
+        char line[64];
+        std::snprintf(line, sizeof line, "NetName%02d=host%02d\r\nNetArea%02d=1\r\n", slot, slot, slot);
+        text += line;
+    }
+    writeFile(text);
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(table_.NumofNet, 64);
+    EXPECT_EQ(std::string(table_.hosts[63].name, 6), "host63");
+    EXPECT_EQ(stored(kHostSection, "NumofNet"), "70");
+    EXPECT_EQ(stored(kHostSection, "NetName69"), "host69");
+    EXPECT_EQ(stored(kHostSection, "NetType64"), "<missing>") << "no defaults beyond slot 63";
+}
+
+TEST_F(SettingsFile, NumofNetOutOfRangeBecomesZero) {
+    writeFile("[NUVO]\r\nNumofNet=101\r\nNetName00=kept\r\n");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(table_.NumofNet, 0);
+    EXPECT_EQ(stored(kHostSection, "NumofNet"), "0");
+    EXPECT_EQ(stored(kHostSection, "NetName00"), "kept");
+}
+
+TEST_F(SettingsFile, OldLayoutIsMovedToTheEnvironmentSection) {
+    writeFile(
+        "; written by an older version\r\n"
+        "[NUVO]\r\nStartDay=15\r\nPhoneTxt=c:\\comm\\phone.txt\r\nStopBeep=1\r\n"
+        "NoUseOldNTT=1\r\nVersion=1500\r\nNumofNet=1\r\nNetName00=ASCII\r\n");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(settings_.StartDay, 15);
+    EXPECT_STREQ(settings_.PhoneTxt, "c:\\comm\\phone.txt");
+    EXPECT_EQ(settings_.StopBeep, 1);
+    EXPECT_EQ(stored(kEnvSection, "StartDay"), "15");
+    EXPECT_EQ(stored(kHostSection, "StartDay"), "<missing>");
+    EXPECT_EQ(stored(kHostSection, "PhoneTxt"), "<missing>");
+    EXPECT_EQ(stored(kHostSection, "StopBeep"), "<missing>");
+    // These two are not moved: the option defaults, the old version is no longer seen.
+    EXPECT_EQ(stored(kHostSection, "NoUseOldNTT"), "1");
+    EXPECT_EQ(stored(kHostSection, "Version"), "1500");
+    EXPECT_EQ(settings_.NoUseOldNTT, 0);
+    EXPECT_EQ(settings_.Version, 0);
+    EXPECT_EQ(std::string(table_.hosts[0].name, 5), "ASCII");
+    EXPECT_EQ(fileText().rfind("; written by an older version\r\n", 0), 0u) << fileText();
+}
+
+TEST_F(SettingsFile, NoMigrationOnceTheEnvironmentSectionExists) {
+    writeFile("[NUVO Env]\r\nStartDay=10\r\n[NUVO]\r\nStartDay=15\r\n");
+    ASSERT_EQ(load(), 1);
+    EXPECT_EQ(settings_.StartDay, 10);
+    EXPECT_EQ(stored(kHostSection, "StartDay"), "15");
+}
+
+TEST_F(SettingsFile, AFailedWriteBackFailsTheLoad) {
+    // A regular file where the settings folder should be: nothing can be written below it,
+    // whoever runs the test.
+    fs::path blocked = folder_ / "blocked";
+    std::ofstream(blocked) << "x";
+    setenv("NUVO_CONFIG_DIR", (blocked / "nuvo").c_str(), 1);
+    EXPECT_EQ(load(), 0);
+}
+
+TEST_F(SettingsFile, ACompleteFileLoadsWithoutWriting) {
+    writeFile("");
+    ASSERT_EQ(load(), 1);
+    std::string before = fileText();
+    struct stat first {};
+    ASSERT_EQ(::stat((folder_ / "NUVO.INI").c_str(), &first), 0);
+    Settings again{};
+    HostTable table{};
+    EXPECT_EQ(loadSettings(again, table), 1);
+    EXPECT_EQ(fileText(), before);
+    struct stat second {};
+    ASSERT_EQ(::stat((folder_ / "NUVO.INI").c_str(), &second), 0);
+    EXPECT_EQ(first.st_ino, second.st_ino) << "the file was not replaced";
+}
+
+TEST_F(SettingsFile, EnvironmentSaveWritesTheDialogsOptionsOnly) {
+    writeFile("");
+    ASSERT_EQ(load(), 1);
+    settings_.GraphMode = ViewMode::ConnectCount;
+    settings_.viewMode = ViewMode::AccessCharges;  // the current mode is never stored
+    settings_.StartDay = 21;
+    settings_.ReadBak = 1;
+    settings_.NoUseOldNTT = 1;
+    settings_.BillStart = 1;
+    settings_.Service = 7;
+    settings_.WinPosX = 400;
+    std::strcpy(settings_.PhoneTxt, "other.txt");
+    ASSERT_EQ(saveEnvironment(settings_), 1);
+
+    EXPECT_EQ(stored(kEnvSection, "GraphMode"), "3");
+    EXPECT_EQ(stored(kEnvSection, "StartDay"), "21");
+    EXPECT_EQ(stored(kEnvSection, "ReadBak"), "1");
+    EXPECT_EQ(stored(kEnvSection, "NoUseOldNTT"), "1");
+    EXPECT_EQ(stored(kEnvSection, "BillStart"), "1");
+    EXPECT_EQ(stored(kEnvSection, "ExecOne"), "0");
+    EXPECT_EQ(stored(kEnvSection, "Service"), "0");
+    EXPECT_EQ(stored(kEnvSection, "WinPosX"), "30");
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), "phone.txt");
+
+    Settings reloaded{};
+    HostTable table{};
+    ASSERT_EQ(loadSettings(reloaded, table), 1);
+    EXPECT_EQ(reloaded.viewMode, ViewMode::ConnectCount);
+    EXPECT_EQ(reloaded.StartDay, 21);
+}
+
+TEST_F(SettingsFile, SavesReportAFailedWrite) {
+    writeFile("");
+    ASSERT_EQ(load(), 1);
+    fs::path blocked = folder_ / "blocked";
+    std::ofstream(blocked) << "x";
+    setenv("NUVO_CONFIG_DIR", (blocked / "nuvo").c_str(), 1);
+    EXPECT_EQ(saveEnvironment(settings_), 0);
+    EXPECT_EQ(saveWindowPosition(settings_), 0);
+    EXPECT_EQ(saveVersionStamp(settings_), 0);
+    EXPECT_EQ(settings_.Version, 0);
+}
+
+TEST_F(SettingsFile, WindowPositionAndVersionStampAreWritten) {
+    writeFile("[NUVO Env]\r\nVersion=1700\r\n");
+    ASSERT_EQ(load(), 1);
+    settings_.WinPosX = -4;
+    settings_.WinPosY = 120;
+    EXPECT_EQ(saveWindowPosition(settings_), 1);
+    EXPECT_EQ(stored(kEnvSection, "WinPosX"), "-4");
+    EXPECT_EQ(stored(kEnvSection, "WinPosY"), "120");
+    EXPECT_EQ(saveVersionStamp(settings_), 1);
+    EXPECT_EQ(stored(kEnvSection, "Version"), "1710");
+    EXPECT_EQ(settings_.Version, 1710);
+}
+
+TEST_F(SettingsFile, StartUpStampsAnOlderVersionOnly) {
+    struct Case {
+        const char* version;
+        const char* afterStartUp;
+    } cases[] = {{"1700", "1710"}, {"", "1710"}, {"1710", "1710"}, {"1800", "1800"}};
+    for (const Case& c : cases) {
+        writeFile(std::string("[NUVO Env]\r\nVersion=") + c.version + "\r\n");
+        settings_ = {};
+        ASSERT_EQ(loadSettingsAtStartUp(settings_, table_), 1) << c.version;
+        EXPECT_EQ(stored(kEnvSection, "Version"), c.afterStartUp) << c.version;
+    }
+}
+
+TEST_F(SettingsFile, PeekExecOneLooksAtTheFirstCharacterOnly) {
+    struct Case {
+        const char* file;
+        int expected;
+    } cases[] = {
+        {"[NUVO Env]\r\nExecOne=1\r\n", 1},
+        {"[NUVO Env]\r\nExecOne=12\r\n", 1},
+        {"[NUVO Env]\r\nExecOne=0\r\n", 0},
+        {"[NUVO Env]\r\nExecOne=\r\n", 0},
+        {"[NUVO]\r\nExecOne=1\r\n", 0},
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        writeFile(c.file);
+        EXPECT_EQ(peekExecOne(), c.expected) << c.file;
+        EXPECT_EQ(fileText(), c.file) << "peeking writes nothing";
+    }
+}
+
+TEST(HostKeyName, AppendsTheSlotsTwoDigits) {
+    char key[10];
+    hostKeyName("NetName", 0, key);
+    EXPECT_STREQ(key, "NetName00");
+    hostKeyName("NetServ", 63, key);
+    EXPECT_STREQ(key, "NetServ63");
+    hostKeyName("NetArea", 7, key);
+    EXPECT_STREQ(key, "NetArea07");
+}
+
+}  // namespace
+}  // namespace nuvo
