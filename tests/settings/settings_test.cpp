@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,39 +89,53 @@ TEST_F(SettingsFile, MissingFileIsCreatedWithTheDefaults) {
     EXPECT_EQ(stored(kHostSection, "NumofNet"), "0");
 }
 
+// The field of the record that a key of "NUVO Env" is loaded into.
+std::int32_t loadedValue(const Settings& s, std::string_view key) {
+    if (key == "GraphMode") return static_cast<std::int32_t>(s.viewMode);
+    if (key == "StartDay") return s.StartDay;
+    if (key == "ReadBak") return s.ReadBak;
+    if (key == "BillStart") return s.BillStart;
+    if (key == "StopBeep") return s.StopBeep;
+    if (key == "Service") return s.Service;
+    if (key == "WinPosX") return s.WinPosX;
+    if (key == "WinPosY") return s.WinPosY;
+    if (key == "Version") return s.Version;
+    ADD_FAILURE() << "no field for " << key;
+    return -1;
+}
+
 TEST_F(SettingsFile, InvalidValuesAreReplacedByTheirDefaultAndRewritten) {
     struct Case {
         const char* key;
         const char* storedValue;
         std::int32_t loaded;
         const char* afterLoad;  // what the file holds then
-        std::int32_t (*field)(const Settings&);
     } cases[] = {
-        {"StartDay", "29", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
-        {"StartDay", "-3", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
-        {"StartDay", "0", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
-        {"StartDay", "28", 28, "28", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
+        {"StartDay", "29", 1, "1"},
+        {"StartDay", "-3", 1, "1"},
+        {"StartDay", "0", 1, "1"},
+        {"StartDay", "28", 28, "28"},
         // Only two characters are read: "100" is taken as 10, which is valid.
-        {"StartDay", "100", 10, "100", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
-        {"StartDay", "x5", 1, "1", [](const Settings& s) -> std::int32_t { return s.StartDay; }},
-        {"GraphMode", "7", 0, "0", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.viewMode); }},
-        {"GraphMode", "2x", 2, "2x", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.viewMode); }},
-        {"GraphMode", "3", 3, "3", [](const Settings& s) -> std::int32_t { return static_cast<std::int32_t>(s.GraphMode); }},
-        {"ReadBak", "y", 0, "0", [](const Settings& s) -> std::int32_t { return s.ReadBak; }},
-        {"ReadBak", "1", 1, "1", [](const Settings& s) -> std::int32_t { return s.ReadBak; }},
-        {"BillStart", "2", 0, "0", [](const Settings& s) -> std::int32_t { return s.BillStart; }},
-        {"StopBeep", "10", 1, "10", [](const Settings& s) -> std::int32_t { return s.StopBeep; }},
-        {"Service", "15", 0, "0", [](const Settings& s) -> std::int32_t { return s.Service; }},
-        {"Service", "14", 14, "14", [](const Settings& s) -> std::int32_t { return s.Service; }},
-        {"WinPosX", "abc", 0, "abc", [](const Settings& s) -> std::int32_t { return s.WinPosX; }},
-        {"WinPosY", "-20", -20, "-20", [](const Settings& s) -> std::int32_t { return s.WinPosY; }},
-        {"Version", "1700", 1700, "1700", [](const Settings& s) -> std::int32_t { return s.Version; }},
+        {"StartDay", "100", 10, "100"},
+        {"StartDay", "x5", 1, "1"},
+        {"GraphMode", "7", 0, "0"},
+        {"GraphMode", "2x", 2, "2x"},
+        {"GraphMode", "3", 3, "3"},
+        {"ReadBak", "y", 0, "0"},
+        {"ReadBak", "1", 1, "1"},
+        {"BillStart", "2", 0, "0"},
+        {"StopBeep", "10", 1, "10"},
+        {"Service", "15", 0, "0"},
+        {"Service", "14", 14, "14"},
+        {"WinPosX", "abc", 0, "abc"},
+        {"WinPosY", "-20", -20, "-20"},
+        {"Version", "1700", 1700, "1700"},
     };
     for (const Case& c : cases) {
         writeFile(std::string("[NUVO Env]\r\n") + c.key + "=" + c.storedValue + "\r\n");
         settings_ = {};
         ASSERT_EQ(load(), 1) << c.key << "=" << c.storedValue;
-        EXPECT_EQ(c.field(settings_), c.loaded) << c.key << "=" << c.storedValue;
+        EXPECT_EQ(loadedValue(settings_, c.key), c.loaded) << c.key << "=" << c.storedValue;
         EXPECT_EQ(stored(kEnvSection, c.key), c.afterLoad) << c.key << "=" << c.storedValue;
     }
 }
