@@ -14,15 +14,27 @@ namespace {
 bool convert(const char* to, const char* from, std::string_view in, std::string& out) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return false;
-    out.assign(in.size() * 2 + 4, '\0');
+    // One half-width katakana byte becomes three bytes of UTF-8; grow when that is not enough.
+    out.assign(in.size() * 3 + 4, '\0');
     char* src = const_cast<char*>(in.data());
     std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    bool ok = iconv(cd, &src, &srcLeft, &dst, &dstLeft) != static_cast<std::size_t>(-1);
+    std::size_t used = 0;
+    bool ok = true;
+    while (srcLeft > 0) {
+        char* dst = out.data() + used;
+        std::size_t dstLeft = out.size() - used;
+        std::size_t result = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
+        used = out.size() - dstLeft;
+        if (result != static_cast<std::size_t>(-1)) break;
+        if (errno != E2BIG) {
+            ok = false;
+            break;
+        }
+        out.resize(out.size() * 2);
+    }
     iconv_close(cd);
     if (!ok) return false;
-    out.resize(out.size() - dstLeft);
+    out.resize(used);
     return true;
 }
 

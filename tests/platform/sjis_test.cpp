@@ -16,6 +16,7 @@ TEST(ShiftJis, JapaneseTextBecomesCodePage932Bytes) {
         {"区域内", "\x8B\xE6\x88\xE6\x93\xE0"},
         {"\xEF\xBD\x9E", "\x81\x60"},  // U+FF5E fullwidth tilde, the code page's own mapping
         {"ｱｲｳ", "\xB1\xB2\xB3"},       // halfwidth katakana are single bytes
+        {"ｱｸｾｽﾎﾟｲﾝﾄ", "\xB1\xB8\xBE\xBD\xCE\xDF\xB2\xDD\xC4"},  // triples in UTF-8
         {"NUVO.INI", "NUVO.INI"},
     };
     for (const Case& c : cases) {

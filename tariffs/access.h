@@ -1,0 +1,52 @@
+// The access charge of one call at the online service behind its host, by the host's
+// `BillingType`, and the running state of the schemes whose price depends on earlier calls.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+#include "tariffs/billing_types.h"
+
+namespace nuvo {
+
+// Price generation of the online services; only the NIFTY-Serve types (1, 2, 25, 26) differ.
+enum class AccessTariffEra : std::int16_t {
+    Before1994 = -1,  // up to 31 July 1994
+    From1994 = 0,     // 1 August 1994 to 31 March 1996
+    From1996 = 1,     // from 1 April 1996
+};
+
+AccessTariffEra accessTariffEra(std::int16_t year, std::int16_t month, std::int16_t day) noexcept;
+
+// What the calls of one log reading have used so far, for the free allowances and monthly caps.
+// Hosts of one billing type share it, and some types share an allowance ({14, 20}, {25, 26}).
+// Value-initialise it (`AccessUsage{}`) before every reading, so that it covers exactly the
+// calls of that reading. All 32-bit unsigned, indexed by `BillingType`.
+struct AccessUsage {
+    std::uint32_t usageSeconds[kBillingTypeCount];  // billable seconds; kept for 6, 7, 8, 14,
+                                                    // 15, 20, and for 25, 26 from April 1996
+    std::uint32_t usageCharge[kBillingTypeCount];   // variable yen of the capped types 7 and 8
+};
+
+// Billable seconds of a call: its connect time less 12 seconds, at least 1; 0 for a call of no
+// connect time (start equal to end), which has no access charge at all.
+std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds) noexcept;
+
+// The access charge in yen of one call, and the call's share of `usage`. `startSeconds` and
+// `endSeconds` are seconds after midnight (an end below the start is on the next day); the
+// date is the one on which the call started; `dayType` is that of the start day in the
+// calendar by which access charges are counted. A type outside 1..26 costs 0. A time outside
+// 0..86399 (only a damaged log line has one) is taken as a call of no connect time: 0, and
+// `usage` is left alone.
+std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                                  std::int16_t billingType, std::int16_t year, std::int16_t month,
+                                  std::int16_t day, DayType dayType, AccessUsage& usage) noexcept;
+inline std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                                         BillingType billingType, std::int16_t year,
+                                         std::int16_t month, std::int16_t day, DayType dayType,
+                                         AccessUsage& usage) noexcept {
+    return computeAccessCharge(startSeconds, endSeconds, static_cast<std::int16_t>(billingType),
+                               year, month, day, dayType, usage);
+}
+
+}  // namespace nuvo

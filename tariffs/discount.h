@@ -1,0 +1,80 @@
+// The telephone company's discount services: their texts, and what the service in force
+// saves or costs on the period's telephone bill, fee included (negative: a saving).
+//
+// The per-call charges stay at the plain tariff; a balance is worked out from the category
+// sums of `PeriodTotals` that the totals pass has built.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+#include "platform/sjis.h"
+
+namespace nuvo {
+
+// Setting `Service`; at most one is in force.
+enum class DiscountService : std::int16_t {
+    None = 0,
+    TeleWise10 = 1,  // テレワイズ: calls to non-local hosts
+    TeleWise15 = 2,
+    TeleJaws2000 = 3,  // テレジョーズ: the night-and-weekend part of every call
+    TeleJaws3000 = 4,
+    TeleJaws5000 = 5,
+    TeleJaws8000 = 6,
+    TeleChoice10 = 7,  // テレチョイス: calls to target hosts
+    TeleChoice15 = 8,
+    TeleHoudai1800 = 9,  // テレホーダイ: the late-night part of calls to target hosts
+    TeleHoudai3600 = 10,
+    InsTeleHoudaiHomeLocal = 11,
+    InsTeleHoudaiHomeAdjacent = 12,
+    InsTeleHoudaiBusinessLocal = 13,
+    InsTeleHoudaiBusinessAdjacent = 14,
+};
+inline constexpr int kDiscountServiceCount = 15;
+
+// Texts by value; empty outside 0..14. The list name is for the service dialog's list, the
+// caption for under the summary panel. The dialog shows the description prefix (non-empty
+// for the テレジョーズ services only) directly in front of the description.
+const platform::SjisText& discountServiceListName(int service) noexcept;
+const platform::SjisText& discountServiceCaption(int service) noexcept;
+const platform::SjisText& discountServiceDescription(int service) noexcept;
+const platform::SjisText& discountServiceDescriptionPrefix(int service) noexcept;
+
+// True for the services that apply to chosen numbers (テレチョイス, テレホーダイ), whose
+// base is the calls of the hosts marked as targets.
+bool serviceUsesTargetHosts(std::int16_t service) noexcept;
+
+// Balance of the period so far, in yen. 0 for "(なし)" and values outside 1..14.
+std::int32_t serviceBalance(std::int16_t service, const PeriodTotals& totals) noexcept;
+
+// Balance at the end of the period: the base charge scaled by numerator / denominator
+// (period days over days shown), then the same fee. A denominator of 0 takes the base as it is.
+std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& totals,
+                                    std::uint32_t numerator, std::uint32_t denominator) noexcept;
+
+// The connect time and the number of calls the service applies to; 0 outside 1..14.
+std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept;
+std::uint16_t serviceBaseCount(std::int16_t service, const PeriodTotals& totals) noexcept;
+
+inline bool serviceUsesTargetHosts(DiscountService service) noexcept {
+    return serviceUsesTargetHosts(static_cast<std::int16_t>(service));
+}
+inline std::int32_t serviceBalance(DiscountService service, const PeriodTotals& totals) noexcept {
+    return serviceBalance(static_cast<std::int16_t>(service), totals);
+}
+inline std::int32_t forecastServiceBalance(DiscountService service, const PeriodTotals& totals,
+                                           std::uint32_t numerator,
+                                           std::uint32_t denominator) noexcept {
+    return forecastServiceBalance(static_cast<std::int16_t>(service), totals, numerator,
+                                  denominator);
+}
+inline std::uint32_t serviceBaseSeconds(DiscountService service,
+                                        const PeriodTotals& totals) noexcept {
+    return serviceBaseSeconds(static_cast<std::int16_t>(service), totals);
+}
+inline std::uint16_t serviceBaseCount(DiscountService service,
+                                      const PeriodTotals& totals) noexcept {
+    return serviceBaseCount(static_cast<std::int16_t>(service), totals);
+}
+
+}  // namespace nuvo

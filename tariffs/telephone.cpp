@@ -1,0 +1,254 @@
+#include "tariffs/telephone.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "tariffs/text_column.h"
+
+namespace nuvo {
+namespace {
+
+constexpr std::int32_t kDaySeconds = 86400;
+constexpr std::int32_t kHourHalfSeconds = 7200;
+constexpr std::uint32_t kYenPerUnit = 10;
+
+struct BandText {
+    std::u8string_view name;
+};
+
+constexpr BandText kBandTexts[kDistanceBandCount] = {
+    {u8"区域内"}, {u8"隣接～20km"}, {u8"～30km"},  {u8"～40km"},   {u8"～60km"},
+    {u8"～80km"}, {u8"～100km"},    {u8"～160km"}, {u8"それ以上"}, {u8"(無料)"},
+};
+
+const detail::TextColumn& bandNames() {
+    static const detail::TextColumn column(kBandTexts, &BandText::name);
+    return column;
+}
+[[maybe_unused]] const detail::TextColumn& kBandNamesAtLoad = bandNames();
+
+// First day of each tariff generation, as year * 10000 + month * 100 + day, newest first.
+struct EraStart {
+    std::int32_t firstDay;
+    TariffEra era;
+};
+constexpr EraStart kEraStarts[] = {
+    {19960319, TariffEra::From1996},
+    {19931019, TariffEra::From1993},
+};
+
+// Eras a row of the unit table applies to.
+enum EraSet : std::uint8_t {
+    kEraBefore1993 = 1,
+    kEraFrom1993 = 2,
+    kEraFrom1996 = 4,
+    kEraSince1993 = kEraFrom1993 | kEraFrom1996,
+    kEveryEra = kEraBefore1993 | kEraFrom1993 | kEraFrom1996,
+};
+
+// Length of a 10-yen unit in half-seconds (so that 22.5 s stays whole), by rate period in
+// the order of `RatePeriod`: night, evening, day. Band 9 has no row: it is never charged.
+struct UnitRow {
+    std::int16_t band;
+    std::uint8_t eras;
+    std::uint16_t halfSeconds[3];
+};
+constexpr UnitRow kUnitTable[] = {
+    {0, kEveryEra, {480, 360, 360}},
+    {1, kEveryEra, {240, 180, 180}},
+    {2, kEveryEra, {120, 90, 90}},
+    {3, kEraSince1993, {120, 72, 72}},
+    {3, kEraBefore1993, {80, 60, 60}},
+    {4, kEraSince1993, {120, 72, 72}},
+    {4, kEraBefore1993, {56, 42, 42}},
+    {5, kEraSince1993, {90, 60, 45}},
+    {5, kEraBefore1993, {45, 42, 31}},
+    {6, kEraSince1993, {90, 60, 45}},
+    {6, kEraBefore1993, {45, 42, 27}},
+    {7, kEraSince1993, {60, 45, 26}},
+    {7, kEraBefore1993, {40, 37, 21}},
+    {8, kEraFrom1996, {60, 45, 26}},  // from 1996 charged like band 7
+    {8, kEraFrom1993, {45, 36, 20}},
+    {8, kEraBefore1993, {34, 31, 18}},
+};
+
+std::uint8_t eraBit(TariffEra era) {
+    switch (era) {
+        case TariffEra::Before1993:
+            return kEraBefore1993;
+        case TariffEra::From1993:
+            return kEraFrom1993;
+        case TariffEra::From1996:
+            return kEraFrom1996;
+    }
+    return 0;
+}
+
+const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
+    const std::uint8_t bit = eraBit(era);
+    for (const UnitRow& row : kUnitTable) {
+        if (row.band == band && (row.eras & bit) != 0) return &row;
+    }
+    return nullptr;
+}
+
+bool isNightWeekendHour(int hour, DayType dayType) {
+    return hour >= 22 || hour <= 7 || dayType != DayType::Weekday;
+}
+
+bool isLateNightHour(int hour) {
+    return hour >= 23 || hour <= 7;
+}
+
+// Parts of a day, in seconds after midnight, end exclusive.
+struct Window {
+    std::int32_t from;
+    std::int32_t to;
+};
+constexpr Window kWeekdayNightWeekend[] = {{0, 28800}, {79200, kDaySeconds}};
+constexpr Window kLateNight[] = {{0, 28800}, {82800, kDaySeconds}};
+
+template <std::size_t N>
+std::uint32_t secondsIn(std::int32_t from, std::int32_t to, const Window (&windows)[N]) {
+    std::int32_t seconds = 0;
+    for (const Window& w : windows) {
+        seconds += std::max(0, std::min(to, w.to) - std::max(from, w.from));
+    }
+    return static_cast<std::uint32_t>(seconds);
+}
+
+bool isTimeOfDay(std::int32_t seconds) {
+    return seconds >= 0 && seconds < kDaySeconds;
+}
+
+}  // namespace
+
+const platform::SjisText& distanceBandName(int band) noexcept {
+    return bandNames()[band];
+}
+
+TariffEra telephoneTariffEra(std::int16_t year, std::int16_t month, std::int16_t day) noexcept {
+    const std::int32_t v = year * 10000 + month * 100 + day;
+    for (const EraStart& start : kEraStarts) {
+        if (v >= start.firstDay) return start.era;
+    }
+    return TariffEra::Before1993;
+}
+
+RatePeriod ratePeriod(int hour, DayType dayType) noexcept {
+    // Sundays and holidays are night all day; a Saturday is charged like a weekday.
+    if (dayType == DayType::Holiday || hour >= 23 || hour <= 7) return RatePeriod::Night;
+    return hour >= 19 ? RatePeriod::Evening : RatePeriod::Day;
+}
+
+std::uint16_t unitHalfSeconds(std::int16_t distanceBand, TariffEra era,
+                              RatePeriod period) noexcept {
+    const UnitRow* row = findUnitRow(distanceBand, era);
+    return row == nullptr ? 0 : row->halfSeconds[static_cast<int>(period)];
+}
+
+CallTimeSplit splitCallTime(std::int32_t startSeconds, std::int32_t endSeconds,
+                            DayType startDayType, DayType nextDayType,
+                            std::int16_t distanceBand) noexcept {
+    CallTimeSplit split{};
+    if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return split;
+
+    const bool pastMidnight = startSeconds > endSeconds;
+    const std::int32_t startDayEnd = pastMidnight ? kDaySeconds : endSeconds;
+    split.startDaySeconds = static_cast<std::uint32_t>(startDayEnd - startSeconds);
+    split.nextDaySeconds = pastMidnight ? static_cast<std::uint32_t>(endSeconds) : 0;
+    if (distanceBand == static_cast<std::int16_t>(DistanceBand::Free)) return split;
+
+    split.startDayNightWeekendSeconds =
+        startDayType != DayType::Weekday
+            ? split.startDaySeconds
+            : secondsIn(startSeconds, startDayEnd, kWeekdayNightWeekend);
+    split.startDayLateNightSeconds = secondsIn(startSeconds, startDayEnd, kLateNight);
+    if (pastMidnight) {
+        split.nextDayNightWeekendSeconds = nextDayType != DayType::Weekday
+                                               ? split.nextDaySeconds
+                                               : secondsIn(0, endSeconds, kWeekdayNightWeekend);
+        split.nextDayLateNightSeconds = secondsIn(0, endSeconds, kLateNight);
+    }
+    return split;
+}
+
+CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                             DayType startDayType, DayType nextDayType) noexcept {
+    CallCharge charge{};
+    const UnitRow* row = findUnitRow(distanceBand, era);
+    if (row == nullptr) return charge;
+    if (!isTimeOfDay(startSeconds) ||
+        startDaySeconds > static_cast<std::uint32_t>(kDaySeconds - startSeconds) ||
+        nextDaySeconds >= static_cast<std::uint32_t>(kDaySeconds)) {
+        return charge;
+    }
+
+    // Half-seconds throughout; the bounds above keep every value well inside 32 bits.
+    int hour = startSeconds / 3600;
+    std::int32_t position = (startSeconds % 3600) * 2;  // into the hour
+    std::int32_t remaining = static_cast<std::int32_t>(startDaySeconds) * 2;
+    DayType dayType = startDayType;
+    bool onNextDay = false;
+    std::uint32_t units = 0;
+    std::uint32_t nightWeekendUnits = 0;
+    std::uint32_t lateNightUnits = 0;
+    bool touchesNightWeekend = false;
+    bool touchesLateNight = false;
+
+    // One pass per hour: the unit length and both bands are fixed by the hour in which a
+    // unit begins, so only the inner loop runs per unit. Within 0..86399 the walk on the next
+    // day ends before its own midnight, so `hour` never reaches 24 there while time remains.
+    while (remaining > 0 && hour < 24) {
+        const std::int32_t unit = row->halfSeconds[static_cast<int>(ratePeriod(hour, dayType))];
+        std::uint32_t begun = 0;
+        while (remaining > 0 && position < kHourHalfSeconds) {
+            remaining -= unit;
+            position += unit;
+            ++begun;
+        }
+        units += begun;
+        if (isNightWeekendHour(hour, dayType)) {
+            nightWeekendUnits += begun;
+            touchesNightWeekend = true;
+        }
+        if (isLateNightHour(hour)) {
+            lateNightUnits += begun;
+            touchesLateNight = true;
+        }
+        if (position < kHourHalfSeconds) break;
+        position -= kHourHalfSeconds;
+        ++hour;
+
+        // Only the start day's midnight is carried over; a call is at most one day long.
+        if (hour == 24 && !onNextDay) {
+            hour = 0;
+            charge.startDayCharge = units * kYenPerUnit;
+            charge.startDayNightWeekendCharge = nightWeekendUnits * kYenPerUnit;
+            charge.startDayLateNightCharge = lateNightUnits * kYenPerUnit;
+            charge.touchesNightWeekend = touchesNightWeekend ? 1 : 0;
+            charge.touchesLateNight = touchesLateNight ? 1 : 0;
+            units = nightWeekendUnits = lateNightUnits = 0;
+            dayType = nextDayType;
+            onNextDay = true;
+            // The last start-day unit has already paid for `position` of the next day.
+            remaining = static_cast<std::int32_t>(nextDaySeconds) * 2 - position;
+        }
+    }
+
+    if (onNextDay) {
+        charge.nextDayCharge = units * kYenPerUnit;
+        charge.nextDayNightWeekendCharge = nightWeekendUnits * kYenPerUnit;
+        charge.nextDayLateNightCharge = lateNightUnits * kYenPerUnit;
+    } else {
+        charge.startDayCharge = units * kYenPerUnit;
+        charge.startDayNightWeekendCharge = nightWeekendUnits * kYenPerUnit;
+        charge.startDayLateNightCharge = lateNightUnits * kYenPerUnit;
+        charge.touchesNightWeekend = touchesNightWeekend ? 1 : 0;
+        charge.touchesLateNight = touchesLateNight ? 1 : 0;
+    }
+    return charge;
+}
+
+}  // namespace nuvo

@@ -1,0 +1,101 @@
+// The national telephone tariff: how long a call lasted on its start day and on the next day,
+// how much of that fell in the two discount bands, and what it cost in 10-yen units.
+//
+// Pure functions of their arguments: a call's charge never depends on the calls before it.
+// Nothing allocates.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+#include "platform/sjis.h"
+
+namespace nuvo {
+
+// Stored per host as `HostEntry::distanceBand` (settings key NetArea).
+enum class DistanceBand : std::int16_t {
+    Local = 0,  // same charging area
+    Adjacent20km = 1,
+    Upto30km = 2,
+    Upto40km = 3,
+    Upto60km = 4,
+    Upto80km = 5,
+    Upto100km = 6,
+    Upto160km = 7,
+    Beyond160km = 8,
+    Free = 9,  // connect time is counted, nothing is charged
+};
+inline constexpr int kDistanceBandCount = 10;
+
+// The caption of a band as the host dialogs show it; empty outside 0..9.
+const platform::SjisText& distanceBandName(int band) noexcept;
+
+// Generation of the tariff in force on the call's start date; it only changes bands 3 to 8.
+enum class TariffEra : std::int16_t {
+    Before1993 = -1,  // up to 18 October 1993
+    From1993 = 0,     // 19 October 1993 to 18 March 1996
+    From1996 = 1,     // from 19 March 1996
+};
+
+TariffEra telephoneTariffEra(std::int16_t year, std::int16_t month, std::int16_t day) noexcept;
+
+// Which column of the unit table a unit is priced by: fixed by the hour in which it begins.
+enum class RatePeriod : std::uint8_t { Night = 0, Evening = 1, Day = 2 };
+
+RatePeriod ratePeriod(int hour, DayType dayType) noexcept;
+
+// Length of one 10-yen unit in half-seconds; 0 for a band without units (9, or any value
+// outside 0..8) and for an era outside -1..+1.
+std::uint16_t unitHalfSeconds(std::int16_t distanceBand, TariffEra era, RatePeriod period) noexcept;
+
+struct CallTimeSplit {
+    std::uint32_t startDaySeconds;
+    std::uint32_t nextDaySeconds;  // 0 unless the call ran past midnight
+    std::uint32_t startDayNightWeekendSeconds;
+    std::uint32_t nextDayNightWeekendSeconds;
+    std::uint32_t startDayLateNightSeconds;
+    std::uint32_t nextDayLateNightSeconds;
+};
+
+// Start and end are seconds after midnight; an end below the start is on the next day.
+// Night-and-weekend band: 22:00-08:00 on weekdays, the whole of other days. Late-night band:
+// 23:00-08:00 every day. A free call (band 9) has connect time but no band seconds.
+// A time outside 0..86399 (only a damaged log line has one) gives a call of no connect time.
+CallTimeSplit splitCallTime(std::int32_t startSeconds, std::int32_t endSeconds,
+                            DayType startDayType, DayType nextDayType,
+                            std::int16_t distanceBand) noexcept;
+inline CallTimeSplit splitCallTime(std::int32_t startSeconds, std::int32_t endSeconds,
+                                   DayType startDayType, DayType nextDayType,
+                                   DistanceBand band) noexcept {
+    return splitCallTime(startSeconds, endSeconds, startDayType, nextDayType,
+                         static_cast<std::int16_t>(band));
+}
+
+struct CallCharge {
+    std::uint32_t startDayCharge;  // yen of the units that began on the start day
+    std::uint32_t nextDayCharge;
+    std::uint32_t startDayNightWeekendCharge;
+    std::uint32_t nextDayNightWeekendCharge;
+    std::uint32_t startDayLateNightCharge;
+    std::uint32_t nextDayLateNightCharge;
+    std::int16_t touchesNightWeekend;  // 1 when a start-day unit began in that band
+    std::int16_t touchesLateNight;     // 1 when a start-day unit began in that band
+};
+
+// Walks the call unit by unit from its start; every begun unit costs 10 yen at the rate of
+// the hour and day type in which it begins. The last start-day unit may run past midnight and
+// then pays for the first part of the next day. `startDaySeconds` and `nextDaySeconds` are
+// those of the call's split. Arguments no split of a call within 0..86399 can produce (a
+// start outside 0..86399, a start day running past midnight, a next day of 86400 seconds or
+// more) give a charge of 0.
+CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                             DayType startDayType, DayType nextDayType) noexcept;
+inline CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                                    std::uint32_t nextDaySeconds, DistanceBand band, TariffEra era,
+                                    DayType startDayType, DayType nextDayType) noexcept {
+    return computeCallCharge(startSeconds, startDaySeconds, nextDaySeconds,
+                             static_cast<std::int16_t>(band), era, startDayType, nextDayType);
+}
+
+}  // namespace nuvo
