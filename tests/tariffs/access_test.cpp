@@ -6,16 +6,15 @@
 #include <random>
 #include <vector>
 
+#include "tests/tariffs/call_times.h"
+
 namespace nuvo {
 namespace {
 
-constexpr DayType W = DayType::Weekday;
-constexpr DayType Sat = DayType::Saturday;
-constexpr DayType Hol = DayType::Holiday;
-
-constexpr std::int32_t at(int h, int m, int s = 0) {
-    return h * 3600 + m * 60 + s;
-}
+using test::at;
+using test::Hol;
+using test::Sat;
+using test::W;
 
 struct Date {
     std::int16_t year, month, day;
