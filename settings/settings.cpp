@@ -101,12 +101,6 @@ std::int32_t parseNumber(const char* s) noexcept {
     return negative ? -value : value;
 }
 
-int writeNumber(const char* section, const char* key, std::int32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-    return WritePrivateProfileString(section, key, text, kSettingsFile);
-}
-
 // Reads one key into `value` as its table entry says. Returns 1, or 0 when the default it had
 // to write back could not be written.
 template <typename Record>
@@ -126,7 +120,7 @@ int readValue(const char* section, const char* keyName, const Key<Record>& key, 
     if (valid) return 1;
     value = key.fallback;
     if (count == 0 && !key.writeFallback) return 1;
-    return writeNumber(section, keyName, key.fallback);
+    return writeSettingNumber(section, keyName, key.fallback);
 }
 
 void migrateOldLayout() {
@@ -194,7 +188,9 @@ void hostKeyName(const char* prefix, int slot, char (&key)[10]) noexcept {
 }
 
 int writeSettingNumber(const char* section, const char* key, std::int32_t value) {
-    return writeNumber(section, key, value);
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    return WritePrivateProfileString(section, key, text, kSettingsFile);
 }
 
 int loadSettings(Settings& settings, HostTable& table) {
@@ -219,19 +215,19 @@ int loadSettings(Settings& settings, HostTable& table) {
 int saveEnvironment(const Settings& settings) {
     for (const EnvKey& key : kEnvKeys) {
         if (!key.environmentSave) continue;
-        if (!writeNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
+        if (!writeSettingNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
     }
     return 1;
 }
 
 int saveWindowPosition(const Settings& settings) {
     for (const EnvKey& key : kWindowKeys)
-        if (!writeNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
+        if (!writeSettingNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
     return 1;
 }
 
 int saveVersionStamp(Settings& settings) {
-    if (!writeNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp)) return 0;
+    if (!writeSettingNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp)) return 0;
     settings.Version = kVersionStamp;
     return 1;
 }

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "tests/tariffs/call_times.h"
+#include "tests/tariffs/tariff_test_support.h"
 
 namespace nuvo {
 namespace {

@@ -9,6 +9,8 @@
 
 #include "tariffs/telephone.h"
 
+#include "tests/tariffs/tariff_test_support.h"
+
 namespace nuvo {
 namespace {
 
@@ -188,14 +190,7 @@ TEST(TelephoneInvariants, agreesWithAWalkInAbsoluteTime) {
         const CallCharge expected = walkedInAbsoluteTime(call);
         SCOPED_TRACE(testing::Message() << call.start << " to " << call.end << " band " << call.band
                                         << " era " << static_cast<int>(call.era));
-        ASSERT_EQ(actual.startDayCharge, expected.startDayCharge);
-        ASSERT_EQ(actual.nextDayCharge, expected.nextDayCharge);
-        ASSERT_EQ(actual.startDayNightWeekendCharge, expected.startDayNightWeekendCharge);
-        ASSERT_EQ(actual.nextDayNightWeekendCharge, expected.nextDayNightWeekendCharge);
-        ASSERT_EQ(actual.startDayLateNightCharge, expected.startDayLateNightCharge);
-        ASSERT_EQ(actual.nextDayLateNightCharge, expected.nextDayLateNightCharge);
-        ASSERT_EQ(actual.touchesNightWeekend, expected.touchesNightWeekend);
-        ASSERT_EQ(actual.touchesLateNight, expected.touchesLateNight);
+        ASSERT_TRUE(test::sameCharge(actual, expected));
     }
 }
 

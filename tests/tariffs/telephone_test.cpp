@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "tests/tariffs/call_times.h"
+#include "tests/tariffs/tariff_test_support.h"
 
 namespace nuvo {
 namespace {
@@ -128,14 +128,7 @@ CallCharge chargeOf(const ChargeCase& c) {
 }
 
 void expectCharge(const CallCharge& actual, const CallCharge& expected) {
-    EXPECT_EQ(actual.startDayCharge, expected.startDayCharge);
-    EXPECT_EQ(actual.nextDayCharge, expected.nextDayCharge);
-    EXPECT_EQ(actual.startDayNightWeekendCharge, expected.startDayNightWeekendCharge);
-    EXPECT_EQ(actual.nextDayNightWeekendCharge, expected.nextDayNightWeekendCharge);
-    EXPECT_EQ(actual.startDayLateNightCharge, expected.startDayLateNightCharge);
-    EXPECT_EQ(actual.nextDayLateNightCharge, expected.nextDayLateNightCharge);
-    EXPECT_EQ(actual.touchesNightWeekend, expected.touchesNightWeekend);
-    EXPECT_EQ(actual.touchesLateNight, expected.touchesLateNight);
+    EXPECT_TRUE(test::sameCharge(actual, expected));
 }
 
 constexpr TariffEra kOld = TariffEra::Before1993;
