@@ -12,6 +12,12 @@ packages=(
   libgtest-dev
   libgmock-dev
   libbenchmark-dev
+  libfreetype-dev
+  libpng-dev
+  xfonts-shinonome
+  fonts-ipafont-gothic
+  fonts-ipafont-mincho
+  qt6-base-dev
 )
 
 missing=()
