@@ -1,0 +1,176 @@
+#include "platform/gdi/font.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/sjis.h"
+
+namespace platform {
+namespace {
+
+std::string& fontDirectoryOverride() {
+    static std::string dir;
+    return dir;
+}
+
+}  // namespace
+
+void setFontDirectory(const char* path) {
+    fontDirectoryOverride() = path ? path : "";
+}
+
+std::string fontDirectory() {
+    if (!fontDirectoryOverride().empty()) return fontDirectoryOverride();
+    if (const char* env = std::getenv("NUVO_FONT_DIR"); env && *env) return env;
+    return "/usr/share/fonts/X11/misc";
+}
+
+namespace gdi {
+namespace {
+
+struct FreeTypeLibrary {
+    FT_Library library = nullptr;
+    FreeTypeLibrary() {
+        if (FT_Init_FreeType(&library) != 0) library = nullptr;
+    }
+    ~FreeTypeLibrary() {
+        if (library) FT_Done_FreeType(library);
+    }
+};
+
+int indexOfCode(FT_ULong code, bool doubleByte) {
+    if (!doubleByte) return code < 256 ? static_cast<int>(code) : -1;
+    const int row = static_cast<int>(code >> 8);
+    const int cell = static_cast<int>(code & 0xFF);
+    if (row < 0x21 || row > 0x7E || cell < 0x21 || cell > 0x7E) return -1;
+    return (row - 0x21) * kJisCells + (cell - 0x21);
+}
+
+void storeGlyph(FontFace& face, int index, const FT_GlyphSlot slot) {
+    const FT_Bitmap& bitmap = slot->bitmap;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.width > 32 || bitmap.rows > 255) return;
+    Glyph g;
+    g.left = static_cast<std::int16_t>(slot->bitmap_left);
+    g.top = static_cast<std::int16_t>(slot->bitmap_top);
+    g.width = static_cast<std::uint8_t>(bitmap.width);
+    g.rows = static_cast<std::uint8_t>(bitmap.rows);
+    g.first = static_cast<std::uint32_t>(face.masks.size());
+    for (unsigned y = 0; y < bitmap.rows; ++y) {
+        const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
+        std::uint32_t mask = 0;
+        for (unsigned x = 0; x < bitmap.width; ++x)
+            if (row[x / 8] & (0x80u >> (x % 8))) mask |= 0x80000000u >> x;
+        face.masks.push_back(mask);
+    }
+    face.glyphs[index] = g;
+    face.present[index] = true;
+}
+
+std::unique_ptr<FontFace> readFace(FT_Library library, const std::string& path, bool doubleByte) {
+    FT_Face ft = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), 0, &ft) != 0) return nullptr;
+    // A bitmap font carries one charmap in its own encoding (the JIS code itself); FreeType
+    // does not make it current by itself.
+    if (ft->num_charmaps < 1 || FT_Set_Charmap(ft, ft->charmaps[0]) != 0 ||
+        (ft->num_fixed_sizes > 0 && FT_Select_Size(ft, 0) != 0)) {
+        FT_Done_Face(ft);
+        return nullptr;
+    }
+    auto face = std::make_unique<FontFace>();
+    face->doubleByte = doubleByte;
+    face->ascent = static_cast<int>(ft->size->metrics.ascender >> 6);
+    const std::size_t codes = doubleByte ? kJisCells * kJisCells : 256;
+    face->glyphs.resize(codes);
+    face->present.assign(codes, false);
+    FT_UInt glyphIndex = 0;
+    for (FT_ULong code = FT_Get_First_Char(ft, &glyphIndex); glyphIndex != 0;
+         code = FT_Get_Next_Char(ft, code, &glyphIndex)) {
+        const int index = indexOfCode(code, doubleByte);
+        if (index < 0) continue;
+        if (FT_Load_Glyph(ft, glyphIndex, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) continue;
+        storeGlyph(*face, index, ft->glyph);
+    }
+    FT_Done_Face(ft);
+    return face;
+}
+
+// Each file is read once per process; a file that could not be read is remembered as such,
+// so that its warning appears once.
+const FontFace* loadFace(const std::string& file, bool doubleByte) {
+    static FreeTypeLibrary freetype;
+    static std::map<std::string, std::unique_ptr<FontFace>> faces;
+    const std::string path = fontDirectory() + "/" + file;
+    if (auto it = faces.find(path); it != faces.end()) return it->second.get();
+    std::unique_ptr<FontFace> face = readFace(freetype.library, path, doubleByte);
+    if (!face) std::fprintf(stderr, "nuvo: cannot read the font file %s\n", path.c_str());
+    return faces.emplace(path, std::move(face)).first->second.get();
+}
+
+// The face names as the program writes them, in code page 932.
+bool namesMincho(LPCSTR faceName) {
+    if (!faceName) return false;
+    static const SjisText mincho(u8"明朝");
+    return std::strstr(faceName, mincho.c_str()) != nullptr ||
+           std::strstr(faceName, "Mincho") != nullptr || std::strstr(faceName, "mincho") != nullptr;
+}
+
+int nearestHeight(int height) {
+    if (height < 0) height = -height;
+    if (height == 0) return 16;
+    if (height <= 12) return 12;
+    if (height <= 14) return 14;
+    return 16;
+}
+
+}  // namespace
+
+int jisIndexOfSjis(unsigned char lead, unsigned char trail) {
+    if (!isSjisLeadByte(lead) || trail < 0x40 || trail == 0x7F || trail > 0xFC) return -1;
+    int row = (lead <= 0x9F ? lead - 0x70 : lead - 0xB0) * 2;
+    int cell = 0;
+    if (trail < 0x9F) {
+        row -= 1;
+        cell = trail - (trail >= 0x80 ? 0x20 : 0x1F);
+    } else {
+        cell = trail - 0x7E;
+    }
+    if (row < 0x21 || row > 0x7E) return -1;
+    return (row - 0x21) * kJisCells + (cell - 0x21);
+}
+
+std::string fontFileName(bool mincho, bool bold, int height, bool doubleByte) {
+    std::string name;
+    if (doubleByte) {
+        name = "shnmk" + std::to_string(height) + (mincho ? "min" : "") + (bold ? "b" : "");
+    } else {
+        name = "shnm" + std::to_string(height / 2) + "x" + std::to_string(height) + "r" +
+               (bold ? "b" : "");
+    }
+    return name + ".pcf.gz";
+}
+
+RealisedFont realiseFont(int height, int weight, LPCSTR faceName, bool& realised) {
+    const bool mincho = namesMincho(faceName);
+    const bool bold = weight >= 600;
+    RealisedFont font;
+    font.height = nearestHeight(height);
+    font.halfWidth = font.height / 2;
+    font.half = loadFace(fontFileName(mincho, bold, font.height, false), false);
+    font.full = loadFace(fontFileName(mincho, bold, font.height, true), true);
+    // The files of one height share their baseline; take the taller ascent should they differ.
+    int ascent = font.height - 2;
+    if (font.half) ascent = font.half->ascent;
+    if (font.full && font.full->ascent > ascent) ascent = font.full->ascent;
+    font.baseline = ascent;
+    realised = font.half || font.full;
+    return font;
+}
+
+}  // namespace gdi
+}  // namespace platform

@@ -1,0 +1,68 @@
+// Japanese bitmap fonts for the drawing layer: the Shinonome files read once with FreeType.
+//
+// A font request is realised as a pair of files of one pixel height (12, 14 or 16; other
+// heights take the nearest of these, 0 the 16): a JIS X 0208 file for the double-byte
+// characters and a JIS X 0201 file, half as wide, for the single bytes.
+//   gothic (any face but a mincho):  shnmk<h>[b].pcf.gz   + shnm<w>x<h>r[b].pcf.gz
+//   mincho ("ＭＳ 明朝", or any face naming 明朝 or Mincho): shnmk<h>min[b].pcf.gz + the same
+//   half-width file as the gothic, since Shinonome has no half-width mincho
+// where [b] is the bold file, used from weight 600 up. Width, italics, underline and the other
+// CreateFont arguments do not change the glyphs.
+//
+// A missing file is named once on standard error. A font with neither file keeps the
+// context's current font in effect when selected; a font with only one of them draws the
+// characters of the other as blank cells of the right width, so the layout holds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/objects.h"
+
+namespace platform {
+
+// The folder of the font files: setFontDirectory, else $NUVO_FONT_DIR, else
+// /usr/share/fonts/X11/misc. Fonts created afterwards read from the new folder.
+void setFontDirectory(const char* path);
+std::string fontDirectory();
+
+namespace gdi {
+
+struct Glyph {
+    std::int16_t left = 0;   // from the pen position
+    std::int16_t top = 0;    // rows above the baseline
+    std::uint8_t width = 0;  // at most 32
+    std::uint8_t rows = 0;
+    std::uint32_t first = 0;  // index of the first row mask in FontFace::masks
+};
+
+// One font file, decoded once into row masks: bit 31 is the glyph's leftmost pixel.
+struct FontFace {
+    bool doubleByte = false;
+    int ascent = 0;
+    std::vector<Glyph> glyphs;  // by code: byte value, or (row - 0x21) * 94 + (cell - 0x21)
+    std::vector<bool> present;
+    std::vector<std::uint32_t> masks;
+
+    const Glyph* find(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= glyphs.size() || !present[index])
+            return nullptr;
+        return &glyphs[index];
+    }
+};
+
+inline constexpr int kJisCells = 94;
+
+// Index into a double-byte face of the JIS X 0208 character for a code page 932 pair, or -1
+// for the pairs outside it (the vendor and user rows).
+int jisIndexOfSjis(unsigned char lead, unsigned char trail);
+
+// The file name (without folder) that a request needs, for tests and messages.
+std::string fontFileName(bool mincho, bool bold, int height, bool doubleByte);
+
+// Realises a CreateFont request. `realised` is false when neither file could be read.
+RealisedFont realiseFont(int height, int weight, LPCSTR faceName, bool& realised);
+
+}  // namespace gdi
+}  // namespace platform

@@ -1,0 +1,30 @@
+// PNG files of drawing surfaces: written for reports and comparisons, read back by tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Writes `area` of the bitmap selected into `dc` (all of it when `area` is null), clipped to
+// the bitmap, as 8-bit RGB. Returns 1, or 0 with the reason in `error`; the file is first
+// written beside the target and renamed, so a failure never leaves a partial file there.
+int writePng(HDC dc, const RECT* area, const char* path, std::string& error);
+
+struct PngPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // 3 bytes a pixel, rows without padding
+    COLORREF at(int x, int y) const {
+        const std::uint8_t* p = rgb.data() + (static_cast<std::size_t>(y) * width + x) * 3;
+        return RGB(p[0], p[1], p[2]);
+    }
+};
+
+// Reads any PNG as 8-bit RGB. Returns 1, or 0 with the reason in `error`.
+int readPng(const char* path, PngPixels& out, std::string& error);
+
+}  // namespace platform

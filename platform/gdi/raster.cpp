@@ -1,0 +1,216 @@
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::gdi {
+namespace {
+
+// The diagonal cross: a pixel is set where x = y or x = 7 - y within the 8 x 8 cell.
+constexpr std::uint8_t kDiagCross[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+
+inline void put(const Raster& r, int x, int y, COLORREF c) {
+    std::uint8_t* p = r.pixels + static_cast<std::size_t>(y) * r.stride + x * 3;
+    p[0] = GetRValue(c);
+    p[1] = GetGValue(c);
+    p[2] = GetBValue(c);
+}
+
+// Pixels x0..x1 inclusive of row y, clipped.
+void span(const Raster& r, int y, int x0, int x1, COLORREF c) {
+    if (y < 0 || y >= r.height) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, r.width - 1);
+    if (x0 > x1) return;
+    std::uint8_t* p = r.pixels + static_cast<std::size_t>(y) * r.stride + x0 * 3;
+    const std::uint8_t red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+    // Greys, white and black above all, are one byte repeated.
+    if (red == green && green == blue) {
+        std::memset(p, red, static_cast<std::size_t>(x1 - x0 + 1) * 3);
+        return;
+    }
+    for (int x = x0; x <= x1; ++x, p += 3) {
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+    }
+}
+
+void span(const Raster& r, int y, int x0, int x1, const Fill& fill) {
+    if (!fill.hatched) return span(r, y, x0, x1, fill.color);
+    if (y < 0 || y >= r.height) return;
+    x0 = std::max(x0, 0);
+    x1 = std::min(x1, r.width - 1);
+    const std::uint8_t bits = kDiagCross[y & 7];
+    for (int x = x0; x <= x1; ++x)
+        if (bits & (0x80 >> (x & 7))) put(r, x, y, fill.color);
+}
+
+void stamp(const Raster& r, int x, int y, const Stroke& pen) {
+    if (pen.width <= 1) {
+        if (x >= 0 && y >= 0 && x < r.width && y < r.height) put(r, x, y, pen.color);
+        return;
+    }
+    for (int i = 0; i < pen.width; ++i)
+        span(r, y + pen.top + i, x + pen.left[i], x + pen.right[i], pen.color);
+}
+
+}  // namespace
+
+Stroke::Stroke(COLORREF c, int w, bool dot) : color(c), left{}, right{} {
+    width = std::clamp(w, 1, kMaxPenWidth);
+    dotted = dot && width == 1;
+    // Offsets -(w-1)/2 .. w/2 about the centre pixel; in doubled units the disc's centre sits
+    // on a pixel for odd widths and between pixels for even ones.
+    top = -(width - 1) / 2;
+    const int c2 = (width % 2 == 0) ? 1 : 0;
+    const int limit = width * width;
+    for (int i = 0; i < width; ++i) {
+        const int dy = 2 * (top + i) - c2;
+        int lo = 0, hi = -1;
+        for (int dx = top; dx < top + width; ++dx) {
+            const int ex = 2 * dx - c2;
+            if (ex * ex + dy * dy > limit) continue;
+            if (hi < lo) lo = dx;
+            hi = dx;
+        }
+        left[i] = static_cast<std::int8_t>(lo);
+        right[i] = static_cast<std::int8_t>(hi);
+    }
+}
+
+void fillRect(const Raster& r, RECT a, COLORREF color) {
+    for (int y = std::max(a.top, 0); y < std::min(a.bottom, r.height); ++y)
+        span(r, y, a.left, a.right - 1, color);
+}
+
+void fillRect(const Raster& r, RECT a, const Fill& fill) {
+    for (int y = std::max(a.top, 0); y < std::min(a.bottom, r.height); ++y)
+        span(r, y, a.left, a.right - 1, fill);
+}
+
+void drawLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned& phase) {
+    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
+    if (dx == 0 && dy == 0) {
+        if (pen.width > 1) stamp(r, from.x, from.y, pen);
+        return;
+    }
+    const int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
+    // Straight solid lines with a square nib (up to 3 pixels wide) are one rectangle.
+    if (!pen.dotted && pen.width <= 3 && (dx == 0 || dy == 0)) {
+        const POINT last{to.x - (dx ? sx : 0), to.y - (dy ? sy : 0)};
+        RECT a{std::min(from.x, last.x), std::min(from.y, last.y), std::max(from.x, last.x) + 1,
+               std::max(from.y, last.y) + 1};
+        if (pen.width > 1)
+            a = RECT{a.left + pen.top, a.top + pen.top, a.right + pen.top + pen.width - 1,
+                     a.bottom + pen.top + pen.width - 1};
+        fillRect(r, a, pen.color);
+        return;
+    }
+    const int steps = std::max(dx, dy);
+    int x = from.x, y = from.y;
+    int err = (dx >= dy ? dx : dy) / 2;
+    for (int i = 0; i < steps; ++i) {
+        if (!pen.dotted || (phase & 1) == 0) stamp(r, x, y, pen);
+        if (pen.dotted) ++phase;
+        if (dx >= dy) {
+            x += sx;
+            err -= dy;
+            if (err < 0) {
+                y += sy;
+                err += dx;
+            }
+        } else {
+            y += sy;
+            err -= dx;
+            if (err < 0) {
+                x += sx;
+                err += dy;
+            }
+        }
+    }
+}
+
+namespace {
+
+struct Span {
+    int left;
+    int right;  // inclusive; left > right when the row is empty
+};
+
+// The row's pixels whose centres lie inside the rounded rectangle: doubled coordinates put
+// the centres on odd numbers and the corner ellipses' centres on whole ones.
+Span rowSpan(const RECT& box, int ew, int eh, int y) {
+    if (y < box.top || y >= box.bottom) return {1, 0};
+    if (ew < 2 || eh < 2) return {box.left, box.right - 1};
+    const std::int64_t py = 2 * y + 1;
+    const std::int64_t topCentre = 2 * box.top + eh, bottomCentre = 2 * box.bottom - eh;
+    std::int64_t dy = 0;
+    if (py < topCentre)
+        dy = topCentre - py;
+    else if (py > bottomCentre)
+        dy = py - bottomCentre;
+    else
+        return {box.left, box.right - 1};
+    const std::int64_t a = ew, b = eh, cx = 2 * box.left + ew;
+    int x = box.left;
+    for (; 2 * x + 1 < cx; ++x) {
+        const std::int64_t ex = cx - (2 * x + 1);
+        if (ex * ex * b * b + dy * dy * a * a <= a * a * b * b) break;
+    }
+    return {x, box.left + box.right - 1 - x};
+}
+
+}  // namespace
+
+void drawShape(const Raster& r, RECT box, int ew, int eh, const Stroke& pen, const Fill* fill) {
+    if (box.left > box.right) std::swap(box.left, box.right);
+    if (box.top > box.bottom) std::swap(box.top, box.bottom);
+    ew = std::clamp(ew, 0, box.right - box.left);
+    eh = std::clamp(eh, 0, box.bottom - box.top);
+    // Rows outside the surface still matter as neighbours, so the loop runs one row beyond.
+    const int y0 = std::max(box.top, -1 - kMaxPenWidth);
+    const int y1 = std::min(box.bottom, r.height + kMaxPenWidth);
+    Span above = rowSpan(box, ew, eh, y0 - 1);
+    Span row = rowSpan(box, ew, eh, y0);
+    for (int y = y0; y < y1; ++y) {
+        const Span below = rowSpan(box, ew, eh, y + 1);
+        if (row.left <= row.right) {
+            // Inside: pixels whose four neighbours are all in the shape.
+            Span in{std::max({row.left + 1, above.left, below.left}),
+                    std::min({row.right - 1, above.right, below.right})};
+            if (above.left > above.right || below.left > below.right) in = {1, 0};
+            if (fill && in.left <= in.right) span(r, y, in.left, in.right, *fill);
+            if (in.left > in.right) {
+                for (int x = std::max(row.left, -kMaxPenWidth);
+                     x <= std::min(row.right, r.width + kMaxPenWidth); ++x)
+                    stamp(r, x, y, pen);
+            } else {
+                for (int x = row.left; x < in.left; ++x) stamp(r, x, y, pen);
+                for (int x = in.right + 1; x <= row.right; ++x) stamp(r, x, y, pen);
+            }
+        }
+        above = row;
+        row = below;
+    }
+}
+
+void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const std::uint32_t* masks,
+               COLORREF color, const RECT& clip) {
+    const int gx = x + g.left, gy = baselineY - g.top;
+    const int cl = std::max(clip.left, 0), cr = std::min(clip.right, r.width);
+    const int ct = std::max(clip.top, 0), cb = std::min(clip.bottom, r.height);
+    for (int row = 0; row < g.rows; ++row) {
+        const int y = gy + row;
+        if (y < ct || y >= cb) continue;
+        std::uint32_t bits = masks[g.first + row];
+        for (int col = 0; bits != 0; ++col, bits <<= 1) {
+            if (!(bits & 0x80000000u)) continue;
+            const int px = gx + col;
+            if (px >= cl && px < cr) put(r, px, y, color);
+        }
+    }
+}
+
+}  // namespace platform::gdi
