@@ -1,0 +1,31 @@
+// The platform's own controls: buttons, statics, edits, list boxes and drop-down lists, as window
+// classes "BUTTON", "STATIC", "EDIT", "LISTBOX" and "COMBOBOX". Internal to the windowing layer;
+// programs reach them through messages and the dialog operations.
+#pragma once
+
+#include "platform/ui/ui_state.h"
+
+namespace platform::detail {
+
+LRESULT buttonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT staticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT editProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT comboBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+bool isClass(const WindowObject& w, std::string_view className);
+DWORD buttonType(const WindowObject& w);
+// Tells the parent of a control, as WM_COMMAND with the control's ID and the code.
+void notifyParent(HWND control, WORD code);
+
+// What a person's action does to a control; the caller has checked that it takes input.
+// Push, check and radio buttons: the button's own change, then BN_CLICKED.
+bool pressButton(HWND button);
+// A click on a list item with the modifier keys held; LBN_SELCHANGE when the list notifies.
+bool clickListItem(HWND list, int index, unsigned modifiers);
+bool doubleClickListItem(HWND list, int index);
+bool chooseComboItem(HWND combo, int index);
+bool replaceEditText(HWND edit, std::string_view text);
+
+}  // namespace platform::detail
