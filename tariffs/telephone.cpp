@@ -198,16 +198,18 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     bool touchesLateNight = false;
 
     // One pass per hour: the unit length and both bands are fixed by the hour in which a
-    // unit begins, so only the inner loop runs per unit. Within 0..86399 the walk on the next
-    // day ends before its own midnight, so `hour` never reaches 24 there while time remains.
+    // unit begins, so the units of an hour are counted at once. Within 0..86399 the walk on the
+    // next day ends before its own midnight, so `hour` never reaches 24 there while time remains.
     while (remaining > 0 && hour < 24) {
         const std::int32_t unit = row->halfSeconds[static_cast<int>(ratePeriod(hour, dayType))];
-        std::uint32_t begun = 0;
-        while (remaining > 0 && position < kHourHalfSeconds) {
-            remaining -= unit;
-            position += unit;
-            ++begun;
-        }
+        // Units begin in this hour while time remains and the hour is not over: as many as
+        // the shorter of the two stretches needs, each begun unit counted whole.
+        const std::int32_t toHourEnd = kHourHalfSeconds - position;
+        const std::int32_t stretch = std::min(remaining, toHourEnd);
+        const std::uint32_t begun =
+            stretch > 0 ? static_cast<std::uint32_t>((stretch - 1) / unit + 1) : 0;
+        remaining -= static_cast<std::int32_t>(begun) * unit;
+        position += static_cast<std::int32_t>(begun) * unit;
         units += begun;
         if (isNightWeekendHour(hour, dayType)) {
             nightWeekendUnits += begun;

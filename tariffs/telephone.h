@@ -82,7 +82,7 @@ struct CallCharge {
     std::int16_t touchesLateNight;     // 1 when a start-day unit began in that band
 };
 
-// Walks the call unit by unit from its start; every begun unit costs 10 yen at the rate of
+// Counts the call's units from its start; every begun unit costs 10 yen at the rate of
 // the hour and day type in which it begins. The last start-day unit may run past midnight and
 // then pays for the first part of the next day. `startDaySeconds` and `nextDaySeconds` are
 // those of the call's split. Arguments no split of a call within 0..86399 can produce (a

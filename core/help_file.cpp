@@ -1,0 +1,7 @@
+#include "core/help_file.h"
+
+namespace nuvo {
+
+char HelpFilePath[kHelpFilePathSize];
+
+}  // namespace nuvo

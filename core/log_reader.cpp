@@ -1,0 +1,496 @@
+#include "core/log_reader.h"
+
+#include <cstring>
+
+#include "core/calendar.h"
+#include "core/registration.h"
+#include "core/state.h"
+#include "core/stored_value.h"
+#include "platform/file.h"
+#include "platform/profile.h"
+#include "platform/sjis.h"
+#include "settings/settings.h"
+#include "tariffs/access.h"
+#include "tariffs/telephone.h"
+
+namespace nuvo {
+
+std::int16_t logPathCancelled = 0;
+std::int16_t noOlderData = 0;
+std::uint32_t linesRead = 0;
+
+namespace {
+
+using platform::HFILE;
+using platform::HFILE_ERROR;
+using platform::HWND;
+
+constexpr std::size_t kLineBytes = 65;     // 63 characters, CR, LF
+constexpr std::size_t kShortestLine = 56;  // a shorter read is the end of the file
+constexpr std::size_t kCrAt = 63;
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+const platform::SjisText kLogNotFoundPrompt(
+    u8"以下の通話履歴ファイルが見つかりません。\n正しいパスを指定して下さい。");
+
+LogPathPrompt logPathPrompt = nullptr;
+
+// One sequential pass through a file in large reads. A window [begin, end) of the buffer holds
+// the bytes not yet consumed; the buffer is shared, as only one file is read at a time.
+class LogStream {
+  public:
+    explicit LogStream(HFILE file) : file_(file) {}
+
+    // At least `want` bytes from the current position, fewer only at the end of the file. A
+    // failed read ends the file like its end does.
+    std::size_t fill(std::size_t want) {
+        if (end_ - begin_ >= want || atEnd_) return end_ - begin_;
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < want && !atEnd_) {
+            const platform::UINT got = platform::_lread(
+                file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
+            if (got == 0 || got == static_cast<platform::UINT>(HFILE_ERROR)) {
+                atEnd_ = true;
+            } else {
+                end_ += got;
+            }
+        }
+        return end_ - begin_;
+    }
+
+    const unsigned char* data() const { return buffer_ + begin_; }
+    void skip(std::size_t count) { begin_ += count; }
+
+    // Moves to the byte after the next LF; to the end of the file when there is none.
+    void skipPastNextLf() {
+        for (;;) {
+            const std::size_t available = fill(1);
+            if (available == 0) return;
+            const void* lf = std::memchr(data(), '\n', available);
+            if (lf != nullptr) {
+                skip(static_cast<const unsigned char*>(lf) - data() + 1);
+                return;
+            }
+            skip(available);
+        }
+    }
+
+  private:
+    static unsigned char buffer_[kBufferBytes];
+    HFILE file_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+};
+
+unsigned char LogStream::buffer_[kBufferBytes];
+
+// Registered host names by a hash of their 29 bytes, so that a line finds its host in one or
+// two comparisons. Of two equal names the lower slot is kept: the first match wins.
+class HostIndex {
+  public:
+    void rebuild(const HostTable& table) {
+        std::memset(slots_, -1, sizeof slots_);
+        const int used = table.NumofNet < kHostCapacity ? table.NumofNet : kHostCapacity;
+        for (int slot = 0; slot < used; ++slot) {
+            const char* name = table.hosts[slot].name;
+            std::size_t at = bucketOf(name);
+            while (slots_[at] >= 0 && !sameName(table.hosts[slots_[at]].name, name))
+                at = (at + 1) % kBuckets;
+            if (slots_[at] < 0) slots_[at] = static_cast<std::int8_t>(slot);
+        }
+    }
+
+    // The slot of the host named by the 29 bytes at `name`, or -1.
+    int find(const HostTable& table, const char* name) const {
+        for (std::size_t at = bucketOf(name);; at = (at + 1) % kBuckets) {
+            const int slot = slots_[at];
+            if (slot < 0 || sameName(table.hosts[slot].name, name)) return slot;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kBuckets = 2 * kHostCapacity;  // never more than half full
+
+    static bool sameName(const char* a, const char* b) {
+        return std::memcmp(a, b, kHostNameLength) == 0;
+    }
+
+    static std::size_t bucketOf(const char* name) {
+        std::uint64_t words[4];
+        std::memcpy(&words[0], name, 8);
+        std::memcpy(&words[1], name + 8, 8);
+        std::memcpy(&words[2], name + 16, 8);
+        std::memcpy(&words[3], name + kHostNameLength - 8, 8);
+        std::uint64_t h = words[0] ^ (words[1] << 1 | words[1] >> 63) ^
+                          (words[2] << 7 | words[2] >> 57) ^ (words[3] << 13 | words[3] >> 51);
+        h *= 0x9E3779B97F4A7C15u;
+        return static_cast<std::size_t>(h >> 57);  // 7 bits: 0..127
+    }
+
+    std::int8_t slots_[kBuckets];
+};
+
+HostIndex hostIndex;
+
+bool isDigit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
+
+// A decimal field as the old runtime read one: white space, one sign, digits up to the first
+// other byte, no digits giving 0; kept to the line's own bytes and wrapped to 16 bits.
+[[gnu::noinline]] std::int16_t anyFieldAt(const unsigned char* line, std::size_t at,
+                                          std::size_t size) {
+    while (at < size && (line[at] == ' ' || (line[at] >= '\t' && line[at] <= '\r'))) ++at;
+    bool negative = false;
+    if (at < size && (line[at] == '+' || line[at] == '-')) negative = line[at++] == '-';
+    std::uint32_t value = 0;
+    for (; at < size && isDigit(line[at]); ++at) value = value * 10 + (line[at] - '0');
+    if (negative) value = 0u - value;
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
+
+// The usual field of `digits` digits and a separator takes the short way; any other the rule
+// above. Every field ends before byte 63, so the separator is always one of the line's bytes.
+template <std::size_t digits>
+std::int16_t fieldAt(const unsigned char* line, std::size_t at, std::size_t size) {
+    int value = 0;
+    for (std::size_t i = 0; i < digits; ++i) {
+        if (!isDigit(line[at + i])) return anyFieldAt(line, at, size);
+        value = value * 10 + (line[at + i] - '0');
+    }
+    if (isDigit(line[at + digits])) return anyFieldAt(line, at, size);
+    return static_cast<std::int16_t>(value);
+}
+
+std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
+    return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
+           fieldAt<2>(line, at + 6, size);
+}
+
+// A control byte in the host name is no part of a name: the line is damaged. Eight bytes at a
+// time: a byte below 0x20 borrows in the subtraction while its own top bit is clear, and a
+// borrow can only start at such a byte, so the test is exact.
+bool hasControlByteInName(const unsigned char* line) {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    constexpr std::size_t kStarts[] = {0, 8, 16, kHostNameLength - 8};
+    std::uint64_t found = 0;
+    for (std::size_t start : kStarts) {
+        std::uint64_t word;
+        std::memcpy(&word, line + start, sizeof word);
+        found |= (word - kBlanks) & ~word & kTopBits;
+    }
+    return found != 0;
+}
+
+// Where the next line begins after a damaged one of `size` bytes. An LF near the end of the
+// 63 characters (a 62-character line, lines ended by LF only) is the line's end, as the log's
+// writers have always been read; otherwise the next LF, wherever it is, so that the line
+// after the damaged one is always read from its first byte.
+void resynchronise(LogStream& stream, const unsigned char* line, std::size_t size) {
+    for (std::size_t k = (size - 1 < kCrAt ? size - 1 : kCrAt); k >= kShortestLine; --k) {
+        if (line[k] == '\n') {
+            stream.skip(k + 1);
+            return;
+        }
+    }
+    stream.skipPastNextLf();
+}
+
+// What every line of one reading needs from the settings and the calendar.
+struct Period {
+    std::int16_t startDay;
+    bool billStart;
+    bool separateAccess;  // access charges by calendar month
+    bool noOldTariff;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t accessYear;
+    std::int16_t accessMonth;
+    std::int16_t periodDays;
+    std::int16_t accessDays;
+    const DayType* dayType;
+    const DayType* accessDayType;
+};
+
+Period periodOf(const CalendarDate& periodStart, const PeriodTotals& totals) {
+    const Settings& settings = state::settings;
+    const PeriodCalendar& calendar = totals.calendar;
+    Period p{};
+    p.startDay = settings.StartDay;
+    p.billStart = settings.BillStart != 0;
+    p.separateAccess = p.billStart && p.startDay != 1;
+    p.noOldTariff = settings.NoUseOldNTT != 0;
+    p.year = periodStart.year;
+    p.month = periodStart.month;
+    p.accessYear = calendar.accessYear;
+    p.accessMonth = calendar.accessMonth;
+    p.periodDays = calendar.periodDays;
+    p.accessDays = p.separateAccess ? calendar.accessMonthDays : calendar.periodDays;
+    p.dayType = calendar.dayType;
+    p.accessDayType = p.separateAccess ? calendar.accessDayType : calendar.dayType;
+    return p;
+}
+
+enum class LineResult : std::uint8_t { Next, Stop, Failed };
+
+void addSeconds(HostTally& tally, int day, std::uint32_t seconds, std::uint32_t nightWeekend,
+                std::uint32_t lateNight) {
+    tally.secondsByDay[day] += seconds;
+    tally.secondsTotal += seconds;
+    tally.nightWeekendSeconds += nightWeekend;
+    tally.lateNightSeconds += lateNight;
+}
+
+void addCharge(HostTally& tally, int day, std::uint32_t yen, std::uint32_t nightWeekend,
+               std::uint32_t lateNight) {
+    tally.chargeByDay[day] += yen;
+    tally.chargeTotal += yen;
+    tally.nightWeekendCharge += nightWeekend;
+    tally.lateNightCharge += lateNight;
+}
+
+std::uint16_t plusOne(std::uint16_t count) {
+    return static_cast<std::uint16_t>(count + 1);
+}
+
+// One well-formed line of `size` bytes (64 or 65).
+LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, const Period& p,
+                    const CalendarDate& periodStart) {
+    ++linesRead;
+    const std::int16_t year = fieldAt<4>(line, 30, size);
+    const std::int16_t month = fieldAt<2>(line, 35, size);
+    const std::int16_t day = fieldAt<2>(line, 38, size);
+    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
+    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
+    // over.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return LineResult::Next;
+
+    std::int16_t periodResult = kBeforeRange;
+    std::int16_t accessResult = kBeforeRange;
+    bool inPeriod = true;
+    bool inAccess = true;
+    if (p.separateAccess) {
+        accessResult = dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day);
+        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        inAccess = accessResult >= kDayBeforeRange;
+        inPeriod = periodResult >= kDayBeforeRange;
+        if (!inAccess && !inPeriod)
+            return periodResult == kAfterRange ? LineResult::Stop : LineResult::Next;
+    } else {
+        periodResult = p.startDay == 1
+                           ? dayOfCalendarMonth(p.year, p.month, year, month, day)
+                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        if (periodResult == kAfterRange) return LineResult::Stop;
+        if (periodResult == kBeforeRange) return LineResult::Next;
+    }
+
+    // The first line of the whole reading tells whether the log goes back beyond the period.
+    if (linesRead == 1) {
+        if (!p.separateAccess || (inPeriod && inAccess)) {
+            noOlderData = 1;
+        } else if (p.accessMonth == periodStart.month) {
+            noOlderData = inAccess ? 0 : 1;
+        } else {
+            noOlderData = inAccess ? 1 : 0;
+        }
+    }
+
+    const std::int16_t dayIndex =
+        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
+    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
+                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
+                                                       : kBeforeRange;
+    // Only the period's own days (and the day before) have a day type and a slot.
+    inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
+    inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    if (!inPeriod && !inAccess) return LineResult::Next;
+
+    HostTable& table = state::hostTable;
+    const char* name = reinterpret_cast<const char*>(line);
+    int slot = hostIndex.find(table, name);
+    if (slot < 0) {
+        char hostName[kHostNameLength + 1];
+        std::memcpy(hostName, name, kHostNameLength);
+        hostName[kHostNameLength] = '\0';
+        switch (registerNewHost(owner, table.NumofNet, hostName)) {
+            case kHostRegistered:
+                slot = table.NumofNet - 1;
+                hostIndex.rebuild(table);
+                break;
+            case kHostWriteFailed:
+                return LineResult::Failed;
+            default:
+                return LineResult::Next;
+        }
+    }
+    const HostEntry& host = table.hosts[slot];
+    if (host.selected == 0) return LineResult::Next;
+    HostTally& tally = state::hostTallies[slot];
+
+    const std::int32_t startSeconds = secondsAt(line, 45, size);
+    const std::int32_t endSeconds = secondsAt(line, 55, size);
+
+    // Access charges belong to the start day only, never split at midnight.
+    if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
+        const std::uint32_t yen =
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, year, month, day,
+                                p.accessDayType[accessIndex], state::accessUsage);
+        tally.accessChargeByDay[accessIndex] += yen;
+        tally.accessChargeTotal += yen;
+    }
+    if (!inPeriod) return LineResult::Next;
+
+    const bool startsInPeriod = dayIndex >= 0;
+    const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
+    if (startsInPeriod) {
+        tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
+        tally.countTotal = plusOne(tally.countTotal);
+    }
+
+    // The day before the period counts as a weekday, and so does the day after it.
+    const DayType startDayType = startsInPeriod ? p.dayType[dayIndex] : DayType::Weekday;
+    const DayType nextDayType = nextDayInPeriod ? p.dayType[dayIndex + 1] : DayType::Weekday;
+
+    const CallTimeSplit split =
+        splitCallTime(startSeconds, endSeconds, startDayType, nextDayType, host.distanceBand);
+    if (startsInPeriod)
+        addSeconds(tally, dayIndex, split.startDaySeconds, split.startDayNightWeekendSeconds,
+                   split.startDayLateNightSeconds);
+    if (nextDayInPeriod)
+        addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
+                   split.nextDayLateNightSeconds);
+
+    const TariffEra era =
+        p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
+    const CallCharge charge =
+        computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds,
+                          host.distanceBand, era, startDayType, nextDayType);
+    if (startsInPeriod) {
+        if (charge.touchesNightWeekend != 0)
+            tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
+        if (charge.touchesLateNight != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
+        addCharge(tally, dayIndex, charge.startDayCharge, charge.startDayNightWeekendCharge,
+                  charge.startDayLateNightCharge);
+    }
+    if (nextDayInPeriod)
+        addCharge(tally, dayIndex + 1, charge.nextDayCharge, charge.nextDayNightWeekendCharge,
+                  charge.nextDayLateNightCharge);
+    return LineResult::Next;
+}
+
+// Opens the log, asking for its path for as long as it cannot be opened and the user does not
+// cancel. `pathChanged` tells whether PhoneTxt now holds a path the user gave.
+HFILE openLog(HWND owner, bool& pathChanged) {
+    pathChanged = false;
+    if (logPathCancelled != 0) return HFILE_ERROR;
+    Settings& settings = state::settings;
+    HFILE log = platform::_lopen(settings.PhoneTxt, platform::OF_READ);
+    while (log == HFILE_ERROR) {
+        char path[sizeof settings.PhoneTxt];
+        std::memcpy(path, settings.PhoneTxt, sizeof path);
+        const int button = logPathPrompt == nullptr
+                               ? 0
+                               : logPathPrompt(owner, kLogNotFoundPrompt.c_str(), path,
+                                               static_cast<int>(sizeof path));
+        if (button != kPathDialogOk) {
+            logPathCancelled = 1;
+            return HFILE_ERROR;
+        }
+        path[sizeof path - 1] = '\0';
+        std::memcpy(settings.PhoneTxt, path, sizeof path);
+        pathChanged = true;
+        log = platform::_lopen(settings.PhoneTxt, platform::OF_READ);
+    }
+    return log;
+}
+
+void savePhoneTxt(const char* path) {
+    char value[kPhoneTxtLength + 3];
+    storedValueOf(path, std::strlen(path), value);
+    // The path is only remembered for the next start; the reading does not depend on it.
+    platform::WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
+}
+
+}  // namespace
+
+void setLogPathPrompt(LogPathPrompt prompt) noexcept {
+    logPathPrompt = prompt;
+}
+
+int backupPathOf(const char* logPath, char* backup, std::size_t size) noexcept {
+    const std::size_t length = std::strlen(logPath);
+    if (length < 3) return 0;
+    std::size_t keep = length - 3;  // no dot: the last three characters give way
+    for (std::size_t i = length; i > length - 3; --i) {
+        if (logPath[i - 1] == '.') {
+            keep = i;
+            break;
+        }
+    }
+    if (keep + 4 > size) return 0;
+    std::memcpy(backup, logPath, keep);
+    std::memcpy(backup + keep, "bak", 4);
+    return 1;
+}
+
+int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
+                const PeriodTotals& totals) {
+    const Period p = periodOf(periodStart, totals);
+    hostIndex.rebuild(state::hostTable);
+    LogStream stream(file);
+    for (;;) {
+        const std::size_t available = stream.fill(kLineBytes);
+        if (available < kShortestLine) return 1;
+        const std::size_t size = available < kLineBytes ? available : kLineBytes;
+        const unsigned char* line = stream.data();
+        // Bytes the file does not have count as nothing: a last line without its CR is not
+        // well-formed.
+        if (size <= kCrAt || line[kCrAt] != '\r' || hasControlByteInName(line)) {
+            resynchronise(stream, line, size);
+            continue;
+        }
+        switch (readLine(owner, line, size, p, periodStart)) {
+            case LineResult::Stop:
+                return 1;
+            case LineResult::Failed:
+                return 0;
+            case LineResult::Next:
+                break;
+        }
+        stream.skip(size);
+    }
+}
+
+int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals) {
+    bool pathChanged = false;
+    const HFILE log = openLog(owner, pathChanged);
+    HFILE backup = HFILE_ERROR;
+    if (log != HFILE_ERROR) {
+        char backupPath[kPhoneTxtLength + 4];
+        if (state::settings.ReadBak != 0 &&
+            backupPathOf(state::settings.PhoneTxt, backupPath, sizeof backupPath))
+            backup = platform::_lopen(backupPath, platform::OF_READ);
+        if (pathChanged) savePhoneTxt(state::settings.PhoneTxt);
+    }
+
+    std::memset(state::hostTallies, 0, sizeof state::hostTallies);
+    state::accessUsage = AccessUsage{};
+    noOlderData = log == HFILE_ERROR ? 1 : 0;
+    linesRead = 0;
+
+    // The backup holds the older lines, so it is read first; a call listed in both files is
+    // counted twice, as the two are simply added.
+    int result = 1;
+    if (backup != HFILE_ERROR) result = readLogFile(owner, backup, periodStart, totals);
+    if (log != HFILE_ERROR && result == 1) result = readLogFile(owner, log, periodStart, totals);
+
+    if (backup != HFILE_ERROR) platform::_lclose(backup);
+    if (log != HFILE_ERROR) platform::_lclose(log);
+    return result;
+}
+
+}  // namespace nuvo

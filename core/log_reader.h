@@ -1,0 +1,50 @@
+// The reader of the call-history log: every well-formed line of phone.txt (and, when asked,
+// of its previous generation phone.bak before it) mapped to its day of the displayed period,
+// its host found or registered, charged by the tariffs and added to the 64 host tallies.
+//
+// A log line is 63 characters and CR LF: the host name in bytes 0-28, the date at 30, 35 and
+// 38, the start time at 45, 48 and 51, the end time at 55, 58 and 61, and CR at byte 63.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/records.h"
+#include "platform/types.h"
+
+namespace nuvo {
+
+// 1 after the user cancelled the path dialog; no reading opens the log while it is set. The
+// shell clears it before the first pass and when the user sets a new log path.
+extern std::int16_t logPathCancelled;
+// 1 when the log holds nothing older than the displayed period (the shell then disables the
+// previous-month command).
+extern std::int16_t noOlderData;
+// Well-formed lines met in the last reading, both files together. 32 bits, so that a large
+// log never seems to start over at its first line.
+extern std::uint32_t linesRead;
+
+// Asks the user for the log's path when it cannot be opened: the shell's path dialog, shown
+// modal to `owner` with `prompt` over `path` (the current path, NUL-terminated, in a buffer of
+// `pathSize` bytes). Returns the ID of the button that closed it; with kPathDialogOk the
+// buffer holds the new path. Without a prompt installed every question counts as Cancel.
+using LogPathPrompt = int (*)(platform::HWND owner, const char* prompt, char* path, int pathSize);
+inline constexpr int kPathDialogOk = 301;
+void setLogPathPrompt(LogPathPrompt prompt) noexcept;
+
+// The backup's path: the extension within the last three characters becomes "bak", or, with
+// no dot there, the last three characters do ("phone.txt" and "phone.tx" give "phone.bak").
+// Returns 0 when the path is shorter than three characters or the name does not fit `size`.
+int backupPathOf(const char* logPath, char* backup, std::size_t size) noexcept;
+
+// Reads the log named by PhoneTxt into the tallies for the period that begins at
+// `periodStart`, whose calendar `totals` holds. Returns 0 only when registering a new host
+// could not write the settings file; a missing log reads as an empty one.
+int readCallLog(platform::HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals);
+
+// Adds the lines of one open file, from its current position to its end or to the first line
+// after the period. The tallies are not cleared here. 1, or 0 as readCallLog.
+int readLogFile(platform::HWND owner, platform::HFILE file, const CalendarDate& periodStart,
+                const PeriodTotals& totals);
+
+}  // namespace nuvo

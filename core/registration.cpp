@@ -1,0 +1,91 @@
+#include "core/registration.h"
+
+#include <cstring>
+
+#include "core/registration_dialog.h"
+#include "core/state.h"
+#include "core/stored_value.h"
+#include "platform/profile.h"
+#include "settings/settings.h"
+
+namespace nuvo {
+
+std::int16_t registrationMode = AskEachTime;
+
+namespace {
+
+// A control byte cannot be part of a host name: it comes from a damaged line, and it could
+// not be written to the settings file and read back.
+bool isWritableName(const char* name) noexcept {
+    for (int i = 0; i < kHostNameLength; ++i)
+        if (static_cast<unsigned char>(name[i]) < 0x20) return false;
+    return true;
+}
+
+// NetName without the blank padding, which the loader puts back. A name of blanks only keeps
+// one blank, so that it is not read as missing.
+int writeHostName(const HostEntry& host, int slot) {
+    std::size_t length = kHostNameLength;
+    while (length > 1 && host.name[length - 1] == ' ') --length;
+    char value[kHostNameLength + 3];
+    storedValueOf(host.name, length, value);
+    char key[10];
+    hostKeyName("NetName", slot, key);
+    return platform::WritePrivateProfileString(kHostSection, key, value, kSettingsFile);
+}
+
+int writeHost(const HostEntry& host, int slot, std::int16_t count) {
+    char key[10];
+    if (!writeSettingNumber(kHostSection, "NumofNet", count)) return 0;
+    if (!writeHostName(host, slot)) return 0;
+    hostKeyName("NetArea", slot, key);
+    if (!writeSettingNumber(kHostSection, key, host.distanceBand)) return 0;
+    hostKeyName("NetType", slot, key);
+    if (!writeSettingNumber(kHostSection, key, host.billingType)) return 0;
+    return 1;
+}
+
+// Only the four buttons end the dialog; anything else (a dialog that could not be shown) is
+// taken as Cancel, never as a choice to register.
+std::int16_t modeAfterDialog(int result) noexcept {
+    switch (result) {
+        case AskEachTime:
+        case AutoRegister:
+        case SkipAll:
+            return static_cast<std::int16_t>(result);
+        default:
+            return AskAgain;
+    }
+}
+
+}  // namespace
+
+int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
+    if (registrationMode == SkipAll) return kHostNotRegistered;
+    if (slot < 0 || slot >= kHostCapacity) return kHostNotRegistered;
+    if (!isWritableName(hostName)) return kHostNotRegistered;
+
+    HostTable& table = state::hostTable;
+    HostEntry& host = table.hosts[slot];
+    table.NumofNet = static_cast<std::int16_t>(table.NumofNet + 1);
+    std::memcpy(host.name, hostName, kHostNameLength);
+    host.name[kHostNameLength] = '\0';
+    host.distanceBand = 0;
+    host.billingType = 0;
+    host.discountTarget = 0;
+
+    if (registrationMode == AskEachTime || registrationMode == AskAgain)
+        registrationMode = modeAfterDialog(showRegistrationDialog(owner));
+
+    if (registrationMode == AskAgain || registrationMode == SkipAll) {
+        table.NumofNet = static_cast<std::int16_t>(table.NumofNet - 1);
+        std::memset(host.name, 0, sizeof host.name);
+        return kHostNotRegistered;
+    }
+
+    if (!writeHost(host, slot, table.NumofNet)) return kHostWriteFailed;
+    host.selected = 1;
+    return kHostRegistered;
+}
+
+}  // namespace nuvo

@@ -1,0 +1,33 @@
+// Registration of a host that the log names for the first time: ask for its distance band and
+// billing type (or take the defaults, or skip it, as the user chose earlier in the run), add it
+// to the register and write it to the settings file at once.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace nuvo {
+
+// What happens to the next new host. The values are the IDs of the dialog's buttons, and the
+// dialog's result becomes the mode. Not saved: every run starts asking.
+enum RegistrationMode : std::int16_t {
+    AskEachTime = 341,   // OK: ask for the next new host too
+    AskAgain = 2,        // Cancel: the host stays unknown, and its next line asks again
+    AutoRegister = 353,  // register every further host as local and without access charge
+    SkipAll = 354,       // ignore every further host for the rest of the run
+};
+
+extern std::int16_t registrationMode;
+
+// Results of registerNewHost.
+inline constexpr int kHostWriteFailed = 0;    // the settings file could not be written
+inline constexpr int kHostRegistered = 1;     // the host is in the slot and selected
+inline constexpr int kHostNotRegistered = 2;  // go on to the next line
+
+// Registers `hostName` (the 29 bytes of the log line, NUL-terminated) in `slot`, which is the
+// register's NumofNet. A full register, Skip All, Cancel and a name holding a control byte
+// leave the register as it was. After a failed write the slot stays registered in memory.
+int registerNewHost(platform::HWND owner, int slot, const char* hostName);
+
+}  // namespace nuvo

@@ -1,0 +1,92 @@
+#include "core/totals.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "tariffs/access_period.h"
+
+namespace nuvo {
+
+AggregatedHost aggregatedHost = kAllHostsSelected;
+
+namespace {
+
+void addHost(PeriodTotals& totals, const HostEntry& host, const HostTally& tally) {
+    for (int day = 0; day < kDaySlots; ++day) {
+        totals.chargeByDay[day] += tally.chargeByDay[day];
+        totals.accessChargeByDay[day] += tally.accessChargeByDay[day];
+        totals.secondsByDay[day] += tally.secondsByDay[day];
+        totals.countByDay[day] =
+            static_cast<std::uint16_t>(totals.countByDay[day] + tally.countByDay[day]);
+    }
+    totals.chargeTotal += tally.chargeTotal;
+    totals.accessChargeTotal += tally.accessChargeTotal;
+    totals.secondsTotal += tally.secondsTotal;
+    totals.countTotal = static_cast<std::uint16_t>(totals.countTotal + tally.countTotal);
+    totals.nightWeekendCharge += tally.nightWeekendCharge;
+    totals.nightWeekendSeconds += tally.nightWeekendSeconds;
+    totals.nightWeekendCount =
+        static_cast<std::uint16_t>(totals.nightWeekendCount + tally.nightWeekendCount);
+
+    if (host.distanceBand != 0) {
+        totals.nonLocalCharge += tally.chargeTotal;
+        totals.nonLocalSeconds += tally.secondsTotal;
+        totals.nonLocalCount = static_cast<std::uint16_t>(totals.nonLocalCount + tally.countTotal);
+    }
+    if (host.discountTarget != 0) {
+        totals.discountTargetCharge += tally.chargeTotal;
+        totals.discountTargetSeconds += tally.secondsTotal;
+        totals.discountTargetCount =
+            static_cast<std::uint16_t>(totals.discountTargetCount + tally.countTotal);
+        totals.discountTargetLateNightCharge += tally.lateNightCharge;
+        totals.discountTargetLateNightSeconds += tally.lateNightSeconds;
+        totals.discountTargetLateNightCount =
+            static_cast<std::uint16_t>(totals.discountTargetLateNightCount + tally.lateNightCount);
+    }
+}
+
+// Every slot takes part, also those beyond the period's last day: they hold 0.
+template <typename Value>
+Value largestOf(const Value (&byDay)[kDaySlots]) {
+    return *std::max_element(std::begin(byDay), std::end(byDay));
+}
+
+}  // namespace
+
+int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
+    const PeriodCalendar calendar = totals.calendar;
+    totals = PeriodTotals{};
+    totals.calendar = calendar;
+
+    const HostTable& table = state::hostTable;
+    const int used = std::clamp<int>(table.NumofNet, 0, kHostCapacity);
+    int selectedCount = 0;
+    for (int slot = 0; slot < used; ++slot) {
+        const HostEntry& host = table.hosts[slot];
+        if (host.selected == 0) continue;
+        aggregatedHost = static_cast<AggregatedHost>(slot);
+        ++selectedCount;
+        addHost(totals, host, state::hostTallies[slot]);
+    }
+
+    totals.maxChargeByDay = largestOf(totals.chargeByDay);
+    totals.maxAccessChargeByDay = largestOf(totals.accessChargeByDay);
+    totals.maxSecondsByDay = largestOf(totals.secondsByDay);
+    totals.maxCountByDay = largestOf(totals.countByDay);
+
+    // "All" is tested first, so an empty register and a single selected host both give 64.
+    if (selectedCount == used) {
+        aggregatedHost = kAllHostsSelected;
+    } else if (selectedCount > 1) {
+        aggregatedHost = kSeveralHostsSelected;
+    } else if (selectedCount == 0) {
+        aggregatedHost = kNoHostSelected;
+    }
+
+    const Settings& settings = state::settings;
+    const bool accessMonthSeparate = settings.BillStart != 0 && settings.StartDay != 1;
+    computeFixedFees(totals, periodStart, table, accessMonthSeparate);
+    return 1;
+}
+
+}  // namespace nuvo

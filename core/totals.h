@@ -1,0 +1,18 @@
+// The totals of the displayed period: the tallies of the selected hosts summed day by day, the
+// largest daily values, the category sums of the discount services, the summary of the host
+// selection and the fixed monthly fees.
+#pragma once
+
+#include "core/records.h"
+
+namespace nuvo {
+
+// Written by every totals pass; read by the views and the shell.
+extern AggregatedHost aggregatedHost;
+
+// Sums the selected hosts' tallies into `totals` (every field but the calendar is rebuilt),
+// sets aggregatedHost and the fixed fees for the period that begins at `periodStart`, and
+// returns 1.
+int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart);
+
+}  // namespace nuvo

@@ -1,0 +1,476 @@
+#include "core/log_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "log_fixture.h"
+#include "platform/sjis.h"
+#include "tariffs/access.h"
+
+namespace nuvo {
+namespace {
+
+using test::Clock;
+using test::logLine;
+namespace fs = std::filesystem;
+
+class LogReader : public test::LogFolder {};
+
+// --- Days of the period -------------------------------------------------------------------
+
+TEST_F(LogReader, CallFromTheDayBeforeCountsOnlyItsPartAfterMidnightOnTheFirstDay) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1995, 12, 31, {23, 50, 0}, {0, 10, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).secondsByDay[0], 600u);
+    EXPECT_EQ(tally(host).secondsTotal, 600u);
+    // Three night units from 23:50 cover the call to 00:02; two more follow on 1 January.
+    EXPECT_EQ(tally(host).chargeByDay[0], 20u);
+    EXPECT_EQ(tally(host).chargeTotal, 20u);
+    EXPECT_EQ(tally(host).countByDay[0], 0u);
+    EXPECT_EQ(tally(host).countTotal, 0u);
+}
+
+TEST_F(LogReader, CallOnTheLastDayLosesItsPartAfterMidnight) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 31, {23, 30, 0}, {0, 30, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).secondsByDay[30], 1800u);
+    EXPECT_EQ(tally(host).secondsTotal, 1800u);
+    EXPECT_EQ(tally(host).chargeByDay[30], 80u);  // eight 240-second units from 23:30
+    EXPECT_EQ(tally(host).chargeTotal, 80u);
+    EXPECT_EQ(tally(host).countByDay[30], 1u);
+}
+
+TEST_F(LogReader, CallPastMidnightIsSplitBetweenItsTwoDaysAndCountedOnItsFirst) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 5, {22, 0, 0}, {1, 0, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).secondsByDay[4], 7200u);
+    EXPECT_EQ(tally(host).secondsByDay[5], 3600u);
+    EXPECT_EQ(tally(host).secondsTotal, 10800u);
+    EXPECT_EQ(tally(host).countByDay[4], 1u);
+    EXPECT_EQ(tally(host).countByDay[5], 0u);
+    EXPECT_EQ(tally(host).countTotal, 1u);
+    EXPECT_EQ(tally(host).lateNightSeconds, 3600u + 3600u);
+    EXPECT_EQ(tally(host).nightWeekendSeconds, 10800u);
+    EXPECT_EQ(tally(host).nightWeekendCount, 1u);
+    EXPECT_EQ(tally(host).lateNightCount, 1u);
+    EXPECT_EQ(tally(host).chargeByDay[4] + tally(host).chargeByDay[5], tally(host).chargeTotal);
+    EXPECT_GT(tally(host).chargeByDay[5], 0u);
+}
+
+TEST_F(LogReader, StopsAtTheFirstLineAfterThePeriodAndSkipsOlderLines) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1995, 12, 20, {10, 0, 0}, {10, 1, 0}) +
+             logLine("LOCAL", 1996, 1, 10, {10, 0, 0}, {10, 1, 0}) +
+             logLine("LOCAL", 1996, 2, 1, {10, 0, 0}, {10, 1, 0}) +
+             logLine("LOCAL", 1996, 1, 20, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).countTotal, 1u);
+    EXPECT_EQ(tally(host).countByDay[9], 1u);
+    EXPECT_EQ(linesRead, 3u);
+}
+
+TEST_F(LogReader, DateOutsideThePeriodsOwnDaysAddsNothingAndRegistersNoHost) {
+    // February 1996 has 29 days: the 30th is index 29, beyond the period; day 0 is no day.
+    useCalendar({1996, 2, 1, 0});
+    registrationMode = AutoRegister;
+    writeLog(logLine("THIRTIETH", 1996, 2, 30, {10, 0, 0}, {10, 5, 0}) +
+             logLine("ZEROTH", 1996, 2, 0, {10, 0, 0}, {10, 5, 0}) +
+             logLine("NEGATIVE", 1996, 2, -2, {10, 0, 0}, {10, 5, 0}) +
+             logLine("LAST", 1996, 2, 29, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(read(), 1);
+    ASSERT_EQ(state::hostTable.NumofNet, 1);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 4), "LAST");
+    EXPECT_EQ(tally(0).countByDay[28], 1u);
+    EXPECT_EQ(tally(0).secondsTotal, 300u);
+}
+
+TEST_F(LogReader, FirstMatchingSlotTakesTheLineAndUnselectedHostsAddNothing) {
+    const int first = addHost("TWICE");
+    const int second = addHost("TWICE");
+    const int idle = addHost("IDLE", 0, 1);
+    state::hostTable.hosts[idle].selected = 0;
+    writeLog(logLine("TWICE", 1996, 1, 3, {10, 0, 0}, {10, 5, 0}) +
+             logLine("IDLE", 1996, 1, 3, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(first).countTotal, 1u);
+    EXPECT_EQ(tally(second).countTotal, 0u);
+    EXPECT_EQ(tally(idle).countTotal, 0u);
+    EXPECT_EQ(tally(idle).accessChargeTotal, 0u);
+    EXPECT_EQ(state::hostTable.NumofNet, 3);
+}
+
+TEST_F(LogReader, ClearsEveryTallyBeforeReading) {
+    const int host = addHost("LOCAL");
+    state::hostTallies[63].chargeTotal = 999;
+    state::hostTallies[host].countByDay[0] = 7;
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(state::hostTallies[63].chargeTotal, 0u);
+    EXPECT_EQ(tally(host).countByDay[0], 0u);
+    EXPECT_EQ(tally(host).countByDay[1], 1u);
+}
+
+// --- Damaged lines -------------------------------------------------------------------------
+
+TEST_F(LogReader, LineAfterAShortLongOrEmptyLineIsReadFromItsFirstByte) {
+    registrationMode = AutoRegister;
+    const std::string short62 = logLine("BROKEN62", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+    const std::string long64 = logLine("BROKEN64", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+    writeLog(logLine("A", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}) + short62.substr(0, 62) + "\r\n" +
+             logLine("B", 1996, 1, 3, {10, 0, 0}, {10, 1, 0}) + long64.substr(0, 63) + "Z\r\n" +
+             logLine("C", 1996, 1, 4, {10, 0, 0}, {10, 1, 0}) + "\r\n" +
+             logLine("D", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(linesRead, 4u);
+    ASSERT_EQ(state::hostTable.NumofNet, 4);
+    for (int slot = 0; slot < 4; ++slot) {
+        EXPECT_EQ(state::hostTable.hosts[slot].name[0], "ABCD"[slot]);
+        EXPECT_EQ(tally(slot).countByDay[slot + 1], 1u) << "slot " << slot;
+    }
+}
+
+TEST_F(LogReader, LinesEndedByLfOnlyArePassedOverWithoutLosingTheNextGoodLine) {
+    registrationMode = AutoRegister;
+    std::string lfOnly;
+    for (int day = 2; day <= 4; ++day) {
+        std::string line = logLine("UNIX", 1996, 1, day, {10, 0, 0}, {10, 1, 0});
+        lfOnly += line.substr(0, 63) + "\n";
+    }
+    writeLog(lfOnly + logLine("DOS", 1996, 1, 9, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(linesRead, 1u);
+    ASSERT_EQ(state::hostTable.NumofNet, 1);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 3), "DOS");
+    EXPECT_EQ(tally(0).countByDay[8], 1u);
+}
+
+TEST_F(LogReader, LastLineCountsOnlyWhenItsCarriageReturnIsReallyThere) {
+    const int host = addHost("LOCAL");
+    const std::string good = logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+    const std::string last = logLine("LOCAL", 1996, 1, 3, {10, 0, 0}, {10, 1, 0});
+    struct Case {
+        const char* ending;
+        std::string tail;
+        std::uint16_t count;
+    } cases[] = {
+        {"complete", last, 2},
+        {"without LF", last.substr(0, 64), 2},
+        {"without CR and LF", last.substr(0, 63), 1},
+        {"cut in the end time", last.substr(0, 58), 1},
+    };
+    for (const Case& c : cases) {
+        writeLog(good + c.tail);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(tally(host).countTotal, c.count) << c.ending;
+    }
+}
+
+TEST_F(LogReader, HostNameWithAControlByteIsNoLineAndIsNeverRegistered) {
+    registrationMode = AutoRegister;
+    std::string tab = logLine("TAB\tHOST", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+    std::string nul = logLine("NULHOST", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+    nul[3] = '\0';
+    writeLog(tab + nul + logLine("GOOD", 1996, 1, 3, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(linesRead, 1u);
+    ASSERT_EQ(state::hostTable.NumofNet, 1);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 4), "GOOD");
+    EXPECT_EQ(stored(kHostSection, "NetName00"), "GOOD");
+}
+
+TEST_F(LogReader, ControlByteAnywhereInTheNameMakesTheLineDamaged) {
+    registrationMode = AutoRegister;
+    struct Case {
+        std::size_t at;
+        unsigned char byte;
+        bool wellFormed;
+    } cases[] = {
+        {0, 0x1F, false},  {7, 0x00, false}, {8, 0x0D, false}, {20, 0x0A, false}, {21, 0x09, false},
+        {28, 0x01, false}, {0, 0x20, true},  {15, 0x7F, true}, {16, 0x80, true},  {28, 0xFF, true},
+    };
+    for (const Case& c : cases) {
+        state::hostTable = HostTable{};
+        std::string line =
+            logLine("HOST NAME WITH A BYTE IN IT", 1996, 1, 2, {10, 0, 0}, {10, 1, 0});
+        line[c.at] = static_cast<char>(c.byte);
+        writeLog(line);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(linesRead, c.wellFormed ? 1u : 0u) << "byte " << int(c.byte) << " at " << c.at;
+        EXPECT_EQ(state::hostTable.NumofNet, c.wellFormed ? 1 : 0);
+    }
+}
+
+TEST_F(LogReader, NumbersAreReadLikeTheOldRuntimeWithBlanksAndSigns) {
+    const int host = addHost("LOCAL");
+    // "1996/ 1/ 5", " 9: 5: 0" to "+9:15:0 ": blanks before a number, a sign, a short field.
+    std::string line = logLine("LOCAL", 1996, 1, 5, {9, 5, 0}, {9, 15, 0});
+    line.replace(35, 2, " 1");
+    line.replace(38, 2, " 5");
+    line.replace(45, 8, " 9: 5: 0");
+    line.replace(55, 8, "+9:15:0 ");
+    writeLog(line);
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).countByDay[4], 1u);
+    EXPECT_EQ(tally(host).secondsByDay[4], 600u);
+}
+
+// --- Older data ------------------------------------------------------------------------------
+
+TEST_F(LogReader, NoOlderDataFollowsTheFirstWellFormedLineOfTheReading) {
+    addHost("LOCAL");
+    struct Case {
+        const char* what;
+        std::string log;
+        std::int16_t noOlder;
+    } cases[] = {
+        {"older first line", logLine("LOCAL", 1995, 12, 20, {10, 0, 0}, {10, 1, 0}), 0},
+        {"first line in the period", logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}), 1},
+        {"first line the day before", logLine("LOCAL", 1995, 12, 31, {10, 0, 0}, {10, 1, 0}), 1},
+        {"damaged line before one in the period",
+         logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}).substr(1) +
+             logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}),
+         1},
+        {"first line after the period", logLine("LOCAL", 1996, 2, 5, {10, 0, 0}, {10, 1, 0}), 0},
+        {"empty log", "", 0},
+    };
+    for (const Case& c : cases) {
+        writeLog(c.log);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(noOlderData, c.noOlder) << c.what;
+    }
+}
+
+TEST_F(LogReader, LineCountDoesNotWrapAtSixteenBits) {
+    // 65,537 lines older than the period, then one inside it: the last is not "the first".
+    addHost("LOCAL");
+    const std::string older = logLine("LOCAL", 1995, 11, 1, {10, 0, 0}, {10, 1, 0});
+    std::string log;
+    log.reserve(older.size() * 65537 + older.size());
+    for (int i = 0; i < 65536; ++i) log += older;
+    log += logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0});
+    writeLog(log);
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(linesRead, 65537u);
+    EXPECT_EQ(noOlderData, 0);
+    EXPECT_EQ(tally(0).countTotal, 1u);
+}
+
+// --- Access month apart from the period -----------------------------------------------------
+
+TEST_F(LogReader, AccessMonthApartSplitsAccessChargesFromTelephoneDays) {
+    state::settings.StartDay = 20;
+    state::settings.BillStart = 1;
+    useCalendar({1996, 1, 20, 0}, 1996, 2);
+    const int host = addHost("NIFTY", 0, 1);
+    writeLog(logLine("NIFTY", 1996, 1, 25, {10, 0, 0}, {10, 10, 0}) +
+             logLine("NIFTY", 1996, 2, 25, {10, 0, 0}, {10, 10, 0}) +
+             logLine("NIFTY", 1996, 3, 1, {10, 0, 0}, {10, 10, 0}) +
+             logLine("NIFTY", 1996, 2, 10, {10, 0, 0}, {10, 10, 0}));
+    ASSERT_EQ(read(), 1);
+
+    // 25 January: telephone, time and count only (index 5 of the period).
+    EXPECT_EQ(tally(host).countByDay[5], 1u);
+    EXPECT_EQ(tally(host).secondsByDay[5], 600u);
+    EXPECT_EQ(tally(host).countTotal, 1u);
+    EXPECT_EQ(tally(host).secondsTotal, 600u);
+    EXPECT_GT(tally(host).chargeTotal, 0u);
+    EXPECT_EQ(tally(host).chargeByDay[5], tally(host).chargeTotal);
+
+    // 25 February: access charge only, on day 25 of the access month (a Sunday).
+    AccessUsage usage{};
+    const std::uint32_t yen =
+        computeAccessCharge(36000, 36600, 1, 1996, 2, 25, DayType::Holiday, usage);
+    ASSERT_GT(yen, 0u);
+    EXPECT_EQ(tally(host).accessChargeByDay[24], yen);
+    EXPECT_EQ(tally(host).accessChargeTotal, yen);
+    // 1 March ended the reading: 10 February was never looked at.
+    EXPECT_EQ(tally(host).accessChargeByDay[9], 0u);
+    EXPECT_EQ(linesRead, 3u);
+    // The first line is in the period but not in the access month, which is not the
+    // period's month: older data exists.
+    EXPECT_EQ(noOlderData, 0);
+}
+
+// --- The backup --------------------------------------------------------------------------
+
+TEST(BackupName, ReplacesTheExtensionWithinTheLastThreeCharacters) {
+    struct Case {
+        const char* log;
+        const char* backup;  // nullptr: no backup name
+    } cases[] = {
+        {"phone.txt", "phone.bak"},
+        {"phone.tx", "phone.bak"},
+        {"phone.t", "phone.bak"},
+        {"phone.", "phone.bak"},
+        {"phone", "phbak"},
+        {"/log/v1.2/phone", "/log/v1.2/phbak"},
+        {"PHONE.TXT", "PHONE.bak"},
+        {"a.b.txt", "a.b.bak"},
+        {"ab", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        char backup[32];
+        const int made = backupPathOf(c.log, backup, sizeof backup);
+        if (c.backup == nullptr) {
+            EXPECT_EQ(made, 0) << c.log;
+        } else {
+            ASSERT_EQ(made, 1) << c.log;
+            EXPECT_STREQ(backup, c.backup) << c.log;
+        }
+    }
+    char tooSmall[9];
+    EXPECT_EQ(backupPathOf("phone.txt", tooSmall, sizeof tooSmall), 0);
+}
+
+TEST_F(LogReader, BackupIsReadFirstAndALineInBothFilesCountsTwice) {
+    state::settings.ReadBak = 1;
+    registrationMode = AutoRegister;
+    writeLog(logLine("OLD", 1995, 12, 20, {10, 0, 0}, {10, 1, 0}) +
+                 logLine("BAKHOST", 1996, 1, 3, {10, 0, 0}, {10, 1, 0}) +
+                 logLine("BAKHOST", 1996, 2, 2, {10, 0, 0}, {10, 1, 0}),
+             "phone.bak");
+    writeLog(logLine("LOGHOST", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}) +
+             logLine("BAKHOST", 1996, 1, 3, {10, 0, 0}, {10, 1, 0}) +
+             logLine("BAKHOST", 1996, 1, 4, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    ASSERT_EQ(state::hostTable.NumofNet, 2);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 7), "BAKHOST");
+    EXPECT_EQ(std::string(state::hostTable.hosts[1].name, 7), "LOGHOST");
+    EXPECT_EQ(tally(0).countByDay[2], 2u);  // 3 January, from both files
+    EXPECT_EQ(tally(0).countTotal, 3u);
+    EXPECT_EQ(tally(1).countTotal, 1u);
+    EXPECT_EQ(linesRead, 6u);   // the backup stopped at its February line, the log went on
+    EXPECT_EQ(noOlderData, 0);  // the backup's first line is older than the period
+}
+
+TEST_F(LogReader, BackupIsLeftAloneWhenReadBakIsOff) {
+    registrationMode = AutoRegister;
+    writeLog(logLine("BAKHOST", 1996, 1, 3, {10, 0, 0}, {10, 1, 0}), "phone.bak");
+    writeLog(logLine("LOGHOST", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    ASSERT_EQ(state::hostTable.NumofNet, 1);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 7), "LOGHOST");
+    EXPECT_EQ(noOlderData, 1);
+}
+
+TEST_F(LogReader, BackupOfALogWithATwoLetterOrNoExtensionIsFound) {
+    state::settings.ReadBak = 1;
+    const int host = addHost("LOCAL");
+    const std::string line = logLine("LOCAL", 1996, 1, 3, {10, 0, 0}, {10, 1, 0});
+    struct Case {
+        const char* log;
+        const char* backup;
+    } cases[] = {{"calls.tx", "calls.bak"}, {"calls", "cabak"}, {"calls.txt", "calls.bak"}};
+    for (const Case& c : cases) {
+        writeLog(line, c.log);
+        writeLog(line, c.backup);
+        setPhoneTxt(logPath(c.log));
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(tally(host).countTotal, 2u) << c.log;
+        fs::remove(folder_ / c.backup);
+    }
+}
+
+// --- The log's path ------------------------------------------------------------------------
+
+struct ScriptedPrompt {
+    static inline std::vector<std::string> answers;  // paths given with OK, then Cancel
+    static inline std::vector<std::string> shown;    // the path in the buffer at each call
+    static inline std::string prompt;
+    static inline int calls = 0;
+
+    static void reset(std::vector<std::string> paths) {
+        answers = std::move(paths);
+        shown.clear();
+        prompt.clear();
+        calls = 0;
+        setLogPathPrompt(&ask);
+    }
+    static int ask(platform::HWND, const char* text, char* path, int size) {
+        prompt = text;
+        shown.emplace_back(path);
+        if (calls >= static_cast<int>(answers.size())) {
+            ++calls;
+            return 303;
+        }
+        std::snprintf(path, static_cast<std::size_t>(size), "%s", answers[calls++].c_str());
+        return kPathDialogOk;
+    }
+};
+
+TEST_F(LogReader, AsksForThePathUntilAFileOpensAndKeepsTheNewPath) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}), "calls.log");
+    setPhoneTxt(logPath("missing.txt"));
+    // A missing file, a folder, then the log.
+    ScriptedPrompt::reset({logPath("nope.txt"), folder_.string(), logPath("calls.log")});
+    ASSERT_EQ(read(), 1);
+
+    EXPECT_EQ(ScriptedPrompt::calls, 3);
+    ASSERT_EQ(ScriptedPrompt::shown.size(), 3u);
+    EXPECT_EQ(ScriptedPrompt::shown[0], logPath("missing.txt"));
+    EXPECT_EQ(ScriptedPrompt::shown[1], logPath("nope.txt"));
+    std::string expectedPrompt;
+    ASSERT_TRUE(platform::utf8ToSjis(
+        "以下の通話履歴ファイルが見つかりません。\n正しいパスを指定して下さい。", expectedPrompt));
+    EXPECT_EQ(ScriptedPrompt::prompt, expectedPrompt);
+    EXPECT_STREQ(state::settings.PhoneTxt, logPath("calls.log").c_str());
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), logPath("calls.log"));
+    EXPECT_EQ(logPathCancelled, 0);
+    EXPECT_EQ(tally(host).countTotal, 1u);
+}
+
+TEST_F(LogReader, PathIsStoredOnlyWhenTheUserGaveOne) {
+    addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    ScriptedPrompt::reset({});
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(ScriptedPrompt::calls, 0);
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), "<missing>");
+}
+
+TEST_F(LogReader, CancelledPathReadsNothingAndIsNotAskedForAgain) {
+    const int host = addHost("LOCAL");
+    setPhoneTxt(logPath("missing.txt"));
+    ScriptedPrompt::reset({});
+    state::hostTallies[host].countTotal = 5;
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(ScriptedPrompt::calls, 1);
+    EXPECT_EQ(logPathCancelled, 1);
+    EXPECT_EQ(noOlderData, 1);
+    EXPECT_EQ(tally(host).countTotal, 0u);
+    EXPECT_STREQ(state::settings.PhoneTxt, logPath("missing.txt").c_str());
+
+    // Even once the file exists, nothing opens it until the shell clears the flag.
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}), "missing.txt");
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(ScriptedPrompt::calls, 1);
+    EXPECT_EQ(tally(host).countTotal, 0u);
+}
+
+TEST_F(LogReader, WithoutAPathPromptAMissingLogCountsAsCancelled) {
+    setPhoneTxt(logPath("missing.txt"));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(logPathCancelled, 1);
+    EXPECT_EQ(noOlderData, 1);
+}
+
+TEST_F(LogReader, PathsDifferingOnlyInCaseAreDifferentFiles) {
+    addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}), "Phone.txt");
+    setPhoneTxt(logPath("phone.txt"));
+    ScriptedPrompt::reset({logPath("Phone.txt")});
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(ScriptedPrompt::calls, 1);
+    EXPECT_STREQ(state::settings.PhoneTxt, logPath("Phone.txt").c_str());
+    EXPECT_EQ(tally(0).countTotal, 1u);
+}
+
+}  // namespace
+}  // namespace nuvo
