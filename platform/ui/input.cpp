@@ -166,12 +166,7 @@ bool resizeWindow(HWND window, int width, int height) {
     if (!topLevelReachable(window) || !(w->style & WS_THICKFRAME) || (w->style & WS_MINIMIZE)) {
         return false;
     }
-    const auto& m = state().metrics;
-    MINMAXINFO info{};
-    info.ptMaxSize = POINT{m[SM_CXSCREEN], m[SM_CYSCREEN]};
-    info.ptMaxTrackSize = info.ptMaxSize;
-    info.ptMinTrackSize = POINT{112, 27};
-    SendMessage(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    const MINMAXINFO info = detail::queryMinMaxInfo(window);
     width = std::clamp(width, info.ptMinTrackSize.x,
                        std::max(info.ptMinTrackSize.x, info.ptMaxTrackSize.x));
     height = std::clamp(height, info.ptMinTrackSize.y,

@@ -69,5 +69,7 @@ bool isTopLevel(const WindowObject& w);
 // True when the window and all its ancestors are enabled and visible: a person can reach it.
 bool reachable(HWND hwnd);
 void notify(HWND hwnd, WindowChange change);
+// Asks the window for its size limits (WM_GETMINMAXINFO), starting from the screen's size.
+MINMAXINFO queryMinMaxInfo(HWND hwnd);
 
 }  // namespace platform::detail

@@ -65,6 +65,16 @@ bool isTopLevel(const WindowObject& w) {
     return (w.style & WS_CHILD) == 0;
 }
 
+MINMAXINFO queryMinMaxInfo(HWND hwnd) {
+    const auto& m = state().metrics;
+    MINMAXINFO info{};
+    info.ptMaxSize = POINT{m[SM_CXSCREEN], m[SM_CYSCREEN]};
+    info.ptMaxTrackSize = info.ptMaxSize;
+    info.ptMinTrackSize = POINT{112, 27};
+    SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    return info;
+}
+
 RECT nonClientInsets(const WindowObject& w) {
     if (!isTopLevel(w)) return RECT{0, 0, 0, 0};
     const auto& m = state().metrics;
@@ -277,12 +287,7 @@ HWND CreateWindow(std::string_view className, std::string_view windowName, DWORD
     WindowObject* w = live(hwnd);
     frontEnd().windowCreated(hwnd);
     if (detail::isTopLevel(*w)) {
-        const auto& m = state().metrics;
-        MINMAXINFO info{};
-        info.ptMaxSize = POINT{m[SM_CXSCREEN], m[SM_CYSCREEN]};
-        info.ptMaxTrackSize = info.ptMaxSize;
-        info.ptMinTrackSize = POINT{112, 27};
-        SendMessage(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        detail::queryMinMaxInfo(hwnd);
     }
     CREATESTRUCT cs{param, instance, parent, x, y, width, height, style};
     LRESULT created = SendMessage(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs));
