@@ -1,0 +1,59 @@
+// Any bytes as the call log, under any combination of the options that change how it is read:
+// the reader and the totals must neither crash nor touch memory they do not own.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "core/calendar.h"
+#include "core/log_reader.h"
+#include "core/registration.h"
+#include "core/state.h"
+#include "core/totals.h"
+
+using namespace nuvo;
+
+namespace {
+std::string folder;
+}
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/nuvo-fuzz-log-XXXXXX";
+    folder = ::mkdtemp(pattern);
+    ::setenv("NUVO_CONFIG_DIR", (folder + "/config").c_str(), 1);
+    return 0;
+}
+
+// The first byte chooses the options, the rest is the log.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const std::uint8_t options = data[0];
+    const std::string path = folder + "/phone.txt";
+    if (FILE* f = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data + 1, 1, size - 1, f);
+        std::fclose(f);
+    }
+    state::settings = Settings{};
+    state::settings.StartDay = static_cast<std::int16_t>(1 + options % 28);
+    state::settings.BillStart = (options >> 5) & 1;
+    state::settings.NoUseOldNTT = (options >> 6) & 1;
+    std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s", path.c_str());
+    state::hostTable = HostTable{};
+    registrationMode = (options & 0x80) ? AutoRegister : SkipAll;
+    logPathCancelled = 0;
+
+    const CalendarDate today{1996, 2, 15, 1};
+    CalendarDate start{};
+    periodStartFor(today, state::settings.StartDay, start);
+    PeriodTotals totals{};
+    totals.calendar.accessYear = today.year;
+    totals.calendar.accessMonth = today.month;
+    totals.calendar.todayDay = today.day;
+    buildPeriodCalendar(start, state::settings.StartDay, state::settings.BillStart != 0,
+                        totals.calendar);
+    readCallLog(nullptr, start, totals);
+    computePeriodTotals(totals, start);
+    return 0;
+}
