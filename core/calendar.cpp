@@ -16,7 +16,7 @@ struct Holiday {
 
 // Searched in this order; the first entry that matches a date decides.
 constexpr Holiday holidayTable[] = {
-    {1, 1},  {1, 15}, {2, 11}, {3, 21}, {4, 29},  {5, 3},   {5, 4},   {5, 5},
+    {1, 1},  {1, 15}, {2, 11}, {3, 21},  {4, 29}, {5, 3},   {5, 4},   {5, 5},
     {7, 20}, {9, 15}, {9, 23}, {10, 10}, {11, 3}, {11, 23}, {12, 23},
 };
 constexpr int kEquinoxEntry = 3;
@@ -78,13 +78,14 @@ void buildPeriodCalendar(const CalendarDate& periodStart, std::int16_t startDay,
     if (periodStart.isCurrent == 1) {
         std::int16_t today = calendar.todayDay;
         calendar.shownDays = static_cast<std::int16_t>(
-            today >= startDay ? today - startDay + 1 : calendar.periodDays - (startDay - today) + 1);
+            today >= startDay ? today - startDay + 1
+                              : calendar.periodDays - (startDay - today) + 1);
         if (calendar.shownDays == 0) calendar.shownDays = calendar.periodDays;
     }
 
     markDayTypes(startDay, periodStart.year, periodStart.month, calendar.dayType);
 
-    if (billStart && startDay != 1) {
+    if (accessMonthSeparate(startDay, billStart)) {
         assert(calendar.accessMonth >= 1 && calendar.accessMonth <= 12);
         // Leaves February at the access year's length, which the access mapping then uses.
         setFebruaryFor(calendar.accessYear);
@@ -131,8 +132,8 @@ std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth,
                                 std::int16_t m, std::int16_t d) noexcept {
     if (y == rangeYear && m == rangeMonth) return d;
     if (y > rangeYear || (y == rangeYear && m > rangeMonth)) return kAfterRange;
-    if (rangeMonth == 1) return (y == rangeYear - 1 && m == 12 && d == 31) ? kDayBeforeRange
-                                                                           : kBeforeRange;
+    if (rangeMonth == 1)
+        return (y == rangeYear - 1 && m == 12 && d == 31) ? kDayBeforeRange : kBeforeRange;
     return (y == rangeYear && m == rangeMonth - 1 && d == monthLength[rangeMonth - 2])
                ? kDayBeforeRange
                : kBeforeRange;

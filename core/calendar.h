@@ -25,6 +25,12 @@ void setFebruaryFor(int year) noexcept;
 void periodStartFor(const CalendarDate& date, std::int16_t startDay,
                     CalendarDate& periodStart) noexcept;
 
+// Access charges are counted by calendar month, apart from the telephone period, only when the
+// billing start is on and the period does not begin on the 1st anyway.
+constexpr bool accessMonthSeparate(std::int16_t startDay, bool billStart) noexcept {
+    return billStart && startDay != 1;
+}
+
 // Builds the calendar of the period that begins at `periodStart`: periodDays, shownDays and
 // dayType; with `billStart` on and a start day other than 1 also accessMonthDays and
 // accessDayType for the month accessYear/accessMonth. Reads todayDay, accessYear and
@@ -39,8 +45,8 @@ void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
 
 // Results of the date mappings besides the day of the month (1..31) of a date inside the range.
 inline constexpr std::int16_t kDayBeforeRange = -1;  // only the part after midnight counts
-inline constexpr std::int16_t kAfterRange = -2;  // the log is in order: stop reading
-inline constexpr std::int16_t kBeforeRange = -3;  // skip the line
+inline constexpr std::int16_t kAfterRange = -2;      // the log is in order: stop reading
+inline constexpr std::int16_t kBeforeRange = -3;     // skip the line
 
 // Where the log date y/m/d falls in calendar month `rangeMonth` of `rangeYear`.
 std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,

@@ -170,22 +170,6 @@ std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t si
            fieldAt<2>(line, at + 6, size);
 }
 
-// A control byte in the host name is no part of a name: the line is damaged. Eight bytes at a
-// time: a byte below 0x20 borrows in the subtraction while its own top bit is clear, and a
-// borrow can only start at such a byte, so the test is exact.
-bool hasControlByteInName(const unsigned char* line) {
-    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
-    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-    constexpr std::size_t kStarts[] = {0, 8, 16, kHostNameLength - 8};
-    std::uint64_t found = 0;
-    for (std::size_t start : kStarts) {
-        std::uint64_t word;
-        std::memcpy(&word, line + start, sizeof word);
-        found |= (word - kBlanks) & ~word & kTopBits;
-    }
-    return found != 0;
-}
-
 // Where the next line begins after a damaged one of `size` bytes. An LF near the end of the
 // 63 characters (a 62-character line, lines ended by LF only) is the line's end, as the log's
 // writers have always been read; otherwise the next LF, wherever it is, so that the line
@@ -222,7 +206,7 @@ Period periodOf(const CalendarDate& periodStart, const PeriodTotals& totals) {
     Period p{};
     p.startDay = settings.StartDay;
     p.billStart = settings.BillStart != 0;
-    p.separateAccess = p.billStart && p.startDay != 1;
+    p.separateAccess = accessMonthSeparate(p.startDay, p.billStart);
     p.noOldTariff = settings.NoUseOldNTT != 0;
     p.year = periodStart.year;
     p.month = periodStart.month;
@@ -449,7 +433,8 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
         const unsigned char* line = stream.data();
         // Bytes the file does not have count as nothing: a last line without its CR is not
         // well-formed.
-        if (size <= kCrAt || line[kCrAt] != '\r' || hasControlByteInName(line)) {
+        if (size <= kCrAt || line[kCrAt] != '\r' ||
+            hasControlByteInHostName(reinterpret_cast<const char*>(line))) {
             resynchronise(stream, line, size);
             continue;
         }

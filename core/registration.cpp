@@ -14,14 +14,6 @@ std::int16_t registrationMode = AskEachTime;
 
 namespace {
 
-// A control byte cannot be part of a host name: it comes from a damaged line, and it could
-// not be written to the settings file and read back.
-bool isWritableName(const char* name) noexcept {
-    for (int i = 0; i < kHostNameLength; ++i)
-        if (static_cast<unsigned char>(name[i]) < 0x20) return false;
-    return true;
-}
-
 // NetName without the blank padding, which the loader puts back. A name of blanks only keeps
 // one blank, so that it is not read as missing.
 int writeHostName(const HostEntry& host, int slot) {
@@ -63,7 +55,7 @@ std::int16_t modeAfterDialog(int result) noexcept {
 int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     if (registrationMode == SkipAll) return kHostNotRegistered;
     if (slot < 0 || slot >= kHostCapacity) return kHostNotRegistered;
-    if (!isWritableName(hostName)) return kHostNotRegistered;
+    if (hasControlByteInHostName(hostName)) return kHostNotRegistered;
 
     HostTable& table = state::hostTable;
     HostEntry& host = table.hosts[slot];

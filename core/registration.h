@@ -3,8 +3,11 @@
 // to the register and write it to the settings file at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 
+#include "core/records.h"
 #include "platform/types.h"
 
 namespace nuvo {
@@ -19,6 +22,24 @@ enum RegistrationMode : std::int16_t {
 };
 
 extern std::int16_t registrationMode;
+
+// A control byte (below 0x20) is no part of a host name: it comes from a damaged log line, and
+// it could not be written to the settings file and read back. Looks at the 29 bytes of `name`,
+// eight at a time, as every log line passes through this test: a byte below 0x20 borrows in
+// the subtraction while its own top bit is clear, and a borrow can only start at such a byte,
+// so the test is exact.
+inline bool hasControlByteInHostName(const char* name) noexcept {
+    constexpr std::uint64_t kBlanks = 0x2020202020202020u;
+    constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+    constexpr std::size_t kStarts[] = {0, 8, 16, kHostNameLength - 8};
+    std::uint64_t found = 0;
+    for (std::size_t start : kStarts) {
+        std::uint64_t word;
+        std::memcpy(&word, name + start, sizeof word);
+        found |= (word - kBlanks) & ~word & kTopBits;
+    }
+    return found != 0;
+}
 
 // Results of registerNewHost.
 inline constexpr int kHostWriteFailed = 0;    // the settings file could not be written

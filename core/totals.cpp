@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/calendar.h"
 #include "core/state.h"
 #include "tariffs/access_period.h"
 
@@ -84,8 +85,8 @@ int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
     }
 
     const Settings& settings = state::settings;
-    const bool accessMonthSeparate = settings.BillStart != 0 && settings.StartDay != 1;
-    computeFixedFees(totals, periodStart, table, accessMonthSeparate);
+    computeFixedFees(totals, periodStart, table,
+                     accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
     return 1;
 }
 
