@@ -1,4 +1,5 @@
 #include "tests/platform/ui/ui_fixture.h"
+#include "platform/ui/frontend_model.h"  // the menu records, as a front end reads them
 
 namespace platform::testing {
 namespace {
