@@ -8,6 +8,8 @@
 
 namespace platform {
 
+struct MenuItem;
+
 // A fresh copy of the registered menu or table; null when none of that name is registered.
 HMENU LoadMenu(HINSTANCE instance, std::string_view name);
 HACCEL LoadAccelerators(HINSTANCE instance, std::string_view name);

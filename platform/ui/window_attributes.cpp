@@ -9,6 +9,11 @@
 
 namespace platform {
 
+LONG FrontEnd::dialogBaseUnits(std::string_view, int) {
+    return MAKELONG(static_cast<WORD>(detail::state().baseUnitX),
+                    static_cast<WORD>(detail::state().baseUnitY));
+}
+
 using detail::live;
 using detail::state;
 
@@ -205,7 +210,7 @@ int GetSystemMetrics(int index) {
 }
 
 LONG GetDialogBaseUnits() {
-    return MAKELONG(static_cast<WORD>(state().baseUnitX), static_cast<WORD>(state().baseUnitY));
+    return frontEnd().dialogBaseUnits({}, 0);
 }
 
 void setSystemMetric(int index, int value) {

@@ -1,6 +1,7 @@
 #include <functional>
 
 #include "tests/platform/ui/ui_fixture.h"
+#include "platform/ui/frontend_model.h"  // the menu records, as a front end reads them
 
 namespace platform::testing {
 namespace {
