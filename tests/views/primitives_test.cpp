@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/inspect.h"
+#include "platform/ui/frontend_model.h"
 #include "platform/ui/input.h"
 #include "platform/ui/user.h"
 #include "tests/views/window_fixture.h"
@@ -112,10 +113,11 @@ constexpr ButtonExpectation kExpectedButtons[] = {
 
 TEST_F(PushButtonTest, theEightButtonsAreVisibleChildrenWithTheirIdsTextsAndPlaces) {
     EXPECT_EQ(createPushButtons(window, fonts), 1);
-    ASSERT_EQ(window->children.size(), 8u);
+    const std::vector<HWND>& children = model::window(window)->children;
+    ASSERT_EQ(children.size(), 8u);
     for (std::size_t i = 0; i < 8; ++i) {
         const ButtonExpectation& e = kExpectedButtons[i];
-        HWND button = window->children[i];  // in the order of creation
+        HWND button = children[i];  // in the order of creation
         SCOPED_TRACE(e.id);
         EXPECT_EQ(GetDlgCtrlID(button), e.id);
         char text[64] = {};
@@ -124,7 +126,7 @@ TEST_F(PushButtonTest, theEightButtonsAreVisibleChildrenWithTheirIdsTextsAndPlac
         char className[16] = {};
         GetClassName(button, className, sizeof className);
         EXPECT_STREQ(className, "BUTTON");
-        EXPECT_EQ(button->rect, e.rect);
+        EXPECT_EQ(model::window(button)->rect, e.rect);
         const DWORD style = static_cast<DWORD>(GetWindowStyle(button));
         EXPECT_EQ(style & (WS_CHILD | WS_VISIBLE | WS_GROUP), WS_CHILD | WS_VISIBLE | WS_GROUP);
         EXPECT_EQ(style & BS_TYPEMASK, BS_PUSHBUTTON);
@@ -160,8 +162,9 @@ TEST_F(PushButtonTest, onlyADialogFontTallerThan18PixelsGivesTheButtonsTheButton
                                    kClientHeight, nullptr, nullptr, nullptr, nullptr);
         createPushButtons(parent, fonts);
         input::pumpPostedMessages();  // the font is posted
-        ASSERT_EQ(parent->children.size(), 8u);
-        for (HWND button : parent->children) {
+        const std::vector<HWND>& children = model::window(parent)->children;
+        ASSERT_EQ(children.size(), 8u);
+        for (HWND button : children) {
             const HFONT font =
                 reinterpret_cast<HFONT>(SendMessage(button, WM_GETFONT, 0, 0));
             EXPECT_EQ(font, height > 18 ? fonts.buttonFont : nullptr);
