@@ -55,6 +55,10 @@ struct FontObject : GdiObject {
     gdi::RealisedFont font;
     // False when neither glyph file loaded: selecting it keeps the context's font in effect.
     bool realised = false;
+    // What was asked for, so that a recorded text can name its font.
+    int requestedHeight = 0;
+    int weight = 0;
+    char face[32] = {};
 };
 
 struct BitmapObject : GdiObject {

@@ -1,9 +1,11 @@
 // Text output: code page 932 bytes laid out in fixed cells of the selected font.
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/raster.h"
+#include "platform/gdi/text_record.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -34,9 +36,31 @@ int textWidth(const gdi::RealisedFont& font, LPCSTR text, int length) {
     return width;
 }
 
+gdi::TextRecorder* recorder = nullptr;
+
+void record(HDC dc, int x, int y, LPCSTR text, int length) {
+    gdi::DrawnText t;
+    t.x = x;
+    t.y = y;
+    t.width = textWidth(dc->activeFont, text, length);
+    t.height = dc->activeFont.height;
+    t.textColor = dc->textColor;
+    t.bkMode = dc->bkMode;
+    t.bkColor = dc->bkColor;
+    if (dc->font && !dc->font->stock) {
+        t.fontHeight = dc->font->requestedHeight;
+        t.fontWeight = dc->font->weight;
+        std::memcpy(t.fontFace, dc->font->face, sizeof t.fontFace);
+    }
+    t.length = length;
+    std::memcpy(t.bytes, text, static_cast<std::size_t>(std::min(length, gdi::DrawnText::kMaxBytes)));
+    recorder->textDrawn(dc, t);
+}
+
 void drawRun(HDC dc, int x, int y, LPCSTR text, int length, const RECT& clip) {
     gdi::Raster r;
     if (!gdi::rasterOf(dc, r) || length == 0) return;
+    if (recorder) record(dc, x, y, text, length);
     const gdi::RealisedFont& font = dc->activeFont;
     if (dc->bkMode == OPAQUE) {
         const RECT cell{std::max(x, clip.left), std::max(y, clip.top),
@@ -69,6 +93,10 @@ void drawRun(HDC dc, int x, int y, LPCSTR text, int length, const RECT& clip) {
 constexpr RECT kNoClip{-0x40000000, -0x40000000, 0x40000000, 0x40000000};
 
 }  // namespace
+
+namespace gdi {
+TextRecorder* setTextRecorder(TextRecorder* r) { return std::exchange(recorder, r); }
+}  // namespace gdi
 
 BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count) {
     if (!dc || (count > 0 && !text)) return FALSE;
