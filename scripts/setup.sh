@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build and test NUVO. Run as root; quick and quiet
-# when everything is already there.
+# Installs what a fresh Debian machine lacks to build and test NUVO, the fuzzers (clang with
+# libFuzzer) included. Run as root; quick and quiet when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -18,6 +18,8 @@ packages=(
   fonts-ipafont-gothic
   fonts-ipafont-mincho
   qt6-base-dev
+  clang
+  libclang-rt-dev
 )
 
 missing=()
@@ -28,6 +30,10 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: must run as root to install ${missing[*]}" >&2
+    exit 1
+  fi
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
