@@ -220,6 +220,76 @@ int saveEnvironment(const Settings& settings) {
     return 1;
 }
 
+namespace {
+
+// Counts the stored keys of a save of several.
+struct KeyCounter {
+    int* out;
+    int count = 0;
+    int stored(int ok) {
+        if (ok) ++count;
+        if (out) *out = count;
+        return ok;
+    }
+};
+
+int writeHostSlot(const HostEntry& host, int slot, KeyCounter& counter) {
+    char key[10];
+    if (host.name[0] == '\0') {
+        for (const HostKey& hostKey : kHostKeys) {
+            hostKeyName(hostKey.name, slot, key);
+            if (!counter.stored(WritePrivateProfileString(kHostSection, key, nullptr, kSettingsFile)))
+                return 0;
+        }
+        return 1;
+    }
+    char name[kHostNameLength + 1];
+    std::size_t length = strnlen(host.name, kHostNameLength);
+    std::memcpy(name, host.name, length);
+    while (length > 0 && name[length - 1] == ' ') --length;
+    name[length] = '\0';
+    hostKeyName(kHostKeys[0].name, slot, key);
+    if (!counter.stored(WritePrivateProfileString(kHostSection, key, name, kSettingsFile))) return 0;
+    for (const HostKey& hostKey : kHostKeys) {
+        if (hostKey.kind == Kind::Text) continue;
+        hostKeyName(hostKey.name, slot, key);
+        if (!counter.stored(writeSettingNumber(kHostSection, key, hostKey.ref.get(host)))) return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int saveHostRegister(const HostTable& table, int oldCount, int* keysWritten) {
+    KeyCounter counter{keysWritten};
+    if (keysWritten) *keysWritten = 0;
+    const int slots = oldCount < kHostCapacity ? oldCount : kHostCapacity;
+    for (int slot = 0; slot < slots; ++slot)
+        if (!writeHostSlot(table.hosts[slot], slot, counter)) return 0;
+    if (table.NumofNet != oldCount &&
+        !counter.stored(writeSettingNumber(kHostSection, kHostCount.name, table.NumofNet)))
+        return 0;
+    return 1;
+}
+
+int saveDiscountService(const Settings& settings, const HostTable& table, int* keysWritten) {
+    KeyCounter counter{keysWritten};
+    if (keysWritten) *keysWritten = 0;
+    if (!counter.stored(writeSettingNumber(kEnvSection, "Service", settings.Service))) return 0;
+    const int slots = table.NumofNet < kHostCapacity ? table.NumofNet : kHostCapacity;
+    for (int slot = 0; slot < slots; ++slot) {
+        char key[10];
+        hostKeyName("NetServ", slot, key);
+        if (!counter.stored(writeSettingNumber(kHostSection, key, table.hosts[slot].discountTarget)))
+            return 0;
+    }
+    return 1;
+}
+
+int savePhoneTxt(const Settings& settings) {
+    return WritePrivateProfileString(kEnvSection, "PhoneTxt", settings.PhoneTxt, kSettingsFile);
+}
+
 int saveWindowPosition(const Settings& settings) {
     for (const EnvKey& key : kWindowKeys)
         if (!writeSettingNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;

@@ -47,6 +47,24 @@ int loadSettings(Settings& settings, HostTable& table);
 // Writes the options of the environment dialog; 0 at the first failed write.
 int saveEnvironment(const Settings& settings);
 
+// The saves that write several keys stop at the first write that fails and return 0; every key
+// before it is stored, it and the keys after it keep what the file held (each write replaces
+// the file whole or not at all). `keysWritten`, when given, receives how many were stored, so
+// that the caller can say which state the file is in.
+
+// After the host settings dialog: for each slot below `oldCount` (the count before the
+// dialog) its NetName (trailing blanks removed), NetArea, NetType and NetServ, or, for a slot
+// the dialog emptied (name starting with NUL), the removal of those four keys; then NumofNet
+// when it differs from `oldCount`.
+int saveHostRegister(const HostTable& table, int oldCount, int* keysWritten = nullptr);
+
+// After the discount-service dialog: Service, then NetServ of every registered slot.
+int saveDiscountService(const Settings& settings, const HostTable& table,
+                        int* keysWritten = nullptr);
+
+// After the log-path command: PhoneTxt.
+int savePhoneTxt(const Settings& settings);
+
 // Writes WinPosX, then WinPosY; 0 when a write failed.
 int saveWindowPosition(const Settings& settings);
 
