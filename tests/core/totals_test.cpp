@@ -142,6 +142,17 @@ TEST_F(PeriodTotalsPass, NonLocalAndDiscountTargetSumsTakeOnlyTheirHosts) {
     EXPECT_EQ(aggregatedHost, kSeveralHostsSelected);
 }
 
+TEST_F(PeriodTotalsPass, EveryBandButTheLocalOneIsNonLocal) {
+    for (std::int16_t band = 0; band <= 9; ++band) {
+        SetUp();
+        addHost(band, 0, 1000);
+        ASSERT_EQ(run(), 1);
+        EXPECT_EQ(totals_.nonLocalCharge, band == 0 ? 0u : 3000u) << band;
+        EXPECT_EQ(totals_.nonLocalSeconds, band == 0 ? 0u : 1002u) << band;
+        EXPECT_EQ(totals_.nonLocalCount, band == 0 ? 0u : 10u) << band;
+    }
+}
+
 TEST_F(PeriodTotalsPass, MaximaAreTheLargestDailySumsOverAllThirtyOneSlots) {
     addHost(0, 0, 1000);
     addHost(0, 0, 3000);

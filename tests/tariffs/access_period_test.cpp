@@ -219,6 +219,29 @@ TEST(ForecastAccessCharges, countsNiftyHighSpeedAsNonLinearFromApril1996Only) {
     EXPECT_EQ(march.forecast(), 1850u);
 }
 
+TEST(ForecastAccessCharges, roundsUpTheTermsOfNikkeiMixAndNiftyHighSpeedOnTheirOwn) {
+    // Each term comes to 10k + 1 yen, so that the final round-up to ten yen shows its "+ 1".
+    struct Case {
+        const char* what;
+        std::int16_t type;
+        std::uint32_t seconds;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"Nikkei MIX, first step: (1831 - 1801) / 3 + 1 = 11", 7, 1831, 20},
+        {"Nikkei MIX, second step: (14461 - 14401) / 6 + 4201 = 4211", 7, 14461, 4220},
+        {"NIFTY 2400 alone: (10801 + 600 - 10801) * 7 / 60 + 1 = 71", 25, 10801 + 600, 80},
+        {"NIFTY 9600 alone: (10801 + 40 - 10801) / 4 + 1 = 11", 26, 10801 + 40, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Period p;  // a whole period from April 1996: the ratio is 1
+        p.addHost(c.type);
+        p.usage.usageSeconds[c.type] = c.seconds;
+        EXPECT_EQ(p.forecast(), c.expected);
+    }
+}
+
 TEST(ForecastAccessCharges, takesTheNiftyHighSpeedShareInSixtyFourBits) {
     // 300000 s together: 289199 beyond. 289199 * 200000 is about 5.8e10, far past 2^32.
     // 2400: 289199 * 200000 / 300000 = 192799, * 7 / 60 + 1 = 22494.
