@@ -90,7 +90,7 @@ TEST_F(LogReader, StopsAtTheFirstLineAfterThePeriodAndSkipsOlderLines) {
 
 TEST_F(LogReader, DateOutsideThePeriodsOwnDaysAddsNothingAndRegistersNoHost) {
     // February 1996 has 29 days: the 30th is index 29, beyond the period; day 0 is no day.
-    useCalendar({1996, 2, 1, 0});
+    usePeriod({1996, 3, 10, 1}, -1);  // February 1996
     registrationMode = AutoRegister;
     writeLog(logLine("THIRTIETH", 1996, 2, 30, {10, 0, 0}, {10, 5, 0}) +
              logLine("ZEROTH", 1996, 2, 0, {10, 0, 0}, {10, 5, 0}) +
@@ -261,7 +261,7 @@ TEST_F(LogReader, WithNoUseOldNttTheEraIsAlwaysThatOf1993) {
     writeLog(logLine("FAR", 1996, 4, 1, {10, 0, 0}, {10, 10, 0}));
     for (std::int16_t noOld : {0, 1}) {
         state::settings.NoUseOldNTT = noOld;
-        useCalendar({1996, 4, 1, 0});
+        usePeriod({1996, 5, 10, 1}, -1);  // April 1996
         ASSERT_EQ(read(), 1);
         EXPECT_EQ(tally(host).chargeTotal, noOld != 0 ? from1993 : from1996) << noOld;
     }
@@ -297,7 +297,7 @@ TEST_F(LogReader, NoOlderDataWhenTheAccessMonthIsThePeriodsOwnMonth) {
     // The period from 20 March, access charges by calendar month: March.
     state::settings.StartDay = 20;
     state::settings.BillStart = 1;
-    useCalendar({1996, 3, 20, 0}, 1996, 3);
+    usePeriod({1996, 4, 25, 1}, -1);  // from 20 March, access month March
     addHost("LOCAL");
     struct Case {
         const char* what;
@@ -336,7 +336,7 @@ TEST_F(LogReader, LineCountDoesNotWrapAtSixteenBits) {
 TEST_F(LogReader, AccessMonthApartSplitsAccessChargesFromTelephoneDays) {
     state::settings.StartDay = 20;
     state::settings.BillStart = 1;
-    useCalendar({1996, 1, 20, 0}, 1996, 2);
+    usePeriod({1996, 3, 10, 1}, -1);  // from 20 January, access month February
     const int host = addHost("NIFTY", 0, 1);
     writeLog(logLine("NIFTY", 1996, 1, 25, {10, 0, 0}, {10, 10, 0}) +
              logLine("NIFTY", 1996, 2, 25, {10, 0, 0}, {10, 10, 0}) +
