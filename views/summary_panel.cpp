@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"
@@ -182,7 +183,7 @@ int fitPanelValue(char (&text)[PanelText::kMaxBytes + 1], int x, int fieldBytes)
     int length = static_cast<int>(std::strlen(text));
     if (length <= fieldBytes) return length;
     if (text[length - 1] == ' ') --length;
-    const int room = std::max(0, (kSummaryPanelRect.right - x) / kHalfWidth);
+    const int room = std::max(0, (kSummaryRect.right - x) / kHalfWidth);
     if (length <= room) return length;
     int kept = 0;
     while (kept < room) {
@@ -335,9 +336,9 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
 }
 
 int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTotals totals,
-                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast,
-                     const Settings& settings) {
-    const SummaryPanelLayout layout = layOutSummaryPanel(totals, periodStart, settings, accessForecast);
+                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast) {
+    const SummaryPanelLayout layout =
+        layOutSummaryPanel(totals, periodStart, state::settings, accessForecast);
     const COLORREF entryColour = platform::GetTextColor(surface);
     for (int i = 0; i < layout.count; ++i) {
         const PanelText& t = layout.texts[i];
@@ -349,7 +350,7 @@ int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTot
         platform::TextOut(surface, t.x, t.y, t.bytes, t.length);
     }
     platform::SetTextColor(surface, entryColour);
-    platform::InvalidateRect(mainWindow, &kSummaryPanelRect, platform::TRUE);
+    platform::InvalidateRect(mainWindow, &kSummaryRect, platform::TRUE);
     return 1;
 }
 

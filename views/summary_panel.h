@@ -12,13 +12,11 @@
 #include "core/records.h"
 #include "platform/types.h"
 #include "settings/settings.h"
+#include "views/regions.h"
 
 namespace nuvo {
 
 struct FontSet;
-
-// The panel's rectangle in the off-screen bitmap; the panel invalidates exactly this.
-inline constexpr platform::RECT kSummaryPanelRect{354, 48, 517, 200};
 
 inline constexpr platform::COLORREF kPanelBlue = platform::RGB(0, 0, 255);
 inline constexpr platform::COLORREF kPanelBlack = platform::RGB(0, 0, 0);
@@ -61,12 +59,11 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
                                       const Settings& settings,
                                       std::uint32_t accessForecast) noexcept;
 
-// Paints the layout into `surface` and invalidates kSummaryPanelRect of `mainWindow` with
-// erasing; the font and text colour of the surface are restored. The caller whitens the area
-// first. Always returns 1.
+// Paints the layout for the settings in force (state::settings) into `surface` and
+// invalidates kSummaryRect of `mainWindow` with erasing; the font and text colour of the
+// surface are restored. The caller whitens the area first. Always returns 1.
 int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTotals totals,
-                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast,
-                     const Settings& settings);
+                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast);
 
 // How a value of the panel is written into its field (exposed for the tests and for a textual
 // report of the same figures). `fieldBytes` is the width listed for the format; a text longer

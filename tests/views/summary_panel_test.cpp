@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/state.h"
+#include "platform/gdi/gdi.h"
 #include "platform/sjis.h"
+#include "tests/views/window_fixture.h"
+#include "views/regions.h"
 
 namespace nuvo {
 namespace {
@@ -423,7 +428,7 @@ TEST(SummaryPanel, WideValuesKeepTheirDigitsAndStayInsideThePanel) {
             const int cell = text.font == PanelFont::Mincho16Bold || text.font == PanelFont::Gothic16
                                  ? 8
                                  : 7;
-            EXPECT_LE(text.x + cell * text.length, kSummaryPanelRect.right) << describe(text);
+            EXPECT_LE(text.x + cell * text.length, kSummaryRect.right) << describe(text);
         }
     }
 }
@@ -454,6 +459,106 @@ TEST(PanelValue, AWideTextIsCutAtThePanelEdgeNeverInsideADoubleByteCharacter) {
     EXPECT_EQ(fitPanelValue(fits, 418, 11), 10);  // shorter than the field: as it is
     char exact[PanelText::kMaxBytes + 1] = "    1234\x89\x7E ";
     EXPECT_EQ(fitPanelValue(exact, 418, 11), 11);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+using SummaryPanelPainting = testing::MainWindowTest;
+
+int heightOf(PanelFont font) { return font == PanelFont::Gothic14 ? 14 : 16; }
+
+// Everything drawn is what the layout says, in its colours and fonts, and the surface is left
+// as it was found.
+TEST_F(SummaryPanelPainting, drawsEveryTextOfTheLayoutAndRestoresTheSurface) {
+    struct Case {
+        ViewMode mode;
+        bool current;
+        std::int16_t service;
+    };
+    const Case cases[] = {{ViewMode::CallCharges, true, 1},
+                          {ViewMode::AccessCharges, false, 0},
+                          {ViewMode::ConnectTime, true, 1},
+                          {ViewMode::ConnectCount, false, 1}};
+    for (const Case& c : cases) {
+        recorded.texts.clear();
+        state::settings = settingsFor(c.mode, c.service);
+        const PeriodTotals totals = periodTotals(c.current);
+        const SummaryPanelLayout layout = layOutSummaryPanel(
+            totals, periodStart(c.current), state::settings, kAccessForecast);
+        const Selection before = selection();
+        EXPECT_EQ(drawSummaryPanel(window, surface, totals, periodStart(c.current), fonts,
+                                   kAccessForecast),
+                  1);
+        EXPECT_EQ(selection(), before);
+        ASSERT_EQ(recorded.texts.size(), static_cast<std::size_t>(layout.count));
+        for (int i = 0; i < layout.count; ++i) {
+            const PanelText& want = layout.texts[i];
+            const platform::gdi::DrawnText& got = recorded.texts[static_cast<std::size_t>(i)];
+            SCOPED_TRACE(describe(want));
+            EXPECT_EQ(got.x, want.x);
+            EXPECT_EQ(got.y, want.y);
+            EXPECT_EQ(std::string(got.bytes, got.length), std::string(want.drawn()));
+            EXPECT_EQ(got.textColor, want.color);
+            EXPECT_EQ(got.fontHeight, heightOf(want.font));
+            EXPECT_EQ(got.fontWeight, want.font == PanelFont::Mincho16Bold ? 700 : 400);
+            EXPECT_EQ(got.bkMode, platform::OPAQUE);
+        }
+        EXPECT_EQ(paintedRect(), kSummaryRect);
+    }
+}
+
+// Pixels at the places of the texts: each row shows ink of its colour and of no other, and
+// nothing is drawn outside the panel's rectangle.
+TEST_F(SummaryPanelPainting, inkOfEachColourLiesInItsRowsAndNoneOutsideThePanel) {
+    using platform::RGB;
+    state::settings = settingsFor(ViewMode::CallCharges, 1);
+    const PeriodTotals totals = periodTotals(true);
+    drawSummaryPanel(window, surface, totals, periodStart(true), fonts, kAccessForecast);
+
+    auto inkIn = [&](const platform::RECT& box) {
+        std::vector<platform::COLORREF> colours;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                if (const auto c = pixel(x, y);
+                    c != RGB(255, 255, 255) &&
+                    std::find(colours.begin(), colours.end(), c) == colours.end())
+                    colours.push_back(c);
+        return colours;
+    };
+    using Colours = std::vector<platform::COLORREF>;
+    // Heading, total label and value, forecast, balance, forecast bill: label and value rows.
+    EXPECT_EQ(inkIn({363, 54, 507, 70}), Colours{kPanelBlue});
+    EXPECT_EQ(inkIn({360, 77, 416, 91}), Colours{kPanelBlack});
+    EXPECT_EQ(inkIn({418, 77, 506, 93}), Colours{kPanelBlack});
+    EXPECT_EQ(inkIn({360, 117, 416, 131}), Colours{kPanelRed});
+    EXPECT_EQ(inkIn({418, 117, 506, 133}), Colours{kPanelRed});
+    EXPECT_EQ(inkIn({360, 143, 416, 157}), Colours{kPanelDarkGreen});
+    EXPECT_EQ(inkIn({418, 143, 506, 159}), Colours{kPanelDarkGreen});
+    EXPECT_EQ(inkIn({360, 183, 506, 199}), Colours{kPanelRed});
+    // The "+" of the balance: its cell (the fifth of the value) has ink, the blank before
+    // it none.
+    EXPECT_FALSE(inkIn({418 + 4 * 8, 143, 418 + 5 * 8, 159}).empty());
+    EXPECT_TRUE(inkIn({418 + 3 * 8, 143, 418 + 4 * 8, 159}).empty());
+
+    for (int y = 0; y < kClientHeight; ++y)
+        for (int x = 0; x < kClientWidth; ++x)
+            if (!(x >= kSummaryRect.left && x < kSummaryRect.right && y >= kSummaryRect.top &&
+                  y < kSummaryRect.bottom) &&
+                pixel(x, y) != RGB(255, 255, 255)) {
+                ADD_FAILURE() << "ink outside the panel at " << x << "," << y;
+                return;
+            }
+}
+
+TEST_F(SummaryPanelPainting, createsNoObjectAndLeavesNoneSelected) {
+    state::settings = settingsFor(ViewMode::ConnectTime, 9);
+    const int live = platform::gdi::liveObjectCount();
+    const Selection before = selection();
+    for (bool current : {true, false})
+        drawSummaryPanel(window, surface, periodTotals(current), periodStart(current), fonts, 0);
+    EXPECT_EQ(platform::gdi::liveObjectCount(), live);
+    EXPECT_EQ(selection(), before);
 }
 
 }  // namespace
