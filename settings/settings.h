@@ -46,6 +46,11 @@ struct Settings {
 // failed; the settings are filled in either way.
 int loadSettings(Settings& settings, HostTable& table);
 
+// Reads what loadSettings reads, with the same defaults and the same migration of the old
+// layout, in memory only: the file is not written and not created, not even for the defaults
+// or the version stamp. For runs that report on the program's figures beside it.
+void loadSettingsReadOnly(Settings& settings, HostTable& table);
+
 // Writes the options of the environment dialog, all in one write; 0 when it failed (nothing
 // is written then).
 int saveEnvironment(const Settings& settings);
