@@ -2,7 +2,8 @@
 // in section "NUVO Env", the host register in section "NUVO".
 //
 // The file is read once at start-up, every missing or invalid value replaced by its default and
-// the default written back; afterwards it is written piecemeal by the operations below.
+// the defaults written back together, in one write; afterwards it is written by the operations
+// below, each of them one write.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +41,18 @@ struct Settings {
 };
 
 // Migrates the old layout, reads every option and the host register (names padded to 29
-// characters, every host selected), writing back each default it had to use. Returns 1, or 0
-// at the first write that failed.
+// characters, every host selected), writing back the defaults it had to use in one write that
+// changes only their lines (none when nothing is missing). Returns 1, or 0 when that write
+// failed; the settings are filled in either way.
 int loadSettings(Settings& settings, HostTable& table);
 
-// Writes the options of the environment dialog; 0 at the first failed write.
+// Reads what loadSettings reads, with the same defaults and the same migration of the old
+// layout, in memory only: the file is not written and not created, not even for the defaults
+// or the version stamp. For runs that report on the program's figures beside it.
+void loadSettingsReadOnly(Settings& settings, HostTable& table);
+
+// Writes the options of the environment dialog, all in one write; 0 when it failed (nothing
+// is written then).
 int saveEnvironment(const Settings& settings);
 
 // Writes WinPosX, then WinPosY; 0 when a write failed.
@@ -53,8 +61,8 @@ int saveWindowPosition(const Settings& settings);
 // Writes Version = 1710 and takes it as the loaded version; 0 when the write failed.
 int saveVersionStamp(Settings& settings);
 
-// Start-up: loadSettings, then the version stamp when the file's version is older. 0 when
-// either failed, and the program cannot go on with its settings file.
+// Start-up: loadSettings and, when the file's version is older, the version stamp, written
+// together. 0 when the write failed, and the program cannot go on with its settings file.
 int loadSettingsAtStartUp(Settings& settings, HostTable& table);
 
 // 1 when ExecOne in "NUVO Env" begins with "1". Reads nothing else.

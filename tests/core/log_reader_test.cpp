@@ -1,6 +1,8 @@
 #include "core/log_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -459,6 +461,34 @@ TEST_F(LogReader, WithoutAPathPromptAMissingLogCountsAsCancelled) {
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(logPathCancelled, 1);
     EXPECT_EQ(noOlderData, 1);
+}
+
+// A FIFO or a device typed as the log is no log: it is asked for again like a missing file,
+// and as a backup it is passed over, without ever waiting on it (the alarm ends the program
+// instead).
+TEST_F(LogReader, AFifoOrADeviceIsNoLogAndIsAskedForAgainAtOnce) {
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}), "calls.log");
+    ASSERT_EQ(::mkfifo(logPath("fifo.txt").c_str(), 0600), 0);
+    setPhoneTxt(logPath("fifo.txt"));
+    ScriptedPrompt::reset({"/dev/zero", "/dev/urandom", logPath("calls.log")});
+    ::alarm(20);
+    ASSERT_EQ(read(), 1);
+    ::alarm(0);
+    EXPECT_EQ(ScriptedPrompt::calls, 3);
+    EXPECT_STREQ(state::settings.PhoneTxt, logPath("calls.log").c_str());
+    EXPECT_EQ(tally(host).countTotal, 1u);
+}
+
+TEST_F(LogReader, ABackupThatIsAFifoIsPassedOver) {
+    state::settings.ReadBak = 1;
+    const int host = addHost("LOCAL");
+    writeLog(logLine("LOCAL", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(::mkfifo(logPath("phone.bak").c_str(), 0600), 0);
+    ::alarm(20);
+    ASSERT_EQ(read(), 1);
+    ::alarm(0);
+    EXPECT_EQ(tally(host).countTotal, 1u);
 }
 
 TEST_F(LogReader, PathsDifferingOnlyInCaseAreDifferentFiles) {
