@@ -85,4 +85,7 @@ using HCURSOR = CursorObject*;
 using HICON = IconObject*;
 using HINSTANCE = InstanceObject*;
 
+using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
+using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
+
 }  // namespace platform

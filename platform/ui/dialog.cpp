@@ -268,7 +268,8 @@ int DialogBox(HINSTANCE, std::string_view templateName, HWND owner, DLGPROC proc
         owner = o->parent;
     }
     if (!live(owner)) owner = nullptr;
-    const int bx = state().baseUnitX, by = state().baseUnitY;
+    const LONG units = frontEnd().dialogBaseUnits(res->fontName, res->pointSize);
+    const int bx = LOWORD(static_cast<DWORD>(units)), by = HIWORD(static_cast<DWORD>(units));
     auto px = [&](int du) { return du * bx / 4; };
     auto py = [&](int du) { return du * by / 8; };
     int originX = 0, originY = 0;

@@ -1,7 +1,7 @@
 // The one interface between the windowing model and whatever shows it to a person.
 //
 // The model keeps every window, control and menu; a front end mirrors them (reading the model
-// through window_object.h and the platform calls) and feeds what the person does back through
+// through frontend_model.h and the platform calls) and feeds what the person does back through
 // the entry points of input.h. Nothing above this interface knows which front end runs.
 //
 // Modal loops belong to the front end: DialogBox calls runModal, and the model calls modalEnded
@@ -62,6 +62,13 @@ class FrontEnd {
 
     // Where the pixels that the window's screen contexts receive go. Null: nowhere.
     virtual ScreenSink* screenFor(HWND) = 0;
+
+    // The dialog base units of a dialog font, or of the system's dialog font when the name is
+    // empty, packed as GetDialogBaseUnits packs them (LOWORD: the average character width,
+    // HIWORD: the character height). The default gives the stand-in settings (setDialogBaseUnits); a toolkit
+    // front end answers from its own font metrics, so that dialogs laid out in dialog units fit
+    // the text it draws.
+    virtual LONG dialogBaseUnits(std::string_view fontName, int pointSize);
 
     // A message was posted; a front end inside a modal loop should call pumpPostedMessages soon.
     virtual void messagePosted() {}

@@ -9,7 +9,7 @@
 #include "platform/ui/dialog.h"
 #include "platform/ui/input.h"
 #include "platform/ui/menu.h"
-#include "platform/ui/ui_state.h"
+#include "platform/ui/frontend_model.h"
 
 namespace platform {
 
@@ -22,16 +22,12 @@ Result outcome(bool taken) {
 }
 
 bool dialogEnded(HWND dialog) {
-    WindowObject* w = detail::live(dialog);
+    const WindowObject* w = model::window(dialog);
     return !w || w->ended;
 }
 
-// The main window: the first top-level window that is not a dialog.
 HWND mainWindow() {
-    for (const auto& w : detail::state().windows) {
-        if (w->alive && detail::isTopLevel(*w) && !w->dialogProc) return w.get();
-    }
-    return nullptr;
+    return model::mainWindow();
 }
 
 std::string idText(int id) {
@@ -251,7 +247,9 @@ HeadlessFrontEnd& HeadlessFrontEnd::addEvent(std::string description,
 HeadlessFrontEnd& HeadlessFrontEnd::chooseMenu(UINT id) {
     return addEvent("menu " + idText(int(id)), [id](std::span<const int>) {
         HWND w = mainWindow();
-        if (!w || !detail::findMenuItem(GetMenu(w), id)) return Result::NoSuchControl;
+        if (!w || GetMenuState(GetMenu(w), id, MF_BYCOMMAND) == UINT(-1)) {
+            return Result::NoSuchControl;
+        }
         return outcome(input::chooseMenuItem(w, id));
     });
 }
@@ -327,7 +325,7 @@ HeadlessFrontEnd& HeadlessFrontEnd::awaitOtherInstance(int timeoutMs) {
                 deadline - std::chrono::steady_clock::now());
             if (left.count() <= 0) break;
             ::poll(polls.data(), polls.size(), static_cast<int>(left.count()));
-            detail::serviceInstanceChannels();
+            model::serviceInstanceChannels();
         }
         if (broughtToFront_.size() == before) fail("no request from another instance arrived");
         return Result::Done;
@@ -378,7 +376,7 @@ void HeadlessFrontEnd::endUnexpected(HWND dialog) {
 }
 
 void HeadlessFrontEnd::runModal(HWND dialog) {
-    WindowObject* d = detail::live(dialog);
+    const WindowObject* d = model::window(dialog);
     std::string name = d ? d->templateName : std::string();
     dialogsOpened_.push_back(name);
     input::pumpPostedMessages();

@@ -29,7 +29,7 @@
 
 namespace platform {
 
-class HeadlessFrontEnd final : public FrontEnd {
+class HeadlessFrontEnd : public FrontEnd {
   public:
     HeadlessFrontEnd();
     ~HeadlessFrontEnd() override;

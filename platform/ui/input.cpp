@@ -202,6 +202,8 @@ bool close(HWND window) {
 
 void pumpPostedMessages() {
     detail::UiState& s = state();
+    // A second start may ask to raise the window while a dialog or box is open.
+    detail::serviceInstanceChannels();
     // Bounded, so that a procedure that keeps posting cannot hang a modal loop.
     for (int round = 0; round < 10000; ++round) {
         if (!s.queue.empty()) {

@@ -33,8 +33,8 @@ bool minimise(HWND window);
 bool restore(HWND window);
 bool close(HWND window);  // the close box
 
-// Handles the posted messages and pending paints now; front ends call it inside their modal
-// loops.
+// Handles the posted messages, pending paints and requests of other instances to come to the
+// front now; front ends call it inside their modal loops.
 void pumpPostedMessages();
 
 }  // namespace platform::input

@@ -7,7 +7,6 @@
 #include "platform/types.h"
 #include "platform/ui/frontend.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/window_object.h"
 
 namespace platform {
 

@@ -3,10 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window.h"
 
 namespace platform {
+
+LONG FrontEnd::dialogBaseUnits(std::string_view, int) {
+    return MAKELONG(static_cast<WORD>(detail::state().baseUnitX),
+                    static_cast<WORD>(detail::state().baseUnitY));
+}
 
 using detail::live;
 using detail::state;
@@ -15,6 +21,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     WindowObject* w = live(hwnd);
     if (!w) return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    const bool wasShowing = wasVisible && !(w->style & WS_MINIMIZE);
     bool moved = false;
     switch (command) {
         case SW_HIDE:
@@ -47,6 +54,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     detail::notify(hwnd, WindowChange::Visible);
     if (moved) detail::moveWindowTo(hwnd, w->rect.left, w->rect.top);
+    // A window that comes into view, from hidden or from an icon, needs all of it painted:
+    // nothing of it was on the screen before.
+    if ((w = live(hwnd)) && !wasShowing && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
     if ((w = live(hwnd)) && detail::isTopLevel(*w) && (w->style & WS_VISIBLE) &&
         !(w->style & WS_MINIMIZE) && !live(state().focus)) {
         SetFocus(hwnd);
@@ -198,7 +210,7 @@ int GetSystemMetrics(int index) {
 }
 
 LONG GetDialogBaseUnits() {
-    return MAKELONG(static_cast<WORD>(state().baseUnitX), static_cast<WORD>(state().baseUnitY));
+    return frontEnd().dialogBaseUnits({}, 0);
 }
 
 void setSystemMetric(int index, int value) {

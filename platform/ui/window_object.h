@@ -1,5 +1,6 @@
 // The records behind the window, menu, cursor and icon handles. The windowing layer owns and
-// changes them; front ends only read them to show what the model holds.
+// changes them; front ends only read them (through frontend_model.h) to show what the model
+// holds. Application code never sees them.
 #pragma once
 
 #include <memory>
@@ -11,9 +12,6 @@
 #include "platform/ui/resources.h"
 
 namespace platform {
-
-using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
-using DLGPROC = BOOL (*)(HWND, UINT, WPARAM, LPARAM);
 
 struct WindowClass {
     std::string name;

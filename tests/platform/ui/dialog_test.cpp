@@ -154,6 +154,40 @@ TEST_F(DialogTest, TemplateControlsBecomeWindowsOfTheirKindAtTheirDialogUnitPlac
     EXPECT_EQ(run(), IDCANCEL);
 }
 
+// A front end with fonts of its own: dialogs are laid out with its metrics of the template's
+// font, and GetDialogBaseUnits gives its system dialog font.
+class MeasuringFrontEnd : public HeadlessFrontEnd {
+  public:
+    LONG dialogBaseUnits(std::string_view fontName, int pointSize) override {
+        asked.emplace_back(std::string(fontName), pointSize);
+        return fontName.empty() ? MAKELONG(7, 19) : MAKELONG(12, 24);
+    }
+    std::vector<std::pair<std::string, int>> asked;
+};
+
+TEST_F(DialogTest, DialogUnitsFollowTheFrontEndsMetricsOfTheTemplateFont) {
+    setDialogBaseUnits(8, 16);
+    MeasuringFrontEnd measuring;
+    setFrontEnd(&measuring);
+    EXPECT_EQ(GetDialogBaseUnits(), MAKELONG(7, 19));
+    measuring.whenDialog("TestDlgBox")
+        .then([&](HWND d) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(d, 130), &r);  // 60 x 60 dialog units
+            EXPECT_EQ(r.right - r.left, 180);
+            EXPECT_EQ(r.bottom - r.top, 180);
+            RECT dr{};
+            GetWindowRect(d, &dr);
+            EXPECT_EQ(dr.left, 30);
+        })
+        .key(VK_ESCAPE);
+    EXPECT_EQ(run(), IDCANCEL);
+    EXPECT_EQ(measuring.failureReport(), "");
+    setFrontEnd(&ui);
+    ASSERT_EQ(measuring.asked.size(), 2u);
+    EXPECT_EQ(measuring.asked[1], std::make_pair(sj(u8"ＭＳ Ｐゴシック"), 9));
+}
+
 TEST_F(DialogTest, AScriptedUserFillsEveryKindOfControlAndTheProcedureHearsOfIt) {
     ui.whenDialog("TestDlgBox")
         .type(101, u8"21")

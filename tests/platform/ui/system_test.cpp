@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/ui/frontend_model.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace platform::testing {
@@ -53,11 +54,18 @@ TEST_F(SystemTest, BeepsCursorChangesAndHelpCallsAreRecorded) {
     EXPECT_EQ(LoadCursor(nullptr, 1), nullptr);
     WinHelp(nullptr, "C:\\NUVO\\NUVO.HLP", HELP_PARTIALKEY, "");
     WinHelp(nullptr, "winhelp.hlp", HELP_HELPONHELP);
+    // The integer data that the commands without a keyword pass.
+    WinHelp(nullptr, "C:\\NUVO\\NUVO.HLP", HELP_CONTENTS, 0);
+    WinHelp(nullptr, "winhelp.hlp", HELP_HELPONHELP, 0);
     EXPECT_EQ(ui.beeps(), (std::vector<UINT>{MB_ICONASTERISK, MB_ICONHAND}));
     EXPECT_EQ(ui.cursors(), (std::vector<int>{IDC_WAIT, IDC_ARROW}));
-    ASSERT_EQ(ui.helpCalls().size(), 2u);
+    ASSERT_EQ(ui.helpCalls().size(), 4u);
     EXPECT_EQ(ui.helpCalls()[0].command, HELP_PARTIALKEY);
     EXPECT_EQ(ui.helpCalls()[1].file, "winhelp.hlp");
+    EXPECT_EQ(ui.helpCalls()[2].command, HELP_CONTENTS);
+    EXPECT_EQ(ui.helpCalls()[2].file, "C:\\NUVO\\NUVO.HLP");
+    EXPECT_EQ(ui.helpCalls()[2].keyword, "");
+    EXPECT_EQ(ui.helpCalls()[3].command, HELP_HELPONHELP);
 }
 
 TEST_F(SystemTest, TheOpenDialogGetsTheRequestAndFillsTheBuffersOnlyWithAPathThatFits) {
@@ -142,6 +150,53 @@ TEST_F(SystemTest, ASecondProcessFindsTheFirstAndBringsItToTheFront) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(ui.broughtToFront(), (std::vector<HWND>{main}));
+}
+
+// A second start while a dialog is open still raises the running window: modal loops serve the
+// channel as the main loop does.
+TEST_F(SystemTest, ASecondProcessRaisesTheWindowWhileADialogIsOpen) {
+    static constexpr DialogControl controls[] = {
+        {2, ControlKind::PushButton, u8"Cancel", 0, 4, 4, 40, 14},
+    };
+    registerDialogTemplate(DialogTemplate{"WaitDlgBox", u8"", u8"", 9, 0, 0, 60, 30, controls});
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        for (int i = 0; i < 300; ++i) {
+            if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        _exit(3);
+    }
+    HWND main = makeMain();
+    ui.whenDialog("WaitDlgBox")
+        .then([&](HWND) {
+            for (int i = 0; i < 300 && ui.broughtToFront().empty(); ++i) {
+                input::pumpPostedMessages();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        })
+        .click(IDCANCEL);
+    int result = DialogBox(nullptr, "WaitDlgBox", main, [](HWND d, UINT m, WPARAM w, LPARAM) {
+        if (m == WM_COMMAND && LOWORD(w) == IDCANCEL) return EndDialog(d, IDCANCEL);
+        return m == WM_INITDIALOG ? TRUE : FALSE;
+    });
+    EXPECT_EQ(result, IDCANCEL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(ui.broughtToFront(), (std::vector<HWND>{main}));
+}
+
+TEST_F(SystemTest, AFrontEndFindsTheMainWindowButNotADialogOrAControl) {
+    EXPECT_EQ(model::mainWindow(), nullptr);
+    HWND main = makeMain();
+    CreateWindow("BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main, 220, nullptr, nullptr);
+    EXPECT_EQ(model::mainWindow(), main);
+    EXPECT_EQ(model::topLevelWindows(), (std::vector<HWND>{main}));
+    DestroyWindow(main);
+    EXPECT_EQ(model::mainWindow(), nullptr);
 }
 
 }  // namespace
