@@ -8,6 +8,7 @@
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/paint.h"
+#include "tariffs/day_ratio.h"
 #include "views/graph_scale.h"
 #include "views/regions.h"
 
@@ -116,28 +117,24 @@ std::uint32_t largestDailyValue(const PeriodTotals& t, ViewMode mode) noexcept {
     return t.maxChargeByDay;
 }
 
-// The figures of the days so far scaled to the whole period: days * x / shown, held to 32 bits.
-std::uint32_t scaleToPeriod(std::uint32_t x, int days, int shown) noexcept {
-    if (days <= 0 || shown <= 0) return x;
-    const std::uint64_t scaled = static_cast<std::uint64_t>(days) * x / static_cast<unsigned>(shown);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(scaled, UINT32_MAX));
-}
-
-std::uint32_t projectedTotal(const PeriodTotals& t, ViewMode mode, bool current, int days,
-                             int shown, std::uint32_t accessForecast) noexcept {
+std::uint32_t projectedTotal(const PeriodTotals& t, ViewMode mode, bool current,
+                             const DayRatio& ratio, std::uint32_t accessForecast) noexcept {
+    const auto scaleToPeriod = [&ratio](std::uint32_t x) {
+        return static_cast<std::uint32_t>(ratio.scale(x));
+    };
     switch (mode) {
         case ViewMode::AccessCharges:
             return current ? accessForecast : t.accessChargeTotal;
         case ViewMode::ConnectTime:
-            return minutesOf(current ? scaleToPeriod(t.secondsTotal, days, shown) : t.secondsTotal);
+            return minutesOf(current ? scaleToPeriod(t.secondsTotal) : t.secondsTotal);
         case ViewMode::ConnectCount:
-            return current ? scaleToPeriod(t.countTotal, days, shown) : t.countTotal;
+            return current ? scaleToPeriod(t.countTotal) : t.countTotal;
         case ViewMode::CallCharges:
             break;
     }
     if (!current || t.chargeTotal == 0) return t.chargeTotal;
     // Rounded up to whole 10 yen.
-    const std::uint32_t scaled = scaleToPeriod(t.chargeTotal, days, shown);
+    const std::uint32_t scaled = scaleToPeriod(t.chargeTotal);
     return scaled == 0 ? 0 : (scaled - 1) / 10 * 10 + 10;
 }
 
@@ -221,11 +218,10 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.modeColour = mode.colour;
 
     g.accessMonthView = settings.billStart && access && settings.startDay != 1;
-    const PeriodCalendar& cal = t.calendar;
-    g.days = g.accessMonthView ? cal.accessMonthDays : cal.periodDays;
-    g.shown = g.accessMonthView ? (current ? cal.todayDay : cal.accessMonthDays) : cal.shownDays;
-    g.days = std::clamp(g.days, 0, kDaySlots);
-    g.shown = std::clamp(g.shown, 0, g.days);
+    // The same days as the forecasts of the panel and of the access charges scale by.
+    const DayRatio ratio = dayRatio(t.calendar, start, g.accessMonthView);
+    g.days = std::clamp<int>(ratio.days, 0, kDaySlots);
+    g.shown = std::clamp<int>(ratio.shown, 0, g.days);
 
     place(g.totalHeader, settings.changeScale ? 272 : 15, kHeaderY, mode.totalHeader.view());
     place(g.dailyHeader, settings.changeScale ? 21 : 275, kHeaderY, mode.dailyHeader.view());
@@ -233,7 +229,7 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.dayUnitShown = !(settings.addFixedFees && settings.changeScale && access);
     place(g.dayUnit, 310 - s, 255, kDayUnit.view());
 
-    g.projected = projectedTotal(t, g.mode, current, g.days, g.shown, accessForecast);
+    g.projected = projectedTotal(t, g.mode, current, ratio, accessForecast);
     const TotalScale total = chooseTotalScale(g.projected);
     g.divisions = total.divisions;
     g.totalStep = total.step;
