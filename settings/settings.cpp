@@ -260,6 +260,11 @@ int loadSettings(Settings& settings, HostTable& table) {
     return file.writeBack();
 }
 
+void loadSettingsReadOnly(Settings& settings, HostTable& table) {
+    LoadFile file;
+    readSettings(file, settings, table);  // the gathered write-backs are dropped with `file`
+}
+
 int saveEnvironment(const Settings& settings) {
     return saveNumbers(std::begin(kEnvKeys), std::end(kEnvKeys), settings,
                        [](const EnvKey& key) { return key.environmentSave; });

@@ -427,6 +427,49 @@ TEST_F(SettingsFile, ACompleteFileLoadsWithoutWriting) {
     EXPECT_EQ(first.st_ino, second.st_ino) << "the file was not replaced";
 }
 
+// The read-only load gives the settings a normal load gives, defaults and migration included,
+// and leaves the file byte for byte as it was: never replaced, and never created.
+TEST_F(SettingsFile, AReadOnlyLoadTakesTheSameValuesAndWritesNothing) {
+    const char* const files[] = {
+        "",
+        "[NUVO Env]\r\nStartDay=29\r\nGraphMode=7\r\nReadBak=x\r\nService=15\r\n"
+        "Version=1500\r\n[NUVO]\r\nNumofNet=3\r\nNetName00=ONE\r\nNetType00=27\r\n"
+        "NetName02=THREE\r\nNetArea02=4\r\n",
+        "; an older version\r\n[NUVO]\r\nStartDay=15\r\nPhoneTxt=\" old log.txt \"\r\n"
+        "BillStart=1\r\nGraphMode=2\r\nNoUseOldNTT=1\r\nNumofNet=1\r\nNetName00=ASCII\r\n",
+    };
+    for (const char* text : files) {
+        SCOPED_TRACE(text);
+        writeFile(text);
+        struct stat before {};
+        ASSERT_EQ(::stat((folder_ / "NUVO.INI").c_str(), &before), 0);
+        Settings readOnly{};
+        HostTable readOnlyTable{};
+        loadSettingsReadOnly(readOnly, readOnlyTable);
+        EXPECT_EQ(fileText(), text);
+        struct stat after {};
+        ASSERT_EQ(::stat((folder_ / "NUVO.INI").c_str(), &after), 0);
+        EXPECT_EQ(before.st_ino, after.st_ino);
+        EXPECT_EQ(before.st_mtim.tv_nsec, after.st_mtim.tv_nsec);
+
+        Settings loaded{};
+        HostTable table{};
+        ASSERT_EQ(loadSettings(loaded, table), 1);
+        EXPECT_NE(fileText(), text) << "the normal load wrote its defaults";
+        EXPECT_EQ(std::memcmp(&readOnly, &loaded, sizeof loaded), 0);
+        EXPECT_EQ(std::memcmp(&readOnlyTable, &table, sizeof table), 0);
+    }
+
+    fs::remove(folder_ / "NUVO.INI");
+    Settings settings{};
+    HostTable table{};
+    loadSettingsReadOnly(settings, table);
+    EXPECT_FALSE(fs::exists(folder_ / "NUVO.INI"));
+    EXPECT_EQ(settings.StartDay, 1);
+    EXPECT_STREQ(settings.PhoneTxt, "phone.txt");
+    EXPECT_EQ(settings.WinPosX, 30);
+}
+
 TEST_F(SettingsFile, EnvironmentSaveWritesTheDialogsOptionsOnly) {
     writeFile("");
     ASSERT_EQ(load(), 1);
