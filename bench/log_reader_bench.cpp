@@ -3,9 +3,8 @@
 //
 //   log_reader_bench [--log_lines=N] [benchmark flags]
 //
-// The log is generated once in a temporary folder: N lines (1,000,000 by default) of a few
-// dozen hosts of several distance bands and billing types, calls of seconds to hours, some
-// past midnight, dated in order over the three months that end with the displayed period.
+// The log is generated once in a temporary folder by the log generator: N lines (1,000,000 by
+// default), dated in order over the three months that end with the displayed period.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -15,119 +14,88 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
+#include "tools/loggen/log_generator.h"
 
 namespace nuvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct BenchHost {
-    const char* name;
-    std::int16_t band;
-    std::int16_t billingType;
-};
-
-// Local access points and a few long-distance ones, with the services behind them.
-constexpr BenchHost kHosts[] = {
-    {"NIFTY-TOKYO", 0, 1},      {"NIFTY-OSAKA", 8, 2},    {"NIFTY-HS", 0, 25},
-    {"NIFTY-HS9600", 3, 26},    {"PC-VAN", 0, 3},         {"PC-VAN-9600", 1, 4},
-    {"PC-VAN-FLAT", 0, 5},      {"PC-VAN-HS", 2, 15},     {"ASCII-NET", 0, 6},
-    {"NIKKEI-MIX", 4, 7},       {"ASAHI-NET", 0, 8},      {"PEOPLE", 0, 9},
-    {"PEOPLE-9600", 5, 10},     {"PEOPLE-28800", 0, 17},  {"TOKYO-BBS", 0, 11},
-    {"TOKYO-BBS-9600", 6, 12},  {"JRA-VAN", 7, 13},       {"JRA-VAN-9600", 0, 22},
-    {"JRA-VAN-VTX", 0, 23},     {"JRA-VAN-VTX96", 0, 24}, {"COPERNICUS", 0, 14},
-    {"COPERNICUS-FLAT", 0, 16}, {"COPERNICUS-HS", 1, 20}, {"COPERNICUS-HSF", 0, 21},
-    {"MASTER-NET", 0, 18},      {"MASTER-NET-96", 2, 19}, {"FRIEND BBS", 0, 0},
-    {"UNIV LAB", 1, 0},         {"OFFICE", 3, 0},         {"HOME SERVER", 0, 0},
-    {"FREE DIAL", 9, 0},        {"HOBBY NET", 4, 0},      {"CLUB BBS", 5, 0},
-    {"LOCAL BBS #1", 0, 0},     {"LOCAL BBS #2", 0, 0},   {"FAR BBS", 8, 0},
-};
-constexpr int kHostCount = static_cast<int>(std::size(kHosts));
-
 constexpr CalendarDate kPeriodStart{1996, 4, 1, 1};
+constexpr CalendarDate kToday{1996, 4, 30, 1};  // the last day of that period
 
 long logLines = 1000000;
 std::string logFile;
 fs::path folder;
+std::int64_t wellFormedLines = 0;
 
-void writeLine(std::FILE* out, const char* host, int month, int day, std::int32_t start,
-               std::int32_t end) {
-    std::fprintf(out, "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, 1996,
-                 month, day, start / 3600, start / 60 % 60, start % 60, end / 3600, end / 60 % 60,
-                 end % 60);
+// February to April 1996, 40 hosts of every band and billing type and two the register does
+// not hold, one line in a thousand damaged.
+loggen::LogOptions logOptions() {
+    loggen::LogOptions options;
+    options.lines = logLines;
+    options.hosts = 40;
+    options.newHosts = 2;
+    options.damagedPpm = 1000;
+    options.startYear = 1996;
+    options.startMonth = 2;
+    options.startDay = 1;
+    options.days = 29 + 31 + 30;
+    return options;
 }
 
-// February to April 1996, one line after another in date order.
 void generateLog() {
-    std::FILE* out = std::fopen(logFile.c_str(), "wb");
-    if (out == nullptr) std::abort();
-    std::mt19937 random(1996);
-    std::uniform_int_distribution<int> hostOf(0, kHostCount + 1);  // two of them unregistered
-    std::uniform_int_distribution<std::int32_t> startOf(0, 86399);
-    std::uniform_int_distribution<int> kind(0, 9);
-    std::uniform_int_distribution<std::int32_t> shortCall(5, 600);
-    std::uniform_int_distribution<std::int32_t> session(600, 3600);
-    std::uniform_int_distribution<std::int32_t> longCall(3600, 5 * 3600);
-    constexpr int kMonthDays[] = {29, 31, 30};
-    constexpr int kDays = 29 + 31 + 30;
-    for (long i = 0; i < logLines; ++i) {
-        int dayOfRange = static_cast<int>(i * kDays / logLines);
-        int month = 2;
-        while (dayOfRange >= kMonthDays[month - 2]) dayOfRange -= kMonthDays[month++ - 2];
-        const int k = kind(random);
-        const std::int32_t length = k < 6   ? shortCall(random)
-                                    : k < 9 ? session(random)
-                                            : longCall(random);
-        const std::int32_t start = startOf(random);
-        const int h = hostOf(random);
-        const char* name =
-            h < kHostCount ? kHosts[h].name : (h == kHostCount ? "NEW ONE" : "NEW TWO");
-        writeLine(out, name, month, dayOfRange + 1, start, (start + length) % 86400);
+    loggen::LogSummary summary;
+    std::string error;
+    if (!loggen::writeLogFile(logOptions(), logFile, summary, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        std::abort();
     }
-    std::fclose(out);
+    wellFormedLines = summary.wellFormed();
 }
 
 void setUpState() {
-    state::settings = Settings{};
+    resetRunState();
     state::settings.StartDay = 1;
     std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s", logFile.c_str());
-    state::hostTable = HostTable{};
-    for (const BenchHost& host : kHosts) {
+    loggen::GeneratedHost hosts[kHostCapacity];
+    const int count = loggen::generatedHosts(logOptions(), hosts);
+    for (int slot = 0; slot < count; ++slot) {
         HostEntry& entry = state::hostTable.hosts[state::hostTable.NumofNet++];
-        std::memset(entry.name, ' ', kHostNameLength);
-        std::memcpy(entry.name, host.name, std::strlen(host.name));
-        entry.distanceBand = host.band;
-        entry.billingType = host.billingType;
+        std::memcpy(entry.name, hosts[slot].name, sizeof entry.name);
+        entry.distanceBand = hosts[slot].distanceBand;
+        entry.billingType = hosts[slot].billingType;
         entry.selected = 1;
     }
     // Unregistered hosts are passed over without a question.
     registrationMode = SkipAll;
 }
 
-PeriodTotals periodTotals() {
+PeriodTotals periodTotals(CalendarDate& periodStart) {
     PeriodTotals totals{};
-    totals.calendar.accessYear = kPeriodStart.year;
-    totals.calendar.accessMonth = kPeriodStart.month;
-    totals.calendar.todayDay = 30;
-    buildPeriodCalendar(kPeriodStart, 1, false, totals.calendar);
+    setUpPeriod(kToday, 0, state::settings, periodStart, totals);
+    buildPeriodCalendar(periodStart, state::settings.StartDay, state::settings.BillStart != 0,
+                        totals.calendar);
     return totals;
 }
 
 void BM_ReadCallLog(benchmark::State& benchState) {
     setUpState();
-    const PeriodTotals totals = periodTotals();
+    CalendarDate periodStart{};
+    const PeriodTotals totals = periodTotals(periodStart);
     for (auto _ : benchState) {
-        if (readCallLog(nullptr, kPeriodStart, totals) != 1) benchState.SkipWithError("failed");
+        if (readCallLog(nullptr, periodStart, totals) != 1) benchState.SkipWithError("failed");
         benchmark::DoNotOptimize(state::hostTallies);
     }
-    if (linesRead != static_cast<std::uint32_t>(logLines)) benchState.SkipWithError("lines lost");
+    if (linesRead != static_cast<std::uint32_t>(wellFormedLines))
+        benchState.SkipWithError("lines lost");
     benchState.SetItemsProcessed(benchState.iterations() * logLines);
     benchState.counters["ns_per_line"] = benchmark::Counter(
         static_cast<double>(benchState.iterations() * logLines),

@@ -19,6 +19,18 @@ constexpr Holiday holidayTable[] = {
     {1, 1},  {1, 15}, {2, 11}, {3, 21},  {4, 29}, {5, 3},   {5, 4},   {5, 5},
     {7, 20}, {9, 15}, {9, 23}, {10, 10}, {11, 3}, {11, 23}, {12, 23},
 };
+// Days of rest of one year only, each by a law of its own, and charged as holidays.
+struct OneOffHoliday {
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+};
+constexpr OneOffHoliday oneOffHolidays[] = {
+    {1989, 2, 24},
+    {1990, 11, 12},
+    {1993, 6, 9},
+};
+
 constexpr int kEquinoxEntry = 3;
 constexpr int kMarineDayEntry = 8;  // a holiday only from 1996 on
 
@@ -34,6 +46,9 @@ bool isHoliday(int year, std::int16_t month, std::int16_t day) noexcept {
         if (e == kMarineDayEntry && year < 1996) continue;
         std::int16_t holidayDay = e == kEquinoxEntry ? springEquinoxDay(year) : holidayTable[e].day;
         if (holidayTable[e].month == month && holidayDay == day) return true;
+    }
+    for (const OneOffHoliday& h : oneOffHolidays) {
+        if (h.year == year && h.month == month && h.day == day) return true;
     }
     return false;
 }

@@ -74,10 +74,14 @@ HFILE _lopen(LPCSTR path, int mode) {
     try {
         std::string native;
         if (!nativePath(path, native)) return HFILE_ERROR;
-        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0) return HFILE_ERROR;
+        // A log is a regular file. Anything else (a folder, a FIFO, /dev/zero) is refused
+        // before it is opened, since opening a FIFO waits for a writer and a device never
+        // ends; O_NONBLOCK and the second check cover a file swapped in between.
         struct stat info {};
-        if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) || !openFiles().add(fd)) {
+        if (::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return HFILE_ERROR;
+        const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd < 0) return HFILE_ERROR;
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !openFiles().add(fd)) {
             ::close(fd);
             return HFILE_ERROR;
         }

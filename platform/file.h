@@ -14,8 +14,8 @@ inline constexpr int FILE_BEGIN = 0;
 inline constexpr int FILE_CURRENT = 1;
 inline constexpr int FILE_END = 2;
 
-// Opens the file for reading (the only mode offered: OF_READ); HFILE_ERROR when it cannot be
-// opened or is a folder.
+// Opens the file for reading (the only mode offered: OF_READ); HFILE_ERROR at once when it
+// cannot be opened or is not a regular file (a folder, a FIFO, a device).
 HFILE _lopen(LPCSTR path, int mode);
 
 // Reads `count` bytes, fewer only at the end of the file or when a read fails part-way;

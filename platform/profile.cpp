@@ -1,5 +1,6 @@
 #include "platform/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -10,6 +11,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,9 +71,16 @@ std::string homeFolder() {
 
 enum class ReadResult : unsigned char { Ok, Missing, Failed };
 
+// Only a regular file is read. Anything else is refused before it is opened, since opening a
+// FIFO waits for a writer and opening a device may act on it; O_NONBLOCK and the second check
+// cover a file swapped in between.
 ReadResult readWholeFile(const std::string& path, std::string& out, struct stat& info) {
     out.clear();
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (::stat(path.c_str(), &info) != 0) {
+        return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
+    }
+    if (!S_ISREG(info.st_mode)) return ReadResult::Failed;
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     if (!fd) return errno == ENOENT ? ReadResult::Missing : ReadResult::Failed;
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return ReadResult::Failed;
     out.reserve(static_cast<std::size_t>(info.st_size));
@@ -117,11 +127,53 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
+std::string baseNameOf(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+constexpr std::string_view kTempSuffix = "XXXXXX";
+
+std::string tempPattern(const std::string& folder, const std::string& path) {
+    return folder + "/." + baseNameOf(path) + "." + std::string(kTempSuffix);
+}
+
+bool isTempChar(char c) noexcept {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Removes the temporary files of `path` that writes killed before their rename left behind.
+// Called under the folder lock, which every writer holds from creating its temporary file to
+// renaming or removing it, so none of them belongs to a write still going on.
+void removeLeftovers(int folderFd, const std::string& path) {
+    const int fd = ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* dir = ::fdopendir(fd);
+    if (dir == nullptr) {
+        ::close(fd);
+        return;
+    }
+    const std::string prefix = "." + baseNameOf(path) + ".";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (name.size() != prefix.size() + kTempSuffix.size() || !name.starts_with(prefix) ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         isTempChar)) {
+            continue;
+        }
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(info.st_mode)) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
 // Readers never lock, so the new text must appear all at once: it is written to a temporary
 // file beside the old one and renamed over it. `old` gives the permission bits to keep.
 bool replaceFile(int folderFd, const std::string& folder, const std::string& path,
                  std::string_view bytes, const struct stat* old) {
-    std::string temp = folder + "/." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
+    std::string temp = tempPattern(folder, path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && writeAll(fd, bytes) &&
@@ -144,23 +196,89 @@ bool lockExclusive(int fd) {
     return true;
 }
 
-bool writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
-    if (section == nullptr || file == nullptr || !profileSectionWritable(section)) return false;
-    if (key != nullptr && !profileKeyWritable(key)) return false;
-    if (value != nullptr && !profileValueWritable(value)) return false;
-    const bool deleting = key == nullptr || value == nullptr;
-
-    std::string path = profilePath(file);
-    if (path.empty()) return false;
-    // A profile kept elsewhere through a symbolic link is updated where it lives, and the
-    // link stays.
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* real = ::realpath(path.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
+// The file that `path` names once symbolic links are followed; the target of the last link
+// need not exist. nullopt for a loop of links or a link that cannot be read.
+std::optional<std::string> followLinks(std::string path, bool& linked) {
+    linked = false;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        linked = true;
+        std::string target(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 255) + 1,
+                           '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+        target.resize(static_cast<std::size_t>(n));
+        path = target.front() == '/' ? target : folderOf(path) + "/" + target;
     }
+    return std::nullopt;
+}
+
+std::string_view trimName(std::string_view s) noexcept {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    return s;
+}
+
+using Edit = ProfileEdits::Edit;
+
+bool editAllowed(LPCSTR section, LPCSTR key, LPCSTR value) {
+    if (section == nullptr || !profileSectionWritable(section)) return false;
+    if (key != nullptr && !profileKeyWritable(key)) return false;
+    return key == nullptr || value == nullptr || profileValueWritable(value);
+}
+
+Edit makeEdit(LPCSTR section, LPCSTR key, LPCSTR value) {
+    Edit edit{std::string(trimName(section)), std::nullopt, std::nullopt};
+    if (key != nullptr) {
+        edit.key.emplace(trimName(key));
+        if (value != nullptr) edit.value.emplace(value);
+    }
+    return edit;
+}
+
+// The text after the edits, each applied in turn; runs of values for one section are applied
+// in one pass, so that many values cost about one copy of the file.
+std::string applyEdits(std::string_view bytes, const std::vector<Edit>& edits) {
+    std::string text(bytes);
+    std::size_t i = 0;
+    while (i < edits.size()) {
+        const Edit& edit = edits[i];
+        const ProfileText parsed(text);
+        if (!edit.key) {
+            text = parsed.withoutSection(edit.section);
+            ++i;
+            continue;
+        }
+        if (!edit.value) {
+            text = parsed.withoutKey(edit.section, *edit.key);
+            ++i;
+            continue;
+        }
+        std::vector<ProfileText::KeyValue> run;
+        for (; i < edits.size() && edits[i].key && edits[i].value &&
+               profileNamesEqual(edits[i].section, edit.section);
+             ++i) {
+            run.emplace_back(*edits[i].key, *edits[i].value);
+        }
+        text = parsed.withValues(edit.section, run);
+    }
+    return text;
+}
+
+bool writeEdits(LPCSTR file, const std::vector<Edit>& edits) {
+    if (file == nullptr) return false;
+    const bool deleting = std::all_of(edits.begin(), edits.end(),
+                                      [](const Edit& e) { return !e.key || !e.value; });
+
+    const std::string named = profilePath(file);
+    if (named.empty()) return false;
+    // A profile kept elsewhere through a symbolic link is updated where it lives, and the
+    // link stays. A link to a file not made yet gets it made, but no folders for it.
+    bool linked = false;
+    const std::optional<std::string> resolved = followLinks(named, linked);
+    if (!resolved) return false;
+    const std::string& path = *resolved;
     const std::string folder = folderOf(path);
 
     // The lock is taken on the folder: unlike the file, it is not replaced by the rename, so
@@ -169,24 +287,32 @@ bool writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     if (!folderFd) {
         if (errno != ENOENT) return false;
         if (deleting) return true;  // nothing to delete where there is no folder
-        if (std::strchr(file, '/') != nullptr || !makeFolders(folder)) return false;
+        if (linked || std::strchr(file, '/') != nullptr || !makeFolders(folder)) return false;
         folderFd.reset(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
         if (!folderFd) return false;
     }
     if (!lockExclusive(folderFd.get())) return false;
+    removeLeftovers(folderFd.get(), path);
 
     std::string current;
+    struct stat info {};
     const ReadResult read = readWholeFile(path, current, info);
     if (read == ReadResult::Failed) return false;
     if (read == ReadResult::Missing && deleting) return true;
+    // Replacing the file by a rename would pass over its own write permission.
+    if (read == ReadResult::Ok && ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+        return false;
+    }
 
-    const ProfileText text(current);
-    const std::string next = key == nullptr     ? text.withoutSection(section)
-                             : value == nullptr ? text.withoutKey(section, key)
-                                                : text.withValue(section, key, value);
+    const std::string next = applyEdits(current, edits);
     if (read == ReadResult::Ok && next == current) return true;
     return replaceFile(folderFd.get(), folder, path, next,
                        read == ReadResult::Ok ? &info : nullptr);
+}
+
+bool writeProfile(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    if (!editAllowed(section, key, value)) return false;
+    return writeEdits(file, {makeEdit(section, key, value)});
 }
 
 int copyValue(std::string_view value, LPSTR buffer, int size) {
@@ -245,6 +371,97 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
     try {
         return writeProfile(section, key, value, file) ? TRUE : FALSE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+ProfileEdits::ProfileEdits(LPCSTR file) {
+    try {
+        if (file != nullptr) file_ = file;
+        const std::string path = profilePath(file);
+        struct stat info {};
+        // As for single reads, an unreadable file reads as empty; its write will fail.
+        if (path.empty() || readWholeFile(path, bytes_, info) != ReadResult::Ok) bytes_.clear();
+    } catch (...) {
+        bytes_.clear();
+    }
+}
+
+ProfileEdits::~ProfileEdits() = default;
+
+const ProfileText& ProfileEdits::parsed() const {
+    if (!parsed_) parsed_ = std::make_unique<ProfileText>(bytes_);
+    return *parsed_;
+}
+
+const ProfileEdits::Edit* ProfileEdits::lastEditOf(std::string_view section,
+                                                   std::string_view key) const {
+    section = trimName(section);
+    key = trimName(key);
+    for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
+        if (profileNamesEqual(e->section, section) && (!e->key || profileNamesEqual(*e->key, key)))
+            return &*e;
+    }
+    return nullptr;
+}
+
+std::string ProfileEdits::editedText() const {
+    return applyEdits(bytes_, edits_);
+}
+
+int ProfileEdits::GetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer,
+                            int size) const {
+    if (buffer == nullptr || size <= 0) return 0;
+    try {
+        if (section == nullptr || key == nullptr) {
+            const std::string text = editedText();
+            const ProfileText parsed(text);
+            return copyList(section == nullptr ? parsed.sectionNames() : parsed.keyNames(section),
+                            buffer, size);
+        }
+        std::optional<std::string_view> value;
+        if (const Edit* edit = lastEditOf(section, key)) {
+            if (edit->value) value = profileValueAsRead(*edit->value);
+        } else {
+            value = parsed().value(section, key);
+        }
+        return copyValue(value ? *value : std::string_view(def != nullptr ? def : ""), buffer,
+                         size);
+    } catch (...) {
+        buffer[0] = '\0';
+        return 0;
+    }
+}
+
+std::optional<std::string> ProfileEdits::writtenValue(LPCSTR section, LPCSTR key) const {
+    if (section == nullptr || key == nullptr) return std::nullopt;
+    if (const Edit* edit = lastEditOf(section, key)) {
+        if (!edit->value) return std::nullopt;
+        return std::string(trimName(*edit->value));
+    }
+    const auto value = parsed().writtenValue(section, key);
+    return value ? std::optional<std::string>(*value) : std::nullopt;
+}
+
+BOOL ProfileEdits::WriteString(LPCSTR section, LPCSTR key, LPCSTR value) {
+    try {
+        if (!editAllowed(section, key, value)) return FALSE;
+        edits_.push_back(makeEdit(section, key, value));
+        return TRUE;
+    } catch (...) {
+        return FALSE;
+    }
+}
+
+BOOL ProfileEdits::commit() {
+    if (edits_.empty()) return TRUE;
+    try {
+        if (!writeEdits(file_.c_str(), edits_)) return FALSE;
+        parsed_.reset();
+        bytes_ = editedText();
+        edits_.clear();
+        return TRUE;
     } catch (...) {
         return FALSE;
     }

@@ -1,15 +1,27 @@
 // Private profile files: the settings store of the old platform, kept on a real file.
 //
 // A file named without a folder lives in the program's settings folder (see settingsFolder).
-// Every write replaces the file atomically under an advisory lock; lines the write does not
-// touch stay byte for byte. All strings are Shift-JIS bytes.
+// Every write replaces the file atomically under an advisory lock on its folder; lines the
+// write does not touch stay byte for byte. All strings are Shift-JIS bytes.
+//
+// Only a regular file is a profile: a folder, a FIFO or a device of that name reads as empty
+// and is never written, and neither ever waits on it. A file the user may not write (mode 444)
+// is not replaced: the write fails. A symbolic link is written through, the link staying; a
+// link whose target does not exist yet gets the target created, in a folder that must exist.
+// Temporary files that interrupted writes left beside the profile are removed by the next
+// write to the same folder.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
 namespace platform {
+
+class ProfileText;
 
 // Copies the value of `key` in `section` into `buffer` (at most size - 1 bytes, NUL-terminated)
 // and returns the count copied; `def` is used when the key is missing. With a null `key` the
@@ -32,6 +44,53 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer
 // ']' in the section name, a '=' in the key, or a key starting with '[' or ';'. The settings
 // folder is created, private to the user, by the first write that needs it.
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file);
+
+// A profile file read once and edited in memory, its edits then written together: one
+// replacement of the file for all of them, applied in the order they were made to the file as
+// it is at that moment (under the lock), so that what another writer changed in between stays.
+// Used where many values are written at once, so that the file is not rewritten per value.
+class ProfileEdits {
+  public:
+    explicit ProfileEdits(LPCSTR file);
+    ProfileEdits(const ProfileEdits&) = delete;
+    ProfileEdits& operator=(const ProfileEdits&) = delete;
+    ~ProfileEdits();
+
+    // As GetPrivateProfileString, over the file with the edits made so far.
+    int GetString(LPCSTR section, LPCSTR key, LPCSTR def, LPSTR buffer, int size) const;
+
+    // The value as the file spells it (quotes kept, blanks around it cut), so that moved
+    // elsewhere it reads back the same; nullopt when missing.
+    std::optional<std::string> writtenValue(LPCSTR section, LPCSTR key) const;
+
+    // Records an edit with the meaning and the checks of WritePrivateProfileString; 0 when
+    // it is refused, and nothing is recorded then.
+    BOOL WriteString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+    // True when edits are waiting for commit.
+    bool pending() const noexcept { return !edits_.empty(); }
+
+    // Writes the edits recorded since the last commit; 1 when there were none, or when they
+    // change nothing (the file is then left untouched); 0 when the file could not be written
+    // (the old file stays as it was, and the edits stay pending).
+    BOOL commit();
+
+    struct Edit {
+        std::string section;
+        std::optional<std::string> key;    // none: the whole section goes
+        std::optional<std::string> value;  // none: the key goes
+    };
+
+  private:
+    const Edit* lastEditOf(std::string_view section, std::string_view key) const;
+    std::string editedText() const;
+    const ProfileText& parsed() const;  // of bytes_, made on first use
+
+    std::string file_;
+    std::string bytes_;  // the file as it was read
+    std::vector<Edit> edits_;
+    mutable std::unique_ptr<ProfileText> parsed_;
+};
 
 // Where profile files named without a folder are kept: $NUVO_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/nuvo, else $HOME/.config/nuvo. Native (UTF-8) path.

@@ -1,11 +1,14 @@
 #include "platform/profile_text.h"
 
+#include <algorithm>
+
 #include "platform/sjis.h"
 
 namespace platform {
 namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 bool isBlank(char c) noexcept {
     return c == ' ' || c == '\t';
@@ -83,9 +86,14 @@ bool profileValueWritable(std::string_view value) noexcept {
     return !hasLineBreak(value);
 }
 
+std::string_view profileValueAsRead(std::string_view written) noexcept {
+    return unquote(trim(written));
+}
+
 ProfileText::ProfileText(std::string_view bytes) : bytes_(bytes), eol_(kCrLf) {
     bool styleKnown = false;
-    std::size_t start = 0;
+    // The mark stays in bytes_ before the first line, so edits copy it along.
+    std::size_t start = bytes_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < bytes_.size()) {
         Line line{start, 0, 0, Kind::Other, {}, {}};
         const std::size_t lf = bytes_.find('\n', start);
@@ -134,16 +142,28 @@ std::optional<ProfileText::Range> ProfileText::findSection(std::string_view sect
     return std::nullopt;
 }
 
-std::optional<std::string_view> ProfileText::value(std::string_view section,
-                                                   std::string_view key) const {
+const ProfileText::Line* ProfileText::findKey(std::string_view section,
+                                              std::string_view key) const {
     const auto range = findSection(section);
-    if (!range) return std::nullopt;
+    if (!range) return nullptr;
     key = trim(key);
     for (std::size_t i = range->begin + 1; i < range->end; ++i) {
         if (lines_[i].kind == Kind::Key && profileNamesEqual(lines_[i].name, key)) {
-            return unquote(lines_[i].value);
+            return &lines_[i];
         }
     }
+    return nullptr;
+}
+
+std::optional<std::string_view> ProfileText::value(std::string_view section,
+                                                   std::string_view key) const {
+    if (const Line* line = findKey(section, key)) return unquote(line->value);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> ProfileText::writtenValue(std::string_view section,
+                                                          std::string_view key) const {
+    if (const Line* line = findKey(section, key)) return line->value;
     return std::nullopt;
 }
 
@@ -191,40 +211,89 @@ std::string ProfileText::keyLine(std::string_view key, std::string_view value) c
 
 std::string ProfileText::withValue(std::string_view section, std::string_view key,
                                    std::string_view value) const {
+    return withValues(section, {KeyValue{key, value}});
+}
+
+std::string ProfileText::withValues(std::string_view section,
+                                    const std::vector<KeyValue>& values) const {
     section = trim(section);
-    key = trim(key);
+    // Keys the section lacks, in the order they are first written; a key written twice keeps
+    // its first place and takes its last value.
+    std::vector<KeyValue> added;
+    auto add = [&added](std::string_view key, std::string_view value) {
+        for (KeyValue& a : added) {
+            if (profileNamesEqual(a.first, key)) {
+                a.second = value;
+                return;
+            }
+        }
+        added.emplace_back(key, value);
+    };
+
     std::string out;
     const auto range = findSection(section);
     if (!range) {
+        for (const auto& [key, value] : values) add(trim(key), value);
         out.assign(bytes_);
         if (!lines_.empty() && lines_.back().eolSize == 0) out.append(eol_);
         out.append("[").append(section).append("]").append(eol_);
-        out.append(keyLine(key, value));
+        for (const auto& [key, value] : added) out.append(keyLine(key, value));
         return out;
     }
 
+    // The new value of each existing key line, by line.
+    std::vector<std::pair<std::size_t, std::string_view>> replaced;
     std::size_t lastKey = range->begin;  // the header when the section holds no key yet
     for (std::size_t i = range->begin + 1; i < range->end; ++i) {
-        const Line& line = lines_[i];
-        if (line.kind != Kind::Key) continue;
-        if (profileNamesEqual(line.name, key)) {
-            // The existing spelling of the key stays; an equal value leaves the line as it is.
-            if (line.value == value) return std::string(bytes_);
-            out.assign(bytes_.substr(0, line.start));
-            out.append(line.name).append("=").append(value);
-            out.append(bytes_.substr(line.start + line.length));
-            return out;
+        if (lines_[i].kind == Kind::Key) lastKey = i;
+    }
+    for (const auto& [rawKey, value] : values) {
+        const std::string_view key = trim(rawKey);
+        std::size_t found = range->end;
+        for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+            if (lines_[i].kind == Kind::Key && profileNamesEqual(lines_[i].name, key)) {
+                found = i;
+                break;
+            }
         }
-        lastKey = i;
+        if (found == range->end) {
+            add(key, value);
+            continue;
+        }
+        bool known = false;
+        for (auto& r : replaced) {
+            if (r.first == found) {
+                r.second = value;
+                known = true;
+            }
+        }
+        if (!known) replaced.emplace_back(found, value);
     }
 
-    // A new key goes after the section's last key, before the blank lines and comments that
-    // usually lead into the next section.
-    const Line& before = lines_[lastKey];
-    out.assign(bytes_.substr(0, lineEnd(before)));
-    if (before.eolSize == 0) out.append(eol_);
-    out.append(keyLine(key, value));
-    out.append(bytes_.substr(lineEnd(before)));
+    std::sort(replaced.begin(), replaced.end());
+    auto next = replaced.begin();
+    out.reserve(bytes_.size() + 64 * added.size());
+    out.assign(bytes_.substr(0, lines_[range->begin].start));
+    for (std::size_t i = range->begin; i < range->end; ++i) {
+        const Line& line = lines_[i];
+        const std::pair<std::size_t, std::string_view>* change = nullptr;
+        if (next != replaced.end() && next->first == i) change = &*next++;
+        if (change != nullptr && change->second != line.value) {
+            // The existing spelling of the key stays.
+            out.append(line.name).append("=").append(change->second);
+            out.append(bytes_.substr(line.start + line.length, line.eolSize));
+        } else {
+            // An equal value leaves the line as it is.
+            out.append(bytes_.substr(line.start, lineEnd(line) - line.start));
+        }
+        // New keys go after the section's last key, before the blank lines and comments that
+        // usually lead into the next section.
+        if (i == lastKey && !added.empty()) {
+            if (line.eolSize == 0) out.append(eol_);
+            for (const auto& [key, value] : added) out.append(keyLine(key, value));
+        }
+    }
+    out.append(bytes_.substr(lineEnd(lines_[range->end - 1])));
     return out;
 }
 

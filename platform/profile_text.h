@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -23,14 +24,24 @@ bool profileSectionWritable(std::string_view name) noexcept;
 bool profileKeyWritable(std::string_view name) noexcept;
 bool profileValueWritable(std::string_view value) noexcept;
 
+// A value as a read returns it once it is written: without surrounding blanks and without one
+// matching pair of enclosing quotes.
+std::string_view profileValueAsRead(std::string_view written) noexcept;
+
 class ProfileText {
   public:
-    // The bytes are not copied: they must outlive the object.
+    // The bytes are not copied: they must outlive the object. A leading UTF-8 byte-order mark
+    // (which some editors save) is passed over when reading and kept by every edit.
     explicit ProfileText(std::string_view bytes);
 
     // The value of the first `key` in the first `section` of that name, without surrounding
     // blanks and without one matching pair of enclosing quotes; nullopt when missing.
     std::optional<std::string_view> value(std::string_view section, std::string_view key) const;
+
+    // The same value as it stands in the file, quotes and all (blanks around it cut), so that
+    // it can be moved elsewhere and read back the same.
+    std::optional<std::string_view> writtenValue(std::string_view section,
+                                                 std::string_view key) const;
 
     // Names as the old platform lists them: each followed by NUL, first spelling of each name
     // once, empty names left out.
@@ -40,6 +51,9 @@ class ProfileText {
     // The whole file after the edit. `key` and `value` must hold no line break.
     std::string withValue(std::string_view section, std::string_view key,
                           std::string_view value) const;
+    // The same as withValue for each pair in turn, in one pass over the text.
+    using KeyValue = std::pair<std::string_view, std::string_view>;
+    std::string withValues(std::string_view section, const std::vector<KeyValue>& values) const;
     std::string withoutKey(std::string_view section, std::string_view key) const;
     std::string withoutSection(std::string_view section) const;
 
@@ -61,6 +75,7 @@ class ProfileText {
     };
 
     std::optional<Range> findSection(std::string_view section) const;
+    const Line* findKey(std::string_view section, std::string_view key) const;
     std::size_t lineEnd(const Line& line) const { return line.start + line.length + line.eolSize; }
     std::string keyLine(std::string_view key, std::string_view value) const;
 

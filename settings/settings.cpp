@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 
 #include "platform/profile.h"
@@ -101,12 +102,42 @@ std::int32_t parseNumber(const char* s) noexcept {
     return negative ? -value : value;
 }
 
-// Reads one key into `value` as its table entry says. Returns 1, or 0 when the default it had
-// to write back could not be written.
+// The file as one load sees it: read once, with every value the load writes back gathered and
+// written in one replacement at the end (writeBack), so that a start with many keys missing
+// does not rewrite the file per key. Reading without writeBack leaves the file untouched.
+class LoadFile {
+  public:
+    LoadFile() : file_(kSettingsFile) {}
+
+    int get(const char* section, const char* key, char* buffer, int size) const {
+        return file_.GetString(section, key, "", buffer, size);
+    }
+    platform::ProfileEdits& edits() { return file_; }
+
+    void put(const char* section, const char* key, const char* value) {
+        if (!file_.WriteString(section, key, value)) ok_ = false;
+    }
+    void putNumber(const char* section, const char* key, std::int32_t value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        put(section, key, text);
+    }
+
+    // 1 when every value the load had to write is in the file (or there was none).
+    int writeBack() { return ok_ && file_.commit() ? 1 : 0; }
+
+  private:
+    platform::ProfileEdits file_;
+    bool ok_ = true;
+};
+
+// Reads one key into `value` as its table entry says, gathering the default it has to write
+// back.
 template <typename Record>
-int readValue(const char* section, const char* keyName, const Key<Record>& key, std::int32_t& value) {
+void readValue(LoadFile& file, const char* section, const char* keyName, const Key<Record>& key,
+               std::int32_t& value) {
     char text[kPhoneTxtLength + 1];
-    int count = GetPrivateProfileString(section, keyName, "", text, key.width + 1, kSettingsFile);
+    int count = file.get(section, keyName, text, key.width + 1);
     bool valid = count > 0;
     if (valid) {
         if (key.kind == Kind::Digit) {
@@ -117,68 +148,98 @@ int readValue(const char* section, const char* keyName, const Key<Record>& key, 
             valid = !key.checked || (value >= key.min && value <= key.max);
         }
     }
-    if (valid) return 1;
+    if (valid) return;
     value = key.fallback;
-    if (count == 0 && !key.writeFallback) return 1;
-    return writeSettingNumber(section, keyName, key.fallback);
+    if (count == 0 && !key.writeFallback) return;
+    file.putNumber(section, keyName, key.fallback);
 }
 
-void migrateOldLayout() {
+void migrateOldLayout(LoadFile& file) {
     char probe[64];
-    if (GetPrivateProfileString(kEnvSection, nullptr, "", probe, sizeof probe, kSettingsFile) > 0)
-        return;
+    if (file.get(kEnvSection, nullptr, probe, sizeof probe) > 0) return;
     for (const char* key : kMigratedKeys) {
-        char value[kPhoneTxtLength + 1];
-        if (GetPrivateProfileString(kHostSection, key, "", value, sizeof value, kSettingsFile) == 0)
-            continue;
-        // Failed moves are passed over, but the old key goes only once its value is safe.
-        if (WritePrivateProfileString(kEnvSection, key, value, kSettingsFile))
-            WritePrivateProfileString(kHostSection, key, nullptr, kSettingsFile);
+        char value[2];
+        if (file.get(kHostSection, key, value, sizeof value) == 0) continue;
+        // Moved as the file spells it, quotes included, so that it reads back the same (a
+        // path with blanks at its ends is kept within quotes). Old and new key go together.
+        const auto written = file.edits().writtenValue(kHostSection, key);
+        if (!written) continue;
+        file.put(kEnvSection, key, written->c_str());
+        file.put(kHostSection, key, nullptr);
     }
 }
 
-int loadEnvironmentKey(const EnvKey& key, Settings& settings) {
+void loadEnvironmentKey(LoadFile& file, const EnvKey& key, Settings& settings) {
     if (key.kind == Kind::Text) {
-        if (GetPrivateProfileString(kEnvSection, key.name, "", settings.PhoneTxt,
-                                    sizeof settings.PhoneTxt, kSettingsFile) > 0)
-            return 1;
+        if (file.get(kEnvSection, key.name, settings.PhoneTxt, sizeof settings.PhoneTxt) > 0)
+            return;
         std::strcpy(settings.PhoneTxt, kDefaultPhoneTxt);
-        return WritePrivateProfileString(kEnvSection, key.name, kDefaultPhoneTxt, kSettingsFile);
+        file.put(kEnvSection, key.name, kDefaultPhoneTxt);
+        return;
     }
     std::int32_t value = 0;
-    int ok = readValue(kEnvSection, key.name, key, value);
+    readValue(file, kEnvSection, key.name, key, value);
     key.ref.set(settings, value);
-    return ok;
 }
 
-// The stored name of a slot, padded with blanks to the 29 characters of the log.
-int loadHostName(int slot, HostEntry& host) {
+// The stored name of a slot, padded with blanks to the 29 characters of the log. A name that
+// holds a NUL cannot be told from its padding: it counts as missing.
+void loadHostName(LoadFile& file, int slot, HostEntry& host) {
     char key[10];
     hostKeyName(kHostKeys[0].name, slot, key);
     char name[kHostNameLength + 1];
-    if (GetPrivateProfileString(kHostSection, key, "", name, sizeof name, kSettingsFile) == 0) {
+    const int count = file.get(kHostSection, key, name, sizeof name);
+    if (count == 0 || std::strlen(name) < static_cast<std::size_t>(count)) {
         std::snprintf(name, sizeof name, "Net #%02d", slot);
-        if (!WritePrivateProfileString(kHostSection, key, name, kSettingsFile)) return 0;
+        file.put(kHostSection, key, name);
     }
     std::size_t length = std::strlen(name);
     std::memcpy(host.name, name, length);
     std::memset(host.name + length, ' ', kHostNameLength - length);
     host.name[kHostNameLength] = '\0';
-    return 1;
 }
 
-int loadHost(int slot, HostEntry& host) {
-    if (!loadHostName(slot, host)) return 0;
+void loadHost(LoadFile& file, int slot, HostEntry& host) {
+    loadHostName(file, slot, host);
     for (const HostKey& hostKey : kHostKeys) {
         if (hostKey.kind == Kind::Text) continue;
         char key[10];
         hostKeyName(hostKey.name, slot, key);
         std::int32_t value = 0;
-        if (!readValue(kHostSection, key, hostKey, value)) return 0;
+        readValue(file, kHostSection, key, hostKey, value);
         hostKey.ref.set(host, value);
     }
     host.selected = 1;
-    return 1;
+}
+
+// Everything a load reads, in the order of the file's keys; the defaults it needs are gathered
+// in `file`.
+void readSettings(LoadFile& file, Settings& settings, HostTable& table) {
+    migrateOldLayout(file);
+
+    for (const EnvKey& key : kEnvKeys) loadEnvironmentKey(file, key, settings);
+    settings.viewMode = settings.GraphMode;
+
+    std::int32_t count = 0;
+    readValue(file, kHostSection, kHostCount.name, kHostCount, count);
+    // The register has 64 slots; hosts stored beyond them stay in the file untouched.
+    table.NumofNet = static_cast<std::int16_t>(count < kHostCapacity ? count : kHostCapacity);
+    for (int slot = 0; slot < table.NumofNet; ++slot) loadHost(file, slot, table.hosts[slot]);
+
+    for (const EnvKey& key : kWindowKeys) loadEnvironmentKey(file, key, settings);
+}
+
+// Several values of one save written together, so that they land in one replacement.
+int saveNumbers(const EnvKey* begin, const EnvKey* end, const Settings& settings,
+                bool (*wanted)(const EnvKey&)) {
+    platform::ProfileEdits file(kSettingsFile);
+    for (const EnvKey* key = begin; key != end; ++key) {
+        if (!wanted(*key)) continue;
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(key->ref.get(settings)));
+        if (!file.WriteString(kEnvSection, key->name, text)) return 0;
+    }
+    return file.commit() ? 1 : 0;
 }
 
 }  // namespace
@@ -194,36 +255,24 @@ int writeSettingNumber(const char* section, const char* key, std::int32_t value)
 }
 
 int loadSettings(Settings& settings, HostTable& table) {
-    migrateOldLayout();
+    LoadFile file;
+    readSettings(file, settings, table);
+    return file.writeBack();
+}
 
-    for (const EnvKey& key : kEnvKeys)
-        if (!loadEnvironmentKey(key, settings)) return 0;
-    settings.viewMode = settings.GraphMode;
-
-    std::int32_t count = 0;
-    if (!readValue(kHostSection, kHostCount.name, kHostCount, count)) return 0;
-    // The register has 64 slots; hosts stored beyond them stay in the file untouched.
-    table.NumofNet = static_cast<std::int16_t>(count < kHostCapacity ? count : kHostCapacity);
-    for (int slot = 0; slot < table.NumofNet; ++slot)
-        if (!loadHost(slot, table.hosts[slot])) return 0;
-
-    for (const EnvKey& key : kWindowKeys)
-        if (!loadEnvironmentKey(key, settings)) return 0;
-    return 1;
+void loadSettingsReadOnly(Settings& settings, HostTable& table) {
+    LoadFile file;
+    readSettings(file, settings, table);  // the gathered write-backs are dropped with `file`
 }
 
 int saveEnvironment(const Settings& settings) {
-    for (const EnvKey& key : kEnvKeys) {
-        if (!key.environmentSave) continue;
-        if (!writeSettingNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
-    }
-    return 1;
+    return saveNumbers(std::begin(kEnvKeys), std::end(kEnvKeys), settings,
+                       [](const EnvKey& key) { return key.environmentSave; });
 }
 
 int saveWindowPosition(const Settings& settings) {
-    for (const EnvKey& key : kWindowKeys)
-        if (!writeSettingNumber(kEnvSection, key.name, key.ref.get(settings))) return 0;
-    return 1;
+    return saveNumbers(std::begin(kWindowKeys), std::end(kWindowKeys), settings,
+                       [](const EnvKey&) { return true; });
 }
 
 int saveVersionStamp(Settings& settings) {
@@ -233,8 +282,13 @@ int saveVersionStamp(Settings& settings) {
 }
 
 int loadSettingsAtStartUp(Settings& settings, HostTable& table) {
-    if (!loadSettings(settings, table)) return 0;
-    if (settings.Version < kVersionStamp && !saveVersionStamp(settings)) return 0;
+    // The stamp goes with the load's own write-backs: one write at start-up, at most.
+    LoadFile file;
+    readSettings(file, settings, table);
+    const bool stamp = settings.Version < kVersionStamp;
+    if (stamp) file.putNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp);
+    if (!file.writeBack()) return 0;
+    if (stamp) settings.Version = kVersionStamp;
     return 1;
 }
 

@@ -2,7 +2,8 @@
 // in section "NUVO Env", the host register in section "NUVO".
 //
 // The file is read once at start-up, every missing or invalid value replaced by its default and
-// the default written back; afterwards it is written piecemeal by the operations below.
+// the defaults written back together, in one write; afterwards it is written by the operations
+// below, each of them one write.
 #pragma once
 
 #include <cstdint>
@@ -40,11 +41,18 @@ struct Settings {
 };
 
 // Migrates the old layout, reads every option and the host register (names padded to 29
-// characters, every host selected), writing back each default it had to use. Returns 1, or 0
-// at the first write that failed.
+// characters, every host selected), writing back the defaults it had to use in one write that
+// changes only their lines (none when nothing is missing). Returns 1, or 0 when that write
+// failed; the settings are filled in either way.
 int loadSettings(Settings& settings, HostTable& table);
 
-// Writes the options of the environment dialog; 0 at the first failed write.
+// Reads what loadSettings reads, with the same defaults and the same migration of the old
+// layout, in memory only: the file is not written and not created, not even for the defaults
+// or the version stamp. For runs that report on the program's figures beside it.
+void loadSettingsReadOnly(Settings& settings, HostTable& table);
+
+// Writes the options of the environment dialog, all in one write; 0 when it failed (nothing
+// is written then).
 int saveEnvironment(const Settings& settings);
 
 // Writes WinPosX, then WinPosY; 0 when a write failed.
@@ -53,12 +61,33 @@ int saveWindowPosition(const Settings& settings);
 // Writes Version = 1710 and takes it as the loaded version; 0 when the write failed.
 int saveVersionStamp(Settings& settings);
 
-// Start-up: loadSettings, then the version stamp when the file's version is older. 0 when
-// either failed, and the program cannot go on with its settings file.
+// Start-up: loadSettings and, when the file's version is older, the version stamp, written
+// together. 0 when the write failed, and the program cannot go on with its settings file.
 int loadSettingsAtStartUp(Settings& settings, HostTable& table);
 
 // 1 when ExecOne in "NUVO Env" begins with "1". Reads nothing else.
 int peekExecOne();
+
+// The writes that the commands and the log reader make after start-up; with the loading and
+// the saves above, every key the program writes is written here.
+
+// PhoneTxt, the path of the call-history log. 1 or 0 as the write.
+int saveLogPath(const Settings& settings);
+
+// A host registered while the log was read: NumofNet (the count including it), then NetName,
+// NetArea and NetType of `slot`; NetServ is left to the next load. A name of blanks only is
+// kept as one blank, so that it does not read as missing. 0 at the first failed write.
+int saveNewHost(const HostTable& table, int slot);
+
+// After the host settings dialog: for every slot below `oldCount` (the count before it) the
+// four keys of the host, or none of them for a slot whose name is empty (a deleted host);
+// then NumofNet when the count changed. Names are written without their trailing blanks.
+// Returns 0 when a write failed, after trying all of them.
+int saveHostRegister(const HostTable& table, int oldCount);
+
+// After the discount-service dialog: Service, then NetServ of every registered host. 0 at the
+// first failed write; the keys after it are not written.
+int saveDiscountService(const Settings& settings, const HostTable& table);
 
 // Helpers for the writes that other parts of the program make to the same file.
 

@@ -96,8 +96,21 @@ UINT GetMenuState(HMENU menu, UINT id, UINT flags) {
     return item->state;
 }
 
+namespace {
+
+// The key of a child window (a button that kept the focus) is the window's key too.
+bool keyBelongsTo(HWND hwnd, HWND target) {
+    for (WindowObject* w = live(target); w; w = live(w->parent)) {
+        if (w == hwnd) return true;
+        if (detail::isTopLevel(*w)) return false;
+    }
+    return false;
+}
+
+}  // namespace
+
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
-    if (!msg || !live(hwnd) || msg->hwnd != hwnd) return 0;
+    if (!msg || !live(hwnd) || !keyBelongsTo(hwnd, msg->hwnd)) return 0;
     if (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN) return 0;
     bool known = false;
     for (const auto& a : state().accelerators) known = known || a.get() == table;
@@ -108,8 +121,11 @@ int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg) {
                           ((mods & ModAlt) ? FALT : 0));
     for (const AcceleratorEntry& e : table->entries) {
         if (e.key != msg->wParam || (e.flags & (FSHIFT | FCONTROL | FALT)) != pressed) continue;
-        // The platform checks the menu: a greyed or disabled item's shortcut does nothing.
-        if (detail::menuCommandSelectable(hwnd, e.command) && IsWindowEnabled(hwnd)) {
+        // The platform checks the menu: a greyed or disabled item's shortcut does nothing, and
+        // neither does the shortcut of any menu item while the window is an icon.
+        const bool menuItem = detail::findMenuItem(GetMenu(hwnd), e.command) != nullptr;
+        if (detail::menuCommandSelectable(hwnd, e.command) && IsWindowEnabled(hwnd) &&
+            !(menuItem && IsIconic(hwnd))) {
             SendMessage(hwnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(e.command), 1), 0);
         }
         return 1;

@@ -21,9 +21,10 @@ DWORD CheckMenuItem(HMENU menu, UINT id, UINT flags);
 int EnableMenuItem(HMENU menu, UINT id, UINT flags);
 UINT GetMenuState(HMENU menu, UINT id, UINT flags);
 
-// A key message addressed to `hwnd` that matches an entry of the table becomes WM_COMMAND
-// (HIWORD of wParam = 1) to `hwnd`, unless the matching menu item is greyed or disabled or the
-// window takes no input: then the key is swallowed and nothing happens. Returns 1 when the key
+// A key message addressed to `hwnd` or to one of its child windows that matches an entry of the
+// table becomes WM_COMMAND (HIWORD of wParam = 1) to `hwnd`, unless the matching menu item is
+// greyed or disabled, the window takes no input, or the window is minimised and the entry is a
+// menu item's shortcut: then the key is swallowed and nothing happens. Returns 1 when the key
 // was an accelerator, 0 otherwise.
 int TranslateAccelerator(HWND hwnd, HACCEL table, MSG* msg);
 

@@ -130,6 +130,10 @@ BOOL WinHelp(HWND owner, std::string_view helpFile, UINT command, std::string_vi
     return TRUE;
 }
 
+BOOL WinHelp(HWND owner, std::string_view helpFile, UINT command, DWORD) {
+    return WinHelp(owner, helpFile, command, std::string_view());
+}
+
 std::vector<std::pair<std::string, std::string>> openFileFilters(const OPENFILENAME& request) {
     std::vector<std::pair<std::string, std::string>> filters;
     const char* p = request.lpstrFilter;

@@ -28,6 +28,9 @@ HICON LoadIcon(HINSTANCE instance, std::string_view name);
 
 // HELP_KEY and HELP_PARTIALKEY take a keyword; the other commands none.
 BOOL WinHelp(HWND owner, std::string_view helpFile, UINT command, std::string_view keyword = {});
+// The form with the platform's integer data, as the commands without a keyword pass it
+// (HELP_CONTENTS, 0). The data carries no keyword: the keyword commands get an empty one.
+BOOL WinHelp(HWND owner, std::string_view helpFile, UINT command, DWORD data);
 
 struct OPENFILENAME {
     DWORD lStructSize = sizeof(OPENFILENAME);

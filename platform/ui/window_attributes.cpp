@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ui/paint.h"
 #include "platform/ui/ui_state.h"
 #include "platform/ui/window.h"
 
@@ -20,6 +21,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     WindowObject* w = live(hwnd);
     if (!w) return FALSE;
     BOOL wasVisible = (w->style & WS_VISIBLE) ? TRUE : FALSE;
+    const bool wasShowing = wasVisible && !(w->style & WS_MINIMIZE);
     bool moved = false;
     switch (command) {
         case SW_HIDE:
@@ -52,6 +54,11 @@ BOOL ShowWindow(HWND hwnd, int command) {
     }
     detail::notify(hwnd, WindowChange::Visible);
     if (moved) detail::moveWindowTo(hwnd, w->rect.left, w->rect.top);
+    // A window that comes into view, from hidden or from an icon, needs all of it painted:
+    // nothing of it was on the screen before.
+    if ((w = live(hwnd)) && !wasShowing && (w->style & WS_VISIBLE) && !(w->style & WS_MINIMIZE)) {
+        InvalidateRect(hwnd, nullptr, TRUE);
+    }
     if ((w = live(hwnd)) && detail::isTopLevel(*w) && (w->style & WS_VISIBLE) &&
         !(w->style & WS_MINIMIZE) && !live(state().focus)) {
         SetFocus(hwnd);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 namespace nuvo {
@@ -147,6 +148,9 @@ bool listedHoliday(int year, unsigned month, unsigned day) {
     };
     for (auto [m, d] : fixed)
         if (m == month && d == day) return true;
+    if ((year == 1989 && month == 2 && day == 24) || (year == 1990 && month == 11 && day == 12) ||
+        (year == 1993 && month == 6 && day == 9))
+        return true;
     if (month == 7 && day == 20) return year >= 1996;
     unsigned equinox = (year >= 1990 && year <= 2011 && ((year - 1990) / 2) % 2 == 1) ? 20 : 21;
     return month == 3 && day == equinox;
@@ -184,6 +188,34 @@ TEST(DayTypes, AgreeWithTheCivilCalendarOnEveryDay) {
                 }
             }
         }
+    }
+}
+
+// Three days of rest of one year each: holidays in their year only, in a period of any start
+// day, and the days around them keep their types.
+TEST(DayTypes, TheOneOffHolidaysCountInTheirYearOnly) {
+    namespace chr = std::chrono;
+    auto sunday = [](Date d) {
+        return chr::weekday{chr::sys_days{chr::year{d.year} / chr::month{unsigned(d.month)} /
+                                          chr::day{unsigned(d.day)}}} == chr::Sunday;
+    };
+    const Date oneOffs[] = {{1989, 2, 24}, {1990, 11, 12}, {1993, 6, 9}};
+    for (const Date& d : oneOffs) {
+        SCOPED_TRACE(std::to_string(d.year) + "/" + std::to_string(d.month) + "/" +
+                     std::to_string(d.day));
+        EXPECT_EQ(typeOf(d), DayType::Holiday);
+        EXPECT_NE(typeOf({d.year, d.month, d.day + 1}), DayType::Holiday) << "the next day";
+        for (const Date other : {Date{d.year - 1, d.month, d.day}, Date{d.year + 1, d.month, d.day}})
+            EXPECT_EQ(typeOf(other) == DayType::Holiday, sunday(other)) << other.year;
+
+        // The same day in a period that starts three days before it.
+        PeriodCalendar calendar{};
+        const auto startDay = static_cast<std::int16_t>(d.day - 3);
+        buildPeriodCalendar(
+            {static_cast<std::int16_t>(d.year), static_cast<std::int16_t>(d.month), startDay, 0},
+            startDay, false, calendar);
+        EXPECT_EQ(calendar.dayType[3], DayType::Holiday);
+        EXPECT_NE(calendar.dayType[4], DayType::Holiday);
     }
 }
 

@@ -118,42 +118,32 @@ TEST_F(LogFile, AClosedOrForeignHandleIsRefused) {
     EXPECT_NE(::fcntl(STDERR_FILENO, F_GETFD), -1);
 }
 
-void onAlarm(int) {}
-
-// A pipe hands its data over in pieces, and a signal interrupts the wait for the next piece:
-// the read must still return the whole count.
-TEST_F(LogFile, AReadGoesOnThroughShortReadsAndSignalsUntilTheCount) {
+// Only a regular file is a log. The path dialog lets the user type any path, and a FIFO would
+// wait for a writer and a device would never end: each is refused at once. The alarm ends the
+// test program instead of letting it hang, should an open block.
+TEST_F(LogFile, WhatIsNotARegularFileIsRefusedAtOnce) {
     const fs::path fifo = root_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const pid_t writer = ::fork();
-    ASSERT_GE(writer, 0);
-    if (writer == 0) {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        for (int piece = 0; piece < 5; ++piece) {
-            if (::write(fd, "0123456789abc", 13) != 13) ::_exit(1);
-            ::usleep(30'000);
-        }
-        ::_exit(0);
+    const fs::path linkToZero = root_ / "zero-link";
+    fs::create_symlink("/dev/zero", linkToZero);
+    const std::string paths[] = {fifo.string(), "/dev/zero", "/dev/urandom", "/dev/null",
+                                 linkToZero.string(), root_.string()};
+    ::alarm(20);
+    for (const std::string& path : paths) {
+        SCOPED_TRACE(path);
+        const HFILE file = _lopen(path.c_str(), OF_READ);
+        EXPECT_EQ(file, HFILE_ERROR);
+        if (file != HFILE_ERROR) _lclose(file);
     }
+    ::alarm(0);
 
-    struct sigaction action {};
-    action.sa_handler = onAlarm;  // no SA_RESTART: read() returns EINTR
-    struct sigaction previous {};
-    ASSERT_EQ(::sigaction(SIGALRM, &action, &previous), 0);
-    const itimerval every10ms{{0, 10'000}, {0, 10'000}};
-    const HFILE file = _lopen(fifo.c_str(), OF_READ);
+    // A link to a regular file is a regular file.
+    const fs::path linkToLog = root_ / "log-link";
+    fs::create_symlink(make("phone.txt", record('a')), linkToLog);
+    const HFILE file = _lopen(linkToLog.c_str(), OF_READ);
     ASSERT_NE(file, HFILE_ERROR);
-    ::setitimer(ITIMER_REAL, &every10ms, nullptr);
-    const std::string got = read(file, 65);
-    const itimerval stop{};
-    ::setitimer(ITIMER_REAL, &stop, nullptr);
-    ::sigaction(SIGALRM, &previous, nullptr);
-
-    EXPECT_EQ(got.size(), 65u);
-    EXPECT_EQ(got.substr(52), "0123456789abc");
+    EXPECT_EQ(read(file, 65), record('a'));
     EXPECT_EQ(_lclose(file), 0);
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
 }
 
 }  // namespace

@@ -210,6 +210,17 @@ TEST_F(ProfileFile, SectionAndKeyNamesMatchWithoutLetterCase) {
 
     ASSERT_EQ(put("nuvo ENV", "STARTDAY", "20"), 1);
     EXPECT_EQ(iniBytes(), "[NUVO Env]\r\nStartDay=20\r\n") << "the file's spelling stays";
+
+    // Every letter folds, the first and the last included; the signs beside the letters in
+    // ASCII ('@' '[' '`' '{') are not letters and match only themselves.
+    putIni("[S]\r\nAZ=letters\r\n@[=signs\r\n");
+    EXPECT_EQ(get("s", "az").text, "letters");
+    EXPECT_EQ(get("S", "aZ").text, "letters");
+    EXPECT_EQ(get("S", "Az").text, "letters");
+    EXPECT_EQ(get("S", "@[").text, "signs");
+    EXPECT_EQ(get("S", "`{", 64, "none").text, "none");
+    EXPECT_EQ(get("S", "`[", 64, "none").text, "none");
+    EXPECT_EQ(get("S", "@{", 64, "none").text, "none");
 }
 
 TEST_F(ProfileFile, SecondBytesOfDoubleByteCharactersAreComparedExactly) {
@@ -380,7 +391,12 @@ TEST_F(ProfileFile, WritesThatChangeNothingLeaveTheFileUntouched) {
     EXPECT_EQ(after.st_ino, before.st_ino) << "the file was replaced";
     EXPECT_EQ(iniBytes(), "[S]\r\n  K = v \r\n");
 
-    // Deleting from a file that does not exist creates neither the file nor its folder.
+    // Deleting from a file that does not exist creates nothing, in a folder that exists...
+    fs::remove(ini());
+    EXPECT_EQ(put("S", "K", nullptr), 1);
+    EXPECT_EQ(put("S", nullptr, nullptr), 1);
+    EXPECT_FALSE(fs::exists(ini()));
+    // ...or in one that does not.
     configDir_.set((root_ / "unused").c_str());
     EXPECT_EQ(put("S", "K", nullptr), 1);
     EXPECT_EQ(put("S", nullptr, nullptr), 1);
@@ -448,12 +464,42 @@ TEST_F(ProfileFile, AWriteThatCannotCompleteReturnsZeroAndKeepsTheOldFile) {
     EXPECT_EQ(names, std::vector<std::string>{kIni});
 }
 
-TEST_F(ProfileFile, AWriteFailsInAReadOnlyFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+// Permission bits do not stop root, so these run as an ordinary user only (CI runs them so).
+class ProfileFileAsUser : public ProfileFile {
+  protected:
+    void SetUp() override {
+        if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+        ProfileFile::SetUp();
+    }
+};
+
+TEST_F(ProfileFileAsUser, AWriteFailsInAReadOnlyFolder) {
     putIni(kForeign);
     fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(put("NUVO Env", "GraphMode", "2"), 0);
     EXPECT_EQ(iniBytes(), kForeign);
+}
+
+TEST_F(ProfileFileAsUser, AWriteProtectedFileIsNotWritten) {
+    putIni(kForeign);
+    ASSERT_EQ(::chmod(ini().c_str(), 0444), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(ini().c_str(), &before), 0);
+
+    EXPECT_EQ(put("NUVO Env", "GraphMode", "2"), 0);
+    EXPECT_EQ(put("NUVO Env", "GraphMode", nullptr), 0);
+    ProfileEdits edits(kIni);
+    ASSERT_EQ(edits.WriteString("NUVO Env", "GraphMode", "3"), 1);
+    EXPECT_EQ(edits.commit(), 0);
+    EXPECT_TRUE(edits.pending());
+
+    struct stat after {};
+    ASSERT_EQ(::stat(ini().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode & 07777, 0444u);
+    EXPECT_EQ(iniBytes(), kForeign);
+    // Reading it is still fine.
+    EXPECT_EQ(get("NUVO Env", "GraphMode").text, "1");
 }
 
 TEST_F(ProfileFile, AWriteKeepsThePermissionBitsOfTheFile) {
@@ -475,6 +521,199 @@ TEST_F(ProfileFile, AWriteThroughASymbolicLinkUpdatesTheLinkedFile) {
     ASSERT_EQ(put("S", "K", "2"), 1);
     EXPECT_TRUE(fs::is_symlink(ini()));
     EXPECT_EQ(readBytes(elsewhere), "[S]\r\nK=2\r\n");
+}
+
+// A dangling link is written through: the file is made where the link points, and the link
+// stays. No folder is made for it, and a loop of links is refused.
+TEST_F(ProfileFile, ALinkToAFileNotMadeYetGetsTheFileAndStays) {
+    const fs::path dotfiles = root_ / "dotfiles";
+    fs::create_directories(dotfiles);
+    fs::create_directories(folder_);
+    fs::create_symlink("../dotfiles/NUVO.INI", ini());
+
+    ASSERT_EQ(put("S", "K", "1"), 1);
+    EXPECT_TRUE(fs::is_symlink(ini()));
+    EXPECT_EQ(readBytes(dotfiles / "NUVO.INI"), "[S]\r\nK=1\r\n");
+    EXPECT_EQ(get("S", "K").text, "1");
+
+    fs::remove(ini());
+    fs::create_symlink(root_ / "nowhere" / "NUVO.INI", ini());
+    EXPECT_EQ(put("S", "K", "2"), 0);
+    EXPECT_FALSE(fs::exists(root_ / "nowhere"));
+    EXPECT_TRUE(fs::is_symlink(ini()));
+
+    fs::remove(ini());
+    fs::create_symlink(folder_ / "loop", ini());
+    fs::create_symlink(ini(), folder_ / "loop");
+    EXPECT_EQ(put("S", "K", "3"), 0);
+    EXPECT_TRUE(fs::is_symlink(ini()));
+}
+
+// A FIFO in place of the file would block the open for ever (and a writer while holding the
+// folder lock): it reads as empty and is never written, at once. The alarm ends the program
+// instead of hanging, should anything wait on it.
+TEST_F(ProfileFile, AFifoOrAFolderInPlaceOfTheFileIsRefusedAtOnce) {
+    fs::create_directories(folder_);
+    ASSERT_EQ(::mkfifo(ini().c_str(), 0600), 0);
+    ::alarm(20);
+    EXPECT_EQ(get("S", "K", 64, "dflt").text, "dflt");
+    EXPECT_EQ(put("S", "K", "v"), 0);
+    EXPECT_EQ(put("S", "K", nullptr), 0);
+    ProfileEdits edits(kIni);
+    ASSERT_EQ(edits.WriteString("S", "K", "v"), 1);
+    EXPECT_EQ(edits.commit(), 0);
+    ::alarm(0);
+    struct stat info {};
+    ASSERT_EQ(::lstat(ini().c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+
+    fs::remove(ini());
+    fs::create_directories(ini());
+    EXPECT_EQ(get("S", "K", 64, "dflt").text, "dflt");
+    EXPECT_EQ(put("S", "K", "v"), 0);
+    EXPECT_TRUE(fs::is_directory(ini()));
+}
+
+std::set<std::string> namesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.insert(entry.path().filename().string());
+    }
+    return names;
+}
+
+// A write killed between making its temporary file and renaming it leaves that file behind;
+// the next write removes what such writes left, so the folder does not grow. A write cut
+// short by the size limit without ignoring the signal dies the same way.
+TEST_F(ProfileFile, TheNextWriteRemovesTemporaryFilesThatKilledWritesLeft) {
+    putIni(kForeign);
+    for (const char* name : {".NUVO.INI.a1B2c3", ".NUVO.INI.ZZZZZZ"}) {
+        writeBytes(folder_ / name, std::string(4096, 'x'));
+    }
+    // Not leftovers of this file: another profile's, a name of another shape, a folder.
+    writeBytes(folder_ / ".OTHER.INI.a1B2c3", "other");
+    writeBytes(folder_ / ".NUVO.INI.short", "keep");
+    writeBytes(folder_ / "NUVO.INI.a1B2c3", "keep");
+    fs::create_directories(folder_ / ".NUVO.INI.dir123");
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit limit{64, 64};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        put("NUVO Env", "GraphMode", "2");
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was expected to die of the size limit";
+    EXPECT_EQ(iniBytes(), kForeign);
+    // The killed write had removed the two before making its own, which it left.
+    std::set<std::string> left = namesIn(folder_);
+    EXPECT_EQ(left.count(".NUVO.INI.a1B2c3") + left.count(".NUVO.INI.ZZZZZZ"), 0u);
+    EXPECT_EQ(left.size(), 6u) << "the killed write left no temporary file";
+
+    ASSERT_EQ(put("NUVO Env", "GraphMode", "3"), 1);
+    EXPECT_EQ(namesIn(folder_),
+              (std::set<std::string>{kIni, ".OTHER.INI.a1B2c3", ".NUVO.INI.short",
+                                     "NUVO.INI.a1B2c3", ".NUVO.INI.dir123"}));
+    EXPECT_EQ(get("NUVO Env", "GraphMode").text, "3");
+}
+
+// Some editors save the file with a UTF-8 byte-order mark. It is not part of the first line:
+// the first section is found, and every edit keeps the mark.
+TEST_F(ProfileFile, ALeadingByteOrderMarkIsPassedOverAndKept) {
+    const std::string bom = "\xEF\xBB\xBF";
+    putIni(bom + "[NUVO Env]\r\nStartDay=15\r\n[NUVO]\r\nNumofNet=0\r\n");
+    EXPECT_EQ(get("NUVO Env", "StartDay").text, "15");
+    EXPECT_EQ(list(nullptr), "NUVO Env\0NUVO\0\0"s);
+
+    ASSERT_EQ(put("NUVO Env", "StartDay", "20"), 1);
+    ASSERT_EQ(put("NUVO Env", "GraphMode", "1"), 1);
+    EXPECT_EQ(iniBytes(),
+              bom + "[NUVO Env]\r\nStartDay=20\r\nGraphMode=1\r\n[NUVO]\r\nNumofNet=0\r\n");
+    ASSERT_EQ(put("NUVO Env", nullptr, nullptr), 1);
+    EXPECT_EQ(iniBytes(), bom + "[NUVO]\r\nNumofNet=0\r\n");
+
+    putIni(bom + "K=v\r\n[S]\r\nA=1\r\n");
+    EXPECT_EQ(list("S"), "A\0\0"s);
+    putIni(bom);
+    ASSERT_EQ(put("S", "K", "v"), 1);
+    EXPECT_EQ(iniBytes(), bom + "[S]\r\nK=v\r\n");
+}
+
+// Gathered edits: read through as they are made, written in one replacement that gives the
+// same file as the single writes would, and nothing written when nothing changes.
+TEST_F(ProfileFile, GatheredEditsAreWrittenOnceAsTheSingleWritesWouldBe) {
+    struct Step {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Step steps[] = {
+        {"NUVO", "StartDay", nullptr},   {"NUVO Env", "StartDay", "15"},
+        {"NUVO Env", "PhoneTxt", "\" a \""}, {"nuvo", "NetName00", "Net #00"},
+        {"NUVO", "NetArea00", "0"},     {"Other", nullptr, nullptr},
+        {"New", "K", "1"},              {"NUVO Env", "GraphMode", "2"},
+        {"NUVO", "NetArea00", "3"},     {"New", "K", nullptr},
+        {"New", "K", "2"},              {"NUVO Env", "Unknown", "x"},
+    };
+    const std::string before = kForeign + "[NUVO]\r\nStartDay=9\r\n";
+
+    putIni(before);
+    for (const Step& step : steps) ASSERT_EQ(put(step.section, step.key, step.value), 1);
+    const std::string bySingleWrites = iniBytes();
+
+    putIni(before);
+    struct stat first {};
+    ASSERT_EQ(::stat(ini().c_str(), &first), 0);
+    ProfileEdits edits(kIni);
+    for (const Step& step : steps) ASSERT_EQ(edits.WriteString(step.section, step.key, step.value), 1);
+    EXPECT_EQ(edits.WriteString("S", "K", "a\nb"), 0) << "the checks of single writes hold";
+    char value[64];
+    EXPECT_EQ(edits.GetString("NUVO Env", "PhoneTxt", "", value, sizeof value), 3);
+    EXPECT_STREQ(value, " a ");
+    EXPECT_EQ(edits.GetString("nuvo", "netarea00", "", value, sizeof value), 1);
+    EXPECT_STREQ(value, "3");
+    EXPECT_EQ(edits.GetString("Other", "GraphMode", "gone", value, sizeof value), 4);
+    EXPECT_EQ(edits.GetString("New", "K", "", value, sizeof value), 1);
+    EXPECT_EQ(edits.writtenValue("NUVO Env", "PhoneTxt"), "\" a \"");
+    EXPECT_EQ(edits.writtenValue("NUVO Env", "GraphMode"), "2");
+    EXPECT_EQ(edits.writtenValue("NUVO", "StartDay"), std::nullopt);
+    char names[64];
+    const int count = edits.GetString("New", nullptr, "", names, sizeof names);
+    EXPECT_EQ(std::string(names, static_cast<std::size_t>(count) + 1), "K\0\0"s);
+    EXPECT_EQ(iniBytes(), before) << "nothing is written before the commit";
+
+    ASSERT_EQ(edits.commit(), 1);
+    EXPECT_FALSE(edits.pending());
+    EXPECT_EQ(iniBytes(), bySingleWrites);
+
+    // Edits that change nothing leave the file as it is.
+    struct stat second {};
+    ASSERT_EQ(::stat(ini().c_str(), &second), 0);
+    ASSERT_EQ(edits.WriteString("NUVO Env", "StartDay", "15"), 1);
+    ASSERT_EQ(edits.WriteString("Missing", "K", nullptr), 1);
+    ASSERT_EQ(edits.commit(), 1);
+    struct stat third {};
+    ASSERT_EQ(::stat(ini().c_str(), &third), 0);
+    EXPECT_EQ(third.st_ino, second.st_ino);
+    EXPECT_NE(second.st_ino, first.st_ino);
+}
+
+TEST_F(ProfileFile, GatheredEditsKeepWhatAnotherWriterChangedMeanwhile) {
+    putIni("[S]\r\nA=1\r\n");
+    ProfileEdits edits(kIni);
+    ASSERT_EQ(edits.WriteString("S", "B", "2"), 1);
+    ASSERT_EQ(put("S", "C", "3"), 1);
+    ASSERT_EQ(edits.commit(), 1);
+    EXPECT_EQ(iniBytes(), "[S]\r\nA=1\r\nC=3\r\nB=2\r\n");
+
+    // Without edits a commit writes nothing, not even a missing file.
+    configDir_.set((root_ / "unused").c_str());
+    ProfileEdits none(kIni);
+    EXPECT_EQ(none.commit(), 1);
+    EXPECT_FALSE(fs::exists(root_ / "unused"));
 }
 
 TEST_F(ProfileFile, FileNamesWithAFolderAreUsedAsGivenAndShiftJisNamesBecomeUtf8) {

@@ -3,12 +3,12 @@
 #include <cstring>
 
 #include "core/help_file.h"
-#include "core/registration_dialog.h"
+#include "dialogs/registration_dialog.h"
 #include "core/state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
-#include "shell/log_path_dialog.h"
+#include "dialogs/log_path_dialog.h"
 
 namespace demo {
 

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "tests/platform/ui/ui_fixture.h"
 #include "platform/ui/frontend_model.h"  // the menu records, as a front end reads them
 
@@ -16,7 +18,8 @@ constexpr MenuEntry testMenu[] = {
 constexpr AcceleratorEntry testKeys[] = {
     {FVIRTKEY | FCONTROL, 'S', 120},
     {FVIRTKEY | FCONTROL, 'D', 121},
-    {FVIRTKEY, VK_F7, 123},
+    {FVIRTKEY, VK_F7, 123},  // a shortcut of no item of this menu
+    {FVIRTKEY, VK_F8, 125},
 };
 
 std::vector<WORD> commands;
@@ -114,7 +117,7 @@ TEST_F(MenuTest, AShortcutNeedsExactlyItsModifiers) {
     EXPECT_EQ(commands, (std::vector<WORD>{123, 120}));
 }
 
-TEST_F(MenuTest, ShortcutsKeepWorkingAfterAButtonClickOnlyWhenTheFocusComesBack) {
+TEST_F(MenuTest, ShortcutsWorkWhetherTheMainWindowOrAButtonThatKeptTheFocusHasTheKey) {
     for (bool back : {true, false}) {
         commands.clear();
         focusBack = back;
@@ -122,13 +125,49 @@ TEST_F(MenuTest, ShortcutsKeepWorkingAfterAButtonClickOnlyWhenTheFocusComesBack)
             main = CreateWindow("MenuMain", "", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 300,
                                 200, nullptr, nullptr, nullptr, nullptr);
         }
-        CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, main, 225, nullptr,
-                     nullptr);
-        ui.clickButton(225).pressKey(VK_F7).close();
+        HWND button = CreateWindow("BUTTON", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, main, 225,
+                                   nullptr, nullptr);
+        ui.clickButton(225)
+            .then([&] { EXPECT_EQ(GetFocus(), back ? main : button) << back; })
+            .pressKey(VK_F7)
+            .close();
         runLoop(main, keys);
-        const std::vector<WORD> expected =
-            back ? std::vector<WORD>{225, 123} : std::vector<WORD>{225};
-        EXPECT_EQ(commands, expected) << back;
+        EXPECT_EQ(commands, (std::vector<WORD>{225, 123})) << back;
+    }
+}
+
+TEST_F(MenuTest, AKeyOfAnotherTopLevelWindowIsNotTheMainWindowsShortcut) {
+    HWND other = CreateWindow("MenuMain", "", WS_CAPTION | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                              nullptr, nullptr, nullptr);
+    MSG msg{other, WM_KEYDOWN, VK_F7, 1, 0, {}};
+    EXPECT_EQ(TranslateAccelerator(main, keys, &msg), 0);
+    EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(MenuTest, AMinimisedWindowTakesNoMenuShortcutAndADisabledOneNoShortcutAtAll) {
+    struct Case {
+        const char* state;
+        std::function<void()> enter;
+        std::vector<WORD> commands;
+    };
+    const Case cases[] = {
+        {"normal", [] {}, {123, 125}},
+        {"minimised", [&] { ShowWindow(main, SW_MINIMIZE); }, {123}},
+        {"disabled under a modal dialog", [&] { EnableWindow(main, FALSE); }, {}},
+    };
+    for (const Case& c : cases) {
+        commands.clear();
+        if (!IsWindow(main)) {
+            main = CreateWindow("MenuMain", "", WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+        }
+        c.enter();
+        for (UINT key : {VK_F7, VK_F8}) {
+            MSG msg{main, WM_KEYDOWN, key, 1, 0, {}};
+            EXPECT_EQ(TranslateAccelerator(main, keys, &msg), 1) << c.state;
+        }
+        EXPECT_EQ(commands, c.commands) << c.state;
+        DestroyWindow(main);
     }
 }
 

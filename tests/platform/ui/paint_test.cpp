@@ -107,5 +107,39 @@ TEST_F(PaintTest, AMinimisedWindowIsPaintedOnlyAfterItIsRestored) {
     EXPECT_EQ(painted.size(), 1u);
 }
 
+TEST_F(PaintTest, AWindowComingIntoViewHasItsWholeClientAreaPainted) {
+    struct Case {
+        const char* what;
+        int before;  // how the window is put out of view first
+        int show;
+    };
+    const Case cases[] = {
+        {"hidden, then shown", SW_HIDE, SW_SHOWNORMAL},
+        {"hidden, then shown with SW_SHOW", SW_HIDE, SW_SHOW},
+        {"minimised, then restored", SW_MINIMIZE, SW_RESTORE},
+        {"minimised, then shown normally", SW_MINIMIZE, SW_SHOWNORMAL},
+    };
+    for (const Case& c : cases) {
+        input::pumpPostedMessages();
+        painted.clear();
+        ShowWindow(window, c.before);
+        input::pumpPostedMessages();
+        EXPECT_TRUE(painted.empty()) << c.what;
+        ShowWindow(window, c.show);
+        input::pumpPostedMessages();
+        ASSERT_EQ(painted.size(), 1u) << c.what;
+        EXPECT_EQ(painted[0], (RECT{0, 0, 60, 40})) << c.what;
+    }
+}
+
+TEST_F(PaintTest, ShowingAWindowAlreadyInViewPaintsNothing) {
+    input::pumpPostedMessages();
+    painted.clear();
+    ShowWindow(window, SW_SHOWNORMAL);
+    ShowWindow(window, SW_SHOW);
+    input::pumpPostedMessages();
+    EXPECT_TRUE(painted.empty());
+}
+
 }  // namespace
 }  // namespace platform::testing

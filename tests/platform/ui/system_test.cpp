@@ -54,11 +54,18 @@ TEST_F(SystemTest, BeepsCursorChangesAndHelpCallsAreRecorded) {
     EXPECT_EQ(LoadCursor(nullptr, 1), nullptr);
     WinHelp(nullptr, "C:\\NUVO\\NUVO.HLP", HELP_PARTIALKEY, "");
     WinHelp(nullptr, "winhelp.hlp", HELP_HELPONHELP);
+    // The integer data that the commands without a keyword pass.
+    WinHelp(nullptr, "C:\\NUVO\\NUVO.HLP", HELP_CONTENTS, 0);
+    WinHelp(nullptr, "winhelp.hlp", HELP_HELPONHELP, 0);
     EXPECT_EQ(ui.beeps(), (std::vector<UINT>{MB_ICONASTERISK, MB_ICONHAND}));
     EXPECT_EQ(ui.cursors(), (std::vector<int>{IDC_WAIT, IDC_ARROW}));
-    ASSERT_EQ(ui.helpCalls().size(), 2u);
+    ASSERT_EQ(ui.helpCalls().size(), 4u);
     EXPECT_EQ(ui.helpCalls()[0].command, HELP_PARTIALKEY);
     EXPECT_EQ(ui.helpCalls()[1].file, "winhelp.hlp");
+    EXPECT_EQ(ui.helpCalls()[2].command, HELP_CONTENTS);
+    EXPECT_EQ(ui.helpCalls()[2].file, "C:\\NUVO\\NUVO.HLP");
+    EXPECT_EQ(ui.helpCalls()[2].keyword, "");
+    EXPECT_EQ(ui.helpCalls()[3].command, HELP_HELPONHELP);
 }
 
 TEST_F(SystemTest, TheOpenDialogGetsTheRequestAndFillsTheBuffersOnlyWithAPathThatFits) {
