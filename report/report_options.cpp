@@ -144,7 +144,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
                 options.jsonPath = argv[++i];
             }
         } else if (arg == "--csv" || arg == "--png" || arg == "--ini" || arg == "--log") {
-            if (!take() || value.empty()) return fail(failure, arg + ": a file name is missing");
+            // A file name is never taken from the next option: "--csv --json" is a mistake.
+            if (!take() || value.empty() || (!hasValue && value.rfind("--", 0) == 0))
+                return fail(failure, arg + ": a file name is missing");
             (arg == "--csv"   ? options.csvPath
              : arg == "--png" ? options.pngPath
              : arg == "--ini" ? options.ini
