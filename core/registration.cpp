@@ -2,17 +2,16 @@
 
 #include <cstring>
 
-#include "core/registration_dialog.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/stored_value.h"
 #include "platform/profile.h"
 #include "settings/settings.h"
 
 namespace nuvo {
 
-std::int16_t registrationMode = AskEachTime;
-
 namespace {
+
+RegistrationDialog registrationDialogHook = nullptr;  // none: every question is Cancel
 
 // NetName without the blank padding, which the loader puts back. A name of blanks only keeps
 // one blank, so that it is not read as missing.
@@ -52,6 +51,10 @@ std::int16_t modeAfterDialog(int result) noexcept {
 
 }  // namespace
 
+void setRegistrationDialog(RegistrationDialog dialog) noexcept {
+    registrationDialogHook = dialog;
+}
+
 int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     if (registrationMode == SkipAll) return kHostNotRegistered;
     if (slot < 0 || slot >= kHostCapacity) return kHostNotRegistered;
@@ -67,7 +70,8 @@ int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     host.discountTarget = 0;
 
     if (registrationMode == AskEachTime || registrationMode == AskAgain)
-        registrationMode = modeAfterDialog(showRegistrationDialog(owner));
+        registrationMode = modeAfterDialog(
+            registrationDialogHook == nullptr ? AskAgain : registrationDialogHook(owner));
 
     if (registrationMode == AskAgain || registrationMode == SkipAll) {
         table.NumofNet = static_cast<std::int16_t>(table.NumofNet - 1);
