@@ -5,7 +5,6 @@
 #include "core/calendar.h"
 #include "core/registration.h"
 #include "core/run_state.h"
-#include "core/stored_value.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
@@ -388,12 +387,6 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     return log;
 }
 
-void savePhoneTxt(const char* path) {
-    char value[kPhoneTxtLength + 3];
-    storedValueOf(path, std::strlen(path), value);
-    // The path is only remembered for the next start; the reading does not depend on it.
-    platform::WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
-}
 
 }  // namespace
 
@@ -455,7 +448,8 @@ int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals&
         if (state::settings.ReadBak != 0 &&
             backupPathOf(state::settings.PhoneTxt, backupPath, sizeof backupPath))
             backup = platform::_lopen(backupPath, platform::OF_READ);
-        if (pathChanged) savePhoneTxt(state::settings.PhoneTxt);
+        // The path is only remembered for the next start; the reading does not depend on it.
+        if (pathChanged) saveLogPath(state::settings);
     }
 
     std::memset(state::hostTallies, 0, sizeof state::hostTallies);
