@@ -4,8 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/registration.h"
-#include "core/state.h"
-#include "core/stored_value.h"
+#include "core/run_state.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
@@ -14,10 +13,6 @@
 #include "tariffs/telephone.h"
 
 namespace nuvo {
-
-std::int16_t logPathCancelled = 0;
-std::int16_t noOlderData = 0;
-std::uint32_t linesRead = 0;
 
 namespace {
 
@@ -33,7 +28,7 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 const platform::SjisText kLogNotFoundPrompt(
     u8"以下の通話履歴ファイルが見つかりません。\n正しいパスを指定して下さい。");
 
-LogPathPrompt logPathPrompt = nullptr;
+LogPathPrompt logPathPromptHook = nullptr;  // none: every question counts as Cancel
 
 // One sequential pass through a file in large reads. A window [begin, end) of the buffer holds
 // the bytes not yet consumed; the buffer is shared, as only one file is read at a time.
@@ -376,9 +371,9 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     while (log == HFILE_ERROR) {
         char path[sizeof settings.PhoneTxt];
         std::memcpy(path, settings.PhoneTxt, sizeof path);
-        const int button = logPathPrompt == nullptr
+        const int button = logPathPromptHook == nullptr
                                ? 0
-                               : logPathPrompt(owner, kLogNotFoundPrompt.c_str(), path,
+                               : logPathPromptHook(owner, kLogNotFoundPrompt.c_str(), path,
                                                static_cast<int>(sizeof path));
         if (button != kPathDialogOk) {
             logPathCancelled = 1;
@@ -392,17 +387,11 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     return log;
 }
 
-void savePhoneTxt(const char* path) {
-    char value[kPhoneTxtLength + 3];
-    storedValueOf(path, std::strlen(path), value);
-    // The path is only remembered for the next start; the reading does not depend on it.
-    platform::WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
-}
 
 }  // namespace
 
 void setLogPathPrompt(LogPathPrompt prompt) noexcept {
-    logPathPrompt = prompt;
+    logPathPromptHook = prompt;
 }
 
 int backupPathOf(const char* logPath, char* backup, std::size_t size) noexcept {
@@ -459,7 +448,8 @@ int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals&
         if (state::settings.ReadBak != 0 &&
             backupPathOf(state::settings.PhoneTxt, backupPath, sizeof backupPath))
             backup = platform::_lopen(backupPath, platform::OF_READ);
-        if (pathChanged) savePhoneTxt(state::settings.PhoneTxt);
+        // The path is only remembered for the next start; the reading does not depend on it.
+        if (pathChanged) saveLogPath(state::settings);
     }
 
     std::memset(state::hostTallies, 0, sizeof state::hostTallies);

@@ -2,40 +2,14 @@
 
 #include <cstring>
 
-#include "core/registration_dialog.h"
-#include "core/state.h"
-#include "core/stored_value.h"
-#include "platform/profile.h"
+#include "core/run_state.h"
 #include "settings/settings.h"
 
 namespace nuvo {
 
-std::int16_t registrationMode = AskEachTime;
-
 namespace {
 
-// NetName without the blank padding, which the loader puts back. A name of blanks only keeps
-// one blank, so that it is not read as missing.
-int writeHostName(const HostEntry& host, int slot) {
-    std::size_t length = kHostNameLength;
-    while (length > 1 && host.name[length - 1] == ' ') --length;
-    char value[kHostNameLength + 3];
-    storedValueOf(host.name, length, value);
-    char key[10];
-    hostKeyName("NetName", slot, key);
-    return platform::WritePrivateProfileString(kHostSection, key, value, kSettingsFile);
-}
-
-int writeHost(const HostEntry& host, int slot, std::int16_t count) {
-    char key[10];
-    if (!writeSettingNumber(kHostSection, "NumofNet", count)) return 0;
-    if (!writeHostName(host, slot)) return 0;
-    hostKeyName("NetArea", slot, key);
-    if (!writeSettingNumber(kHostSection, key, host.distanceBand)) return 0;
-    hostKeyName("NetType", slot, key);
-    if (!writeSettingNumber(kHostSection, key, host.billingType)) return 0;
-    return 1;
-}
+RegistrationDialog registrationDialogHook = nullptr;  // none: every question is Cancel
 
 // Only the four buttons end the dialog; anything else (a dialog that could not be shown) is
 // taken as Cancel, never as a choice to register.
@@ -51,6 +25,10 @@ std::int16_t modeAfterDialog(int result) noexcept {
 }
 
 }  // namespace
+
+void setRegistrationDialog(RegistrationDialog dialog) noexcept {
+    registrationDialogHook = dialog;
+}
 
 int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     if (registrationMode == SkipAll) return kHostNotRegistered;
@@ -71,7 +49,8 @@ int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
         return kHostRegistered;
     }
     if (registrationMode == AskEachTime || registrationMode == AskAgain)
-        registrationMode = modeAfterDialog(showRegistrationDialog(owner));
+        registrationMode = modeAfterDialog(
+            registrationDialogHook == nullptr ? AskAgain : registrationDialogHook(owner));
 
     if (registrationMode == AskAgain || registrationMode == SkipAll) {
         table.NumofNet = static_cast<std::int16_t>(table.NumofNet - 1);
@@ -79,7 +58,7 @@ int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
         return kHostNotRegistered;
     }
 
-    if (!writeHost(host, slot, table.NumofNet)) return kHostWriteFailed;
+    if (!saveNewHost(table, slot)) return kHostWriteFailed;
     host.selected = 1;
     return kHostRegistered;
 }

@@ -20,6 +20,7 @@ packages=(
   qt6-base-dev
   nlohmann-json3-dev
   time
+  qt6-qpa-plugins
 )
 
 missing=()

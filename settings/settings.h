@@ -68,6 +68,27 @@ int loadSettingsAtStartUp(Settings& settings, HostTable& table);
 // 1 when ExecOne in "NUVO Env" begins with "1". Reads nothing else.
 int peekExecOne();
 
+// The writes that the commands and the log reader make after start-up; with the loading and
+// the saves above, every key the program writes is written here.
+
+// PhoneTxt, the path of the call-history log. 1 or 0 as the write.
+int saveLogPath(const Settings& settings);
+
+// A host registered while the log was read: NumofNet (the count including it), then NetName,
+// NetArea and NetType of `slot`; NetServ is left to the next load. A name of blanks only is
+// kept as one blank, so that it does not read as missing. 0 at the first failed write.
+int saveNewHost(const HostTable& table, int slot);
+
+// After the host settings dialog: for every slot below `oldCount` (the count before it) the
+// four keys of the host, or none of them for a slot whose name is empty (a deleted host);
+// then NumofNet when the count changed. Names are written without their trailing blanks.
+// Returns 0 when a write failed, after trying all of them.
+int saveHostRegister(const HostTable& table, int oldCount);
+
+// After the discount-service dialog: Service, then NetServ of every registered host. 0 at the
+// first failed write; the keys after it are not written.
+int saveDiscountService(const Settings& settings, const HostTable& table);
+
 // Helpers for the writes that other parts of the program make to the same file.
 
 // The key of a host slot: the seven letters of `prefix` ("NetName", ...) and the slot's two

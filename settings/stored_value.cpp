@@ -1,4 +1,4 @@
-#include "core/stored_value.h"
+#include "settings/stored_value.h"
 
 #include <cstring>
 
