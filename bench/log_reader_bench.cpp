@@ -18,8 +18,9 @@
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "tools/loggen/log_generator.h"
 
 namespace nuvo {
@@ -28,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr CalendarDate kPeriodStart{1996, 4, 1, 1};
+constexpr CalendarDate kToday{1996, 4, 30, 1};  // the last day of that period
 
 long logLines = 1000000;
 std::string logFile;
@@ -60,10 +62,9 @@ void generateLog() {
 }
 
 void setUpState() {
-    state::settings = Settings{};
+    resetRunState();
     state::settings.StartDay = 1;
     std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s", logFile.c_str());
-    state::hostTable = HostTable{};
     loggen::GeneratedHost hosts[kHostCapacity];
     const int count = loggen::generatedHosts(logOptions(), hosts);
     for (int slot = 0; slot < count; ++slot) {
@@ -77,20 +78,20 @@ void setUpState() {
     registrationMode = SkipAll;
 }
 
-PeriodTotals periodTotals() {
+PeriodTotals periodTotals(CalendarDate& periodStart) {
     PeriodTotals totals{};
-    totals.calendar.accessYear = kPeriodStart.year;
-    totals.calendar.accessMonth = kPeriodStart.month;
-    totals.calendar.todayDay = 30;
-    buildPeriodCalendar(kPeriodStart, 1, false, totals.calendar);
+    setUpPeriod(kToday, 0, state::settings, periodStart, totals);
+    buildPeriodCalendar(periodStart, state::settings.StartDay, state::settings.BillStart != 0,
+                        totals.calendar);
     return totals;
 }
 
 void BM_ReadCallLog(benchmark::State& benchState) {
     setUpState();
-    const PeriodTotals totals = periodTotals();
+    CalendarDate periodStart{};
+    const PeriodTotals totals = periodTotals(periodStart);
     for (auto _ : benchState) {
-        if (readCallLog(nullptr, kPeriodStart, totals) != 1) benchState.SkipWithError("failed");
+        if (readCallLog(nullptr, periodStart, totals) != 1) benchState.SkipWithError("failed");
         benchmark::DoNotOptimize(state::hostTallies);
     }
     if (linesRead != static_cast<std::uint32_t>(wellFormedLines))

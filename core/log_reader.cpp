@@ -4,7 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
@@ -13,10 +13,6 @@
 #include "tariffs/telephone.h"
 
 namespace nuvo {
-
-std::int16_t logPathCancelled = 0;
-std::int16_t noOlderData = 0;
-std::uint32_t linesRead = 0;
 
 namespace {
 
@@ -32,7 +28,7 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 const platform::SjisText kLogNotFoundPrompt(
     u8"以下の通話履歴ファイルが見つかりません。\n正しいパスを指定して下さい。");
 
-LogPathPrompt logPathPrompt = nullptr;
+LogPathPrompt logPathPromptHook = nullptr;  // none: every question counts as Cancel
 
 // One sequential pass through a file in large reads. A window [begin, end) of the buffer holds
 // the bytes not yet consumed; the buffer is shared, as only one file is read at a time.
@@ -375,9 +371,9 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     while (log == HFILE_ERROR) {
         char path[sizeof settings.PhoneTxt];
         std::memcpy(path, settings.PhoneTxt, sizeof path);
-        const int button = logPathPrompt == nullptr
+        const int button = logPathPromptHook == nullptr
                                ? 0
-                               : logPathPrompt(owner, kLogNotFoundPrompt.c_str(), path,
+                               : logPathPromptHook(owner, kLogNotFoundPrompt.c_str(), path,
                                                static_cast<int>(sizeof path));
         if (button != kPathDialogOk) {
             logPathCancelled = 1;
@@ -395,7 +391,7 @@ HFILE openLog(HWND owner, bool& pathChanged) {
 }  // namespace
 
 void setLogPathPrompt(LogPathPrompt prompt) noexcept {
-    logPathPrompt = prompt;
+    logPathPromptHook = prompt;
 }
 
 int backupPathOf(const char* logPath, char* backup, std::size_t size) noexcept {

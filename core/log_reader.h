@@ -10,24 +10,18 @@
 #include <cstdint>
 
 #include "core/records.h"
+#include "core/run_state.h"
 #include "platform/types.h"
 
 namespace nuvo {
 
-// 1 after the user cancelled the path dialog; no reading opens the log while it is set. The
-// shell clears it before the first pass and when the user sets a new log path.
-extern std::int16_t logPathCancelled;
-// 1 when the log holds nothing older than the displayed period (the shell then disables the
-// previous-month command).
-extern std::int16_t noOlderData;
-// Well-formed lines met in the last reading, both files together. 32 bits, so that a large
-// log never seems to start over at its first line.
-extern std::uint32_t linesRead;
+// The reader's flags logPathCancelled, noOlderData and linesRead are in core/run_state.h.
 
 // Asks the user for the log's path when it cannot be opened: the shell's path dialog, shown
 // modal to `owner` with `prompt` over `path` (the current path, NUL-terminated, in a buffer of
 // `pathSize` bytes). Returns the ID of the button that closed it; with kPathDialogOk the
-// buffer holds the new path. Without a prompt installed every question counts as Cancel.
+// buffer holds the new path. Without a prompt installed (the default; the shell installs the
+// path dialog at start-up) every question counts as Cancel.
 using LogPathPrompt = int (*)(platform::HWND owner, const char* prompt, char* path, int pathSize);
 inline constexpr int kPathDialogOk = 301;
 void setLogPathPrompt(LogPathPrompt prompt) noexcept;

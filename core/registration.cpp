@@ -2,15 +2,14 @@
 
 #include <cstring>
 
-#include "core/registration_dialog.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "settings/settings.h"
 
 namespace nuvo {
 
-std::int16_t registrationMode = AskEachTime;
-
 namespace {
+
+RegistrationDialog registrationDialogHook = nullptr;  // none: every question is Cancel
 
 // Only the four buttons end the dialog; anything else (a dialog that could not be shown) is
 // taken as Cancel, never as a choice to register.
@@ -27,6 +26,10 @@ std::int16_t modeAfterDialog(int result) noexcept {
 
 }  // namespace
 
+void setRegistrationDialog(RegistrationDialog dialog) noexcept {
+    registrationDialogHook = dialog;
+}
+
 int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     if (registrationMode == SkipAll) return kHostNotRegistered;
     if (slot < 0 || slot >= kHostCapacity) return kHostNotRegistered;
@@ -42,7 +45,8 @@ int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     host.discountTarget = 0;
 
     if (registrationMode == AskEachTime || registrationMode == AskAgain)
-        registrationMode = modeAfterDialog(showRegistrationDialog(owner));
+        registrationMode = modeAfterDialog(
+            registrationDialogHook == nullptr ? AskAgain : registrationDialogHook(owner));
 
     if (registrationMode == AskAgain || registrationMode == SkipAll) {
         table.NumofNet = static_cast<std::int16_t>(table.NumofNet - 1);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/records.h"
+#include "core/run_state.h"
 #include "platform/types.h"
 
 namespace nuvo {
@@ -21,7 +22,14 @@ enum RegistrationMode : std::int16_t {
     SkipAll = 354,       // ignore every further host for the rest of the run
 };
 
-extern std::int16_t registrationMode;
+// The current mode is registrationMode in core/run_state.h.
+
+// Asks the user for the band and billing type of the new host in slot NumofNet - 1 (the
+// new-host dialog, modal to `owner`) and returns the ID of the button that ended it: one of the
+// modes above; anything else counts as Cancel. Without a dialog installed (the default; the
+// shell installs it at start-up) every question counts as Cancel.
+using RegistrationDialog = int (*)(platform::HWND owner);
+void setRegistrationDialog(RegistrationDialog dialog) noexcept;
 
 // A control byte (below 0x20) is no part of a host name: it comes from a damaged log line, and
 // it could not be written to the settings file and read back. Looks at the 29 bytes of `name`,

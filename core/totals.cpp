@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "core/calendar.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "tariffs/access_period.h"
 
 namespace nuvo {
-
-AggregatedHost aggregatedHost = kAllHostsSelected;
 
 namespace {
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #include "core/records.h"
+#include "core/run_state.h"
 
 namespace nuvo {
 
-// Written by every totals pass; read by the views and the shell.
-extern AggregatedHost aggregatedHost;
+// aggregatedHost, which every totals pass writes, is in core/run_state.h.
 
 // Sums the selected hosts' tallies into `totals` (every field but the calendar is rebuilt),
 // sets aggregatedHost and the fixed fees for the period that begins at `periodStart`, and

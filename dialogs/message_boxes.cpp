@@ -1,6 +1,6 @@
 #include "dialogs/message_boxes.h"
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/system.h"
 

@@ -7,11 +7,9 @@
 #include <cstdio>
 #include <string>
 
-#include "core/calendar.h"
-#include "core/log_reader.h"
+#include "core/period.h"
 #include "core/registration.h"
-#include "core/state.h"
-#include "core/totals.h"
+#include "core/run_state.h"
 
 using namespace nuvo;
 
@@ -35,25 +33,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);
     }
-    state::settings = Settings{};
+    resetRunState();
     state::settings.StartDay = static_cast<std::int16_t>(1 + options % 28);
     state::settings.BillStart = (options >> 5) & 1;
     state::settings.NoUseOldNTT = (options >> 6) & 1;
     std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s", path.c_str());
-    state::hostTable = HostTable{};
     registrationMode = (options & 0x80) ? AutoRegister : SkipAll;
-    logPathCancelled = 0;
 
     const CalendarDate today{1996, 2, 15, 1};
     CalendarDate start{};
-    periodStartFor(today, state::settings.StartDay, start);
     PeriodTotals totals{};
-    totals.calendar.accessYear = today.year;
-    totals.calendar.accessMonth = today.month;
-    totals.calendar.todayDay = today.day;
-    buildPeriodCalendar(start, state::settings.StartDay, state::settings.BillStart != 0,
-                        totals.calendar);
-    readCallLog(nullptr, start, totals);
-    computePeriodTotals(totals, start);
+    setUpPeriod(today, 0, state::settings, start, totals);
+    std::uint32_t accessForecast = 0;
+    computePeriod(nullptr, start, totals, accessForecast);
     return 0;
 }

@@ -11,7 +11,7 @@
 #include "platform/ui/user.h"
 #include "settings/settings.h"
 #include "shell/commands.h"
-#include "shell/log_path_dialog.h"
+#include "dialogs/log_path_dialog.h"
 #include "views/regions.h"
 
 namespace nuvo {

@@ -1,7 +1,7 @@
 #include "shell/resources.h"
 
 #include "platform/ui/messages.h"
-#include "shell/log_path_dialog.h"
+#include "dialogs/log_path_dialog.h"
 
 namespace nuvo {
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "tariffs/day_ratio.h"
+
 namespace nuvo {
 namespace {
 
@@ -70,36 +72,6 @@ bool isOneOf(std::int16_t type, const std::int16_t (&types)[N]) {
     return std::find(std::begin(types), std::end(types), type) != std::end(types);
 }
 
-// Scales the figures of the days so far to the whole period: numerator * x / denominator.
-class DayRatio {
-  public:
-    DayRatio(const PeriodTotals& totals, const CalendarDate& periodStart,
-             bool accessMonthSeparate) {
-        const PeriodCalendar& calendar = totals.calendar;
-        if (accessMonthSeparate) {
-            numerator_ = calendar.accessMonthDays;
-            denominator_ =
-                periodStart.isCurrent == 1 ? calendar.todayDay : calendar.accessMonthDays;
-        } else {
-            numerator_ = calendar.periodDays;
-            denominator_ = calendar.shownDays;
-        }
-        // A calendar that was never built must not divide by zero: take the figures as they are.
-        if (numerator_ <= 0 || denominator_ <= 0) numerator_ = denominator_ = 1;
-    }
-
-    // In 64 bits, so that a month of many long calls does not wrap; held to 32 bits after.
-    std::uint64_t scale(std::uint64_t x) const {
-        const std::uint64_t scaled =
-            static_cast<std::uint64_t>(numerator_) * x / static_cast<std::uint64_t>(denominator_);
-        return std::min(scaled, kMaxYen);
-    }
-
-  private:
-    std::int32_t numerator_ = 1;
-    std::int32_t denominator_ = 1;
-};
-
 std::uint64_t nikkeiMixForecast(const DayRatio& ratio, const AccessUsage& usage) {
     if (usage.usageSeconds[kNikkeiMix] == 0) return 0;
     const std::uint64_t x = ratio.scale(usage.usageSeconds[kNikkeiMix]);
@@ -152,7 +124,7 @@ std::uint32_t forecastAccessCharges(const PeriodTotals& totals, const CalendarDa
                                     const HostTable& hosts,
                                     std::span<const HostTally, kHostCapacity> tallies,
                                     const AccessUsage& usage, bool accessMonthSeparate) noexcept {
-    const DayRatio ratio(totals, periodStart, accessMonthSeparate);
+    const DayRatio ratio = dayRatio(totals.calendar, periodStart, accessMonthSeparate);
     const bool from1996 =
         referenceEra(totals, periodStart, accessMonthSeparate) == AccessTariffEra::From1996;
 

@@ -26,6 +26,11 @@ bool pressButton(HWND button);
 bool clickListItem(HWND list, int index, unsigned modifiers);
 bool doubleClickListItem(HWND list, int index);
 bool chooseComboItem(HWND combo, int index);
+// An arrow key in a list or drop-down list that has the focus: the selection (in a list of
+// several selections only the caret) moves one item by `delta`, stopping at the ends, and the
+// parent hears of a change as after a click.
+bool stepListItem(HWND list, int delta);
+bool stepComboItem(HWND combo, int delta);
 bool replaceEditText(HWND edit, std::string_view text);
 
 }  // namespace platform::detail

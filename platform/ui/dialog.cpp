@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <vector>
 
 #include "platform/sjis.h"
 #include "platform/ui/controls.h"
@@ -57,6 +58,22 @@ HWND firstTabStop(const WindowObject& dialog) {
         if (takesFocus(*live(c))) return c;
     }
     return nullptr;
+}
+
+// The control that gets the focus when WM_INITDIALOG answers TRUE: the one the dialog manager
+// offered, or, when the procedure disabled or hid it meanwhile, the next tab stop after it that
+// can still take the focus.
+HWND initialFocus(const WindowObject& dialog, HWND offered) {
+    if (!offered) return nullptr;
+    if (WindowObject* o = live(offered); o && takesFocus(*o)) return offered;
+    const auto& kids = dialog.children;
+    auto at = std::find(kids.begin(), kids.end(), offered);
+    const std::size_t start = at == kids.end() ? 0 : std::size_t(at - kids.begin());
+    for (std::size_t step = 1; step <= kids.size(); ++step) {
+        HWND c = kids[(start + step) % kids.size()];
+        if (WindowObject* w = live(c); takesFocus(*w) && (w->style & WS_TABSTOP)) return c;
+    }
+    return firstTabStop(dialog);
 }
 
 bool isPushButton(const WindowObject& w) {
@@ -131,6 +148,44 @@ bool mnemonicKey(HWND dialog, UINT key) {
     return false;
 }
 
+// The controls of the group that `control` belongs to: from the nearest WS_GROUP control at or
+// before it up to the next WS_GROUP control.
+std::vector<HWND> groupOf(HWND control) {
+    const auto& kids = live(live(control)->parent)->children;
+    auto pos = std::find(kids.begin(), kids.end(), control);
+    auto first = pos;
+    while (first != kids.begin() && !(live(*first)->style & WS_GROUP)) --first;
+    auto last = pos + 1;
+    while (last != kids.end() && !(live(*last)->style & WS_GROUP)) ++last;
+    return {first, last};
+}
+
+// An arrow key in a group of radio buttons moves to the next button of the group that takes
+// input, round the group, and presses it, as the platform does for automatic buttons.
+bool nextRadioButton(HWND button, bool forwards) {
+    std::vector<HWND> group = groupOf(button);
+    auto at = std::find(group.begin(), group.end(), button);
+    const std::size_t n = group.size(), i = std::size_t(at - group.begin());
+    for (std::size_t step = 1; step < n; ++step) {
+        HWND c = group[forwards ? (i + step) % n : (i + n - step) % n];
+        WindowObject* w = live(c);
+        if (takesFocus(*w) && isClass(*w, "BUTTON") && buttonType(*w) == BS_AUTORADIOBUTTON) {
+            return press(c);
+        }
+    }
+    return true;
+}
+
+bool arrowKey(HWND focus, bool forwards) {
+    WindowObject* f = live(focus);
+    if (isClass(*f, "BUTTON") && buttonType(*f) == BS_AUTORADIOBUTTON) {
+        return nextRadioButton(focus, forwards);
+    }
+    if (isClass(*f, "LISTBOX")) return stepListItem(focus, forwards ? 1 : -1);
+    if (isClass(*f, "COMBOBOX")) return stepComboItem(focus, forwards ? 1 : -1);
+    return false;
+}
+
 void moveFocus(HWND dialog, bool backwards) {
     WindowObject* d = live(dialog);
     std::vector<HWND> stops;
@@ -171,6 +226,12 @@ bool dialogKey(HWND dialog, UINT key, unsigned modifiers) {
         case VK_TAB:
             moveFocus(dialog, modifiers & ModShift);
             return true;
+        case VK_UP:
+        case VK_DOWN:
+        case VK_LEFT:
+        case VK_RIGHT:
+            return focusInDialog && reachable(focus) &&
+                   arrowKey(focus, key == VK_DOWN || key == VK_RIGHT);
         default:
             break;
     }
@@ -244,7 +305,8 @@ int DialogBox(HINSTANCE, std::string_view templateName, HWND owner, DLGPROC proc
     detail::notify(dialog, WindowChange::Visible);
     HWND first = detail::firstTabStop(*d);
     if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0) && live(dialog)) {
-        SetFocus(first ? first : dialog);
+        HWND focus = detail::initialFocus(*live(dialog), first);
+        SetFocus(focus ? focus : dialog);
     }
     if ((d = live(dialog)) && !d->ended) frontEnd().runModal(dialog);
 

@@ -146,7 +146,10 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             // An empty list has no caret item.
             return l.items.empty() ? LB_ERR : std::max(l.caret, 0);
         case WM_SETFOCUS:
-            if (w.style & LBS_NOTIFY) notifyParent(hwnd, LBN_SETFOCUS);
+            // A disabled list tells its parent nothing.
+            if ((w.style & LBS_NOTIFY) && !(w.style & WS_DISABLED)) {
+                notifyParent(hwnd, LBN_SETFOCUS);
+            }
             return 0;
         default:
             return DefWindowProc(hwnd, message, wParam, lParam);
@@ -239,6 +242,59 @@ bool doubleClickListItem(HWND list, int index) {
     if (!clickListItem(list, index, ModNone)) return false;
     WindowObject* w = live(list);
     if (w && (w->style & LBS_NOTIFY)) notifyParent(list, LBN_DBLCLK);
+    return true;
+}
+
+namespace {
+
+// Where an arrow key takes the selection from `from` (-1: none yet, which starts at the top).
+int steppedIndex(int from, int delta, std::size_t count) {
+    if (count == 0) return -1;
+    if (from < 0) return 0;
+    return std::clamp(from + delta, 0, static_cast<int>(count) - 1);
+}
+
+}  // namespace
+
+bool stepListItem(HWND list, int delta) {
+    WindowObject* w = live(list);
+    if (!w || !isClass(*w, "LISTBOX") || w->list.items.empty()) return false;
+    ListState& l = w->list;
+    if (w->style & LBS_MULTIPLESEL) {
+        // The space bar, not the arrows, selects in such a list.
+        l.caret = steppedIndex(l.caret, delta, l.items.size());
+        changed(list);
+        return true;
+    }
+    const bool extended = (w->style & LBS_EXTENDEDSEL) != 0;
+    const int to = steppedIndex(extended ? l.caret : l.current, delta, l.items.size());
+    if (extended) {
+        const auto selectedCount = std::count_if(l.items.begin(), l.items.end(),
+                                                 [](const ListItem& i) { return i.selected; });
+        if (l.caret == to && l.items[static_cast<std::size_t>(to)].selected && selectedCount == 1)
+            return true;
+        for (ListItem& item : l.items) item.selected = false;
+        l.items[static_cast<std::size_t>(to)].selected = true;
+        l.anchor = to;
+    } else if (l.current == to) {
+        return true;
+    } else {
+        l.current = to;
+    }
+    l.caret = to;
+    changed(list);
+    if (w->style & LBS_NOTIFY) notifyParent(list, LBN_SELCHANGE);
+    return true;
+}
+
+bool stepComboItem(HWND combo, int delta) {
+    WindowObject* w = live(combo);
+    if (!w || !isClass(*w, "COMBOBOX") || w->list.items.empty()) return false;
+    const int to = steppedIndex(w->list.current, delta, w->list.items.size());
+    if (to == w->list.current) return true;
+    w->list.current = w->list.caret = to;
+    changed(combo);
+    notifyParent(combo, CBN_SELCHANGE);
     return true;
 }
 

@@ -106,7 +106,7 @@ TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod
     for (int slot = 0; slot < count; ++slot)
         addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
     registrationMode = SkipAll;
-    useCalendar({1996, 4, 1, 0});
+    usePeriod({1996, 5, 10, 1}, -1);  // April 1996
 
     // The intact April lines of registered hosts, counted from the generator's own output.
     loggen::LogGenerator generator(options);

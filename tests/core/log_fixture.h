@@ -15,9 +15,9 @@
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/registration.h"
-#include "core/registration_dialog.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/profile.h"
 #include "settings/settings.h"
 
@@ -55,15 +55,12 @@ class LogFolder : public ::testing::Test {
         fs::create_directories(folder_ / "config");
         useConfigFolder(folder_ / "config");
 
-        state::settings = Settings{};
+        resetRunState();
         state::settings.StartDay = 1;
         setPhoneTxt(logPath());
-        state::hostTable = HostTable{};
-        registrationMode = AskEachTime;
-        logPathCancelled = 0;
         setLogPathPrompt(nullptr);
         setRegistrationDialog(nullptr);
-        useCalendar({1996, 1, 1, 0});
+        usePeriod({1996, 2, 10, 1}, -1);  // January 1996
     }
     void TearDown() override {
         setLogPathPrompt(nullptr);
@@ -87,15 +84,11 @@ class LogFolder : public ::testing::Test {
         std::ofstream(folder_ / name, std::ios::binary) << bytes;
     }
 
-    // Builds the calendar of the period that begins at `start`, with the access month given
-    // (the shell's fields) or, by default, the period's month.
-    void useCalendar(CalendarDate start, std::int16_t accessYear = 0,
-                     std::int16_t accessMonth = 0) {
-        periodStart_ = start;
+    // Sets up the period `monthOffset` periods from the one that contains `today`, by the
+    // settings as they are now, and builds its calendar.
+    void usePeriod(CalendarDate today, int monthOffset = 0) {
         totals_ = PeriodTotals{};
-        totals_.calendar.accessYear = accessYear != 0 ? accessYear : start.year;
-        totals_.calendar.accessMonth = accessMonth != 0 ? accessMonth : start.month;
-        totals_.calendar.todayDay = start.day;
+        setUpPeriod(today, monthOffset, state::settings, periodStart_, totals_);
         buildPeriodCalendar(periodStart_, state::settings.StartDay, state::settings.BillStart != 0,
                             totals_.calendar);
     }

@@ -10,6 +10,7 @@
 #include "log_fixture.h"
 #include "platform/sjis.h"
 #include "tariffs/access.h"
+#include "tariffs/telephone.h"
 
 namespace nuvo {
 namespace {
@@ -33,6 +34,19 @@ TEST_F(LogReader, CallFromTheDayBeforeCountsOnlyItsPartAfterMidnightOnTheFirstDa
     EXPECT_EQ(tally(host).chargeTotal, 20u);
     EXPECT_EQ(tally(host).countByDay[0], 0u);
     EXPECT_EQ(tally(host).countTotal, 0u);
+}
+
+TEST_F(LogReader, CallOnThePeriodsFirstDayCountsEverythingOnDayZero) {
+    const int host = addHost("PCVAN", 0, 4);
+    writeLog(logLine("PCVAN", 1996, 1, 1, {10, 0, 0}, {10, 10, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(tally(host).countByDay[0], 1u);
+    EXPECT_EQ(tally(host).countTotal, 1u);
+    EXPECT_EQ(tally(host).secondsByDay[0], 600u);
+    EXPECT_EQ(tally(host).chargeByDay[0], tally(host).chargeTotal);
+    EXPECT_GT(tally(host).chargeTotal, 0u);
+    EXPECT_EQ(tally(host).accessChargeByDay[0], 196u);  // 588 billable seconds in 3-s units
+    EXPECT_EQ(tally(host).accessChargeTotal, 196u);
 }
 
 TEST_F(LogReader, CallOnTheLastDayLosesItsPartAfterMidnight) {
@@ -78,7 +92,7 @@ TEST_F(LogReader, StopsAtTheFirstLineAfterThePeriodAndSkipsOlderLines) {
 
 TEST_F(LogReader, DateOutsideThePeriodsOwnDaysAddsNothingAndRegistersNoHost) {
     // February 1996 has 29 days: the 30th is index 29, beyond the period; day 0 is no day.
-    useCalendar({1996, 2, 1, 0});
+    usePeriod({1996, 3, 10, 1}, -1);  // February 1996
     registrationMode = AutoRegister;
     writeLog(logLine("THIRTIETH", 1996, 2, 30, {10, 0, 0}, {10, 5, 0}) +
              logLine("ZEROTH", 1996, 2, 0, {10, 0, 0}, {10, 5, 0}) +
@@ -221,6 +235,40 @@ TEST_F(LogReader, NumbersAreReadLikeTheOldRuntimeWithBlanksAndSigns) {
     EXPECT_EQ(tally(host).secondsByDay[4], 600u);
 }
 
+TEST_F(LogReader, EveryWhiteSpaceByteBeforeANumberIsSkipped) {
+    const int host = addHost("LOCAL");
+    for (char blank : {'\t', '\n', '\v', '\f', '\r'}) {
+        std::string line = logLine("LOCAL", 1996, 1, 5, {9, 5, 0}, {9, 15, 0});
+        line[38] = blank;  // the day "05" becomes "<blank>5"
+        writeLog(line);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(tally(host).countByDay[4], 1u) << int(blank);
+        EXPECT_EQ(tally(host).secondsByDay[4], 600u) << int(blank);
+    }
+}
+
+TEST_F(LogReader, WithNoUseOldNttTheEraIsAlwaysThatOf1993) {
+    // Band 8 is priced differently from 19 March 1996 on; the option keeps the earlier prices.
+    const DayType monday = DayType::Weekday;  // 1 April 1996
+    const CallTimeSplit split = splitCallTime(36000, 36600, monday, monday, 8);
+    const std::uint32_t from1993 =
+        computeCallCharge(36000, split.startDaySeconds, 0, 8, TariffEra::From1993, monday, monday)
+            .startDayCharge;
+    const std::uint32_t from1996 =
+        computeCallCharge(36000, split.startDaySeconds, 0, 8, TariffEra::From1996, monday, monday)
+            .startDayCharge;
+    ASSERT_NE(from1993, from1996);
+
+    const int host = addHost("FAR", 8);
+    writeLog(logLine("FAR", 1996, 4, 1, {10, 0, 0}, {10, 10, 0}));
+    for (std::int16_t noOld : {0, 1}) {
+        state::settings.NoUseOldNTT = noOld;
+        usePeriod({1996, 5, 10, 1}, -1);  // April 1996
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(tally(host).chargeTotal, noOld != 0 ? from1993 : from1996) << noOld;
+    }
+}
+
 // --- Older data ------------------------------------------------------------------------------
 
 TEST_F(LogReader, NoOlderDataFollowsTheFirstWellFormedLineOfTheReading) {
@@ -239,6 +287,29 @@ TEST_F(LogReader, NoOlderDataFollowsTheFirstWellFormedLineOfTheReading) {
          1},
         {"first line after the period", logLine("LOCAL", 1996, 2, 5, {10, 0, 0}, {10, 1, 0}), 0},
         {"empty log", "", 0},
+    };
+    for (const Case& c : cases) {
+        writeLog(c.log);
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(noOlderData, c.noOlder) << c.what;
+    }
+}
+
+TEST_F(LogReader, NoOlderDataWhenTheAccessMonthIsThePeriodsOwnMonth) {
+    // The period from 20 March, access charges by calendar month: March.
+    state::settings.StartDay = 20;
+    state::settings.BillStart = 1;
+    usePeriod({1996, 4, 25, 1}, -1);  // from 20 March, access month March
+    addHost("LOCAL");
+    struct Case {
+        const char* what;
+        std::string log;
+        std::int16_t noOlder;
+    } cases[] = {
+        {"first line in the access month only", logLine("LOCAL", 1996, 3, 5, {10, 0, 0}, {10, 1, 0}),
+         0},
+        {"first line in the period only", logLine("LOCAL", 1996, 4, 5, {10, 0, 0}, {10, 1, 0}), 1},
+        {"first line in both", logLine("LOCAL", 1996, 3, 25, {10, 0, 0}, {10, 1, 0}), 1},
     };
     for (const Case& c : cases) {
         writeLog(c.log);
@@ -267,7 +338,7 @@ TEST_F(LogReader, LineCountDoesNotWrapAtSixteenBits) {
 TEST_F(LogReader, AccessMonthApartSplitsAccessChargesFromTelephoneDays) {
     state::settings.StartDay = 20;
     state::settings.BillStart = 1;
-    useCalendar({1996, 1, 20, 0}, 1996, 2);
+    usePeriod({1996, 3, 10, 1}, -1);  // from 20 January, access month February
     const int host = addHost("NIFTY", 0, 1);
     writeLog(logLine("NIFTY", 1996, 1, 25, {10, 0, 0}, {10, 10, 0}) +
              logLine("NIFTY", 1996, 2, 25, {10, 0, 0}, {10, 10, 0}) +
@@ -296,6 +367,19 @@ TEST_F(LogReader, AccessMonthApartSplitsAccessChargesFromTelephoneDays) {
     // The first line is in the period but not in the access month, which is not the
     // period's month: older data exists.
     EXPECT_EQ(noOlderData, 0);
+}
+
+TEST_F(LogReader, ReadingTwiceGivesTheSameAccessCharges) {
+    // ASCII-net: 17400 billable seconds fill most of the free 18000; the next call has 588 s
+    // beyond them. A reading that kept the last one's usage would charge all 1188 s.
+    const int host = addHost("ASCII", 0, 6);
+    writeLog(logLine("ASCII", 1996, 1, 5, {10, 0, 0}, {14, 50, 12}) +
+             logLine("ASCII", 1996, 1, 6, {10, 0, 0}, {10, 20, 0}));
+    for (int reading = 1; reading <= 2; ++reading) {
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(tally(host).accessChargeTotal, 66u) << reading;
+        EXPECT_EQ(state::accessUsage.usageSeconds[6], 17400u + 1188u) << reading;
+    }
 }
 
 // --- The backup --------------------------------------------------------------------------

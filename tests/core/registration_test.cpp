@@ -136,6 +136,15 @@ TEST_F(Registration, FullRegisterSkipsThe65thHostWithoutAsking) {
     EXPECT_EQ(stored(kHostSection, "NumofNet"), "<missing>");
 }
 
+TEST_F(Registration, WithoutADialogInstalledANewHostStaysUnknown) {
+    // The fixture leaves the hook empty, as the accounting library does until the shell starts.
+    writeLog(line("NEWHOST", 3) + line("NEWHOST", 4));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(state::hostTable.NumofNet, 0);
+    EXPECT_EQ(registrationMode, AskAgain);
+    EXPECT_EQ(stored(kHostSection, "NumofNet"), "<missing>");
+}
+
 TEST_F(Registration, FailedSettingsWriteEndsTheReadingWithZero) {
     // A settings folder below a regular file cannot be made, whoever runs the test.
     std::ofstream(folder_ / "plain-file") << "x";

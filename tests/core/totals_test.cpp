@@ -5,7 +5,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "core/state.h"
+#include "core/period.h"
+#include "core/run_state.h"
 #include "tariffs/access_period.h"
 
 namespace nuvo {
@@ -14,10 +15,8 @@ namespace {
 class PeriodTotalsPass : public ::testing::Test {
   protected:
     void SetUp() override {
-        state::settings = Settings{};
+        resetRunState();
         state::settings.StartDay = 1;
-        state::hostTable = HostTable{};
-        std::memset(state::hostTallies, 0, sizeof state::hostTallies);
         totals_ = PeriodTotals{};
         totals_.calendar.periodDays = 31;
         totals_.calendar.dayType[3] = DayType::Holiday;
@@ -142,6 +141,17 @@ TEST_F(PeriodTotalsPass, NonLocalAndDiscountTargetSumsTakeOnlyTheirHosts) {
     EXPECT_EQ(aggregatedHost, kSeveralHostsSelected);
 }
 
+TEST_F(PeriodTotalsPass, EveryBandButTheLocalOneIsNonLocal) {
+    for (std::int16_t band = 0; band <= 9; ++band) {
+        SetUp();
+        addHost(band, 0, 1000);
+        ASSERT_EQ(run(), 1);
+        EXPECT_EQ(totals_.nonLocalCharge, band == 0 ? 0u : 3000u) << band;
+        EXPECT_EQ(totals_.nonLocalSeconds, band == 0 ? 0u : 1002u) << band;
+        EXPECT_EQ(totals_.nonLocalCount, band == 0 ? 0u : 10u) << band;
+    }
+}
+
 TEST_F(PeriodTotalsPass, MaximaAreTheLargestDailySumsOverAllThirtyOneSlots) {
     addHost(0, 0, 1000);
     addHost(0, 0, 3000);
@@ -165,20 +175,19 @@ TEST_F(PeriodTotalsPass, MaximumOfADayWithoutCallsIsZero) {
 TEST_F(PeriodTotalsPass, FixedFeesOfTheSelectedHostsAreAddedLast) {
     state::settings.StartDay = 20;
     state::settings.BillStart = 1;
-    totals_.calendar.accessYear = 1996;
-    totals_.calendar.accessMonth = 5;
     const int flatRate = addHost(0, 0, 1000);
     state::hostTable.hosts[flatRate].billingType = 5;
     const int nifty = addHost(0, 0, 1000);
     state::hostTable.hosts[nifty].billingType = 1;
-    periodStart_ = {1996, 3, 20, 0};
+    // Today 10 April 1996: the period from 20 March, the access month April.
+    setUpPeriod({1996, 4, 10, 1}, 0, state::settings, periodStart_, totals_);
     ASSERT_EQ(run(), 1);
 
     PeriodTotals expected{};
     expected.calendar = totals_.calendar;
     computeFixedFees(expected, periodStart_, state::hostTable, true);
     EXPECT_EQ(totals_.fixedFeeTotal, expected.fixedFeeTotal);
-    // The access month (May 1996) decides, so the NIFTY-Serve fee is charged as well.
+    // The access month (April 1996) decides, so the NIFTY-Serve fee is charged as well.
     EXPECT_EQ(totals_.fixedFeeTotal, 2000 + 200);
 }
 

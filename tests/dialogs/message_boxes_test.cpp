@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/messages.h"
 #include "platform/ui/window.h"

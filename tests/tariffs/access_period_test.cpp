@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "tariffs/day_ratio.h"
+
 namespace nuvo {
 namespace {
 
@@ -107,6 +109,44 @@ TEST(ComputeFixedFees, takesTheEraFromTheAccessMonthWhenItIsCountedSeparately) {
     p.totals.calendar.accessMonth = 4;
     EXPECT_EQ(p.fixedFees(false), 0);   // by the month of the period: March
     EXPECT_EQ(p.fixedFees(true), 200);  // by the access month: April
+}
+
+// ---------------------------------------------------------------------------------------------
+// Day ratio
+
+TEST(DayRatio, TakesThePeriodOrTheAccessMonthUpToToday) {
+    PeriodCalendar calendar{};
+    calendar.periodDays = 31;
+    calendar.shownDays = 12;
+    calendar.accessMonthDays = 29;
+    calendar.todayDay = 7;
+    struct Case {
+        const char* what;
+        std::int16_t isCurrent;
+        bool accessMonthView;
+        std::int32_t days, shown;
+    };
+    const Case cases[] = {
+        {"the period", 1, false, 31, 12},
+        {"a past period: its calendar says all days", 0, false, 31, 12},
+        {"the access month of the current period: up to today", 1, true, 29, 7},
+        {"the access month of a past period: complete", 0, true, 29, 29},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DayRatio ratio = dayRatio(calendar, {1996, 2, 25, c.isCurrent}, c.accessMonthView);
+        EXPECT_EQ(ratio.days, c.days);
+        EXPECT_EQ(ratio.shown, c.shown);
+    }
+}
+
+TEST(DayRatio, ScalesDroppingTheFractionWithoutWrapping) {
+    EXPECT_EQ((DayRatio{31, 10}.scale(1234)), 3825u);
+    EXPECT_EQ((DayRatio{31, 3}.scale(100)), 1033u);
+    EXPECT_EQ((DayRatio{31, 1}.scale(0xFFFFFFFFu)), 0xFFFFFFFFu);  // held to 32 bits
+    EXPECT_EQ((DayRatio{31, 2}.scale(0x10000000u)), 31ull * 0x10000000u / 2);  // product past 2^32
+    EXPECT_EQ((DayRatio{0, 0}.scale(95)), 95u);  // a calendar never built
+    EXPECT_EQ((DayRatio{30, 0}.scale(95)), 95u);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -217,6 +257,29 @@ TEST(ForecastAccessCharges, countsNiftyHighSpeedAsNonLinearFromApril1996Only) {
     march.usage.usageSeconds[25] = 10200;
     march.usage.usageSeconds[26] = 1200;
     EXPECT_EQ(march.forecast(), 1850u);
+}
+
+TEST(ForecastAccessCharges, roundsUpTheTermsOfNikkeiMixAndNiftyHighSpeedOnTheirOwn) {
+    // Each term comes to 10k + 1 yen, so that the final round-up to ten yen shows its "+ 1".
+    struct Case {
+        const char* what;
+        std::int16_t type;
+        std::uint32_t seconds;
+        std::uint32_t expected;
+    };
+    const Case cases[] = {
+        {"Nikkei MIX, first step: (1831 - 1801) / 3 + 1 = 11", 7, 1831, 20},
+        {"Nikkei MIX, second step: (14461 - 14401) / 6 + 4201 = 4211", 7, 14461, 4220},
+        {"NIFTY 2400 alone: (10801 + 600 - 10801) * 7 / 60 + 1 = 71", 25, 10801 + 600, 80},
+        {"NIFTY 9600 alone: (10801 + 40 - 10801) / 4 + 1 = 11", 26, 10801 + 40, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Period p;  // a whole period from April 1996: the ratio is 1
+        p.addHost(c.type);
+        p.usage.usageSeconds[c.type] = c.seconds;
+        EXPECT_EQ(p.forecast(), c.expected);
+    }
 }
 
 TEST(ForecastAccessCharges, takesTheNiftyHighSpeedShareInSixtyFourBits) {

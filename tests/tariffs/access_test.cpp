@@ -64,7 +64,8 @@ TEST(BillableSeconds, dropsTwelveSecondsButKeepsAtLeastOne) {
     };
     const Case cases[] = {
         {at(10, 0), at(10, 0), 0},       {at(10, 0), at(10, 0, 1), 1},
-        {at(10, 0), at(10, 0, 13), 1},   {at(10, 0), at(10, 0, 14), 2},
+        {at(10, 0), at(10, 0, 12), 1},   {at(10, 0), at(10, 0, 13), 1},
+        {at(10, 0), at(10, 0, 14), 2},
         {at(10, 0), at(10, 2, 12), 120}, {86390, 10, 8},  // across midnight: 20 s
         {at(0, 0), 86399, 86387},
     };
@@ -147,6 +148,8 @@ TEST(ComputeAccessCharge, chargesTheVtxLinesByPiecesOfTheWeekday) {
         {"2400 on a Saturday: 1188 billable seconds", 23, at(18, 50), at(19, 10), k1995, Sat, 120},
         {"2400 on a holiday", 23, at(18, 50), at(19, 10), k1995, Hol, 120},
         {"2400 up to midnight", 23, at(23, 50), 0, k1995, W, 60},
+        // 300 s before midnight in one unit, 301 s after it in two.
+        {"2400 across midnight", 23, at(23, 55), at(0, 5, 1), k1995, W, 30 + 60},
         {"2400 across 08:00: one unit on each side", 23, at(7, 59), at(8, 1), k1995, W, 60},
         // 3600 s before midnight, 28800 s of night and 3600 s of day after it.
         {"2400 from 23:00 to 09:00", 23, at(23, 0), at(9, 0), k1995, W, 360 + 2880 + 600},

@@ -111,6 +111,19 @@ TEST(TextOut, ACountThatWouldSplitADoubleByteCharacterStopsBeforeIt) {
     EXPECT_EQ(lone.picture({{kRed, 'r'}}).find_first_not_of("r\n"), std::string::npos);
 }
 
+TEST(TextOut, ALeadByteBeforeTheStringsEndIsNoCharacter) {
+    // The NUL ends the text: the lead byte has no second byte, so nothing at all is drawn,
+    // also when the count reaches past the NUL.
+    const char leadThenNul[] = {kA.c_str()[0], '\0', 'x', '\0'};
+    Surface s(30, 12);
+    s.fill(kRed);
+    WithFont f(s, makeFont(12, FW_NORMAL, kGothic));
+    for (int count : {2, 3}) {
+        TextOut(s.dc, 0, 0, leadThenNul, count);
+        EXPECT_EQ(s.picture({{kRed, 'r'}}).find_first_not_of("r\n"), std::string::npos) << count;
+    }
+}
+
 TEST(TextOut, OpaqueTextFillsItsCellsWithTheBackgroundAndTransparentTextLeavesThem) {
     const std::string glyph = rows({"......", "..#...", "###...", "..#...", "..#...", "..#...",
                                     "..#...", "..#...", "..#...", "..#...", "......", "......"});

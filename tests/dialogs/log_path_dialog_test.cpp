@@ -1,6 +1,6 @@
 // The log-path dialog through the scripted user: what it shows, what each button returns and
 // what the shared buffers hold afterwards.
-#include "shell/log_path_dialog.h"
+#include "dialogs/log_path_dialog.h"
 
 #include <gtest/gtest.h>
 

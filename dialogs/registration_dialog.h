@@ -33,9 +33,4 @@ platform::BOOL REGAREADLGPROC(platform::HWND dialog, platform::UINT message,
 // it could not be shown.
 int showRegistrationDialog(platform::HWND owner);
 
-// Stands in for the dialog: a front end without windows, or a test that plays the user.
-// nullptr goes back to the dialog.
-using RegistrationDialog = int (*)(platform::HWND owner);
-void setRegistrationDialog(RegistrationDialog dialog) noexcept;
-
 }  // namespace nuvo

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/user.h"
 #include "settings/settings.h"
-#include "shell/log_path_dialog.h"
+#include "dialogs/dialog_hooks.h"
+#include "dialogs/log_path_dialog.h"
 #include "tests/core/log_fixture.h"
 
 namespace nuvo {
@@ -25,8 +26,7 @@ class ReadingWithThePathDialog : public test::LogFolder {
         ::setenv("NUVO_RUNTIME_DIR", folder_.c_str(), 1);
         resetUiState();
         setFrontEnd(&ui);
-        registerLogPathDialog();
-        setLogPathPrompt(askForLogPath);
+        installDialogHooks();
         addHost("host-a");
     }
     void TearDown() override {

@@ -1,4 +1,4 @@
-#include "core/registration_dialog.h"
+#include "dialogs/registration_dialog.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "core/help_file.h"
-#include "log_fixture.h"
+#include "dialogs/dialog_hooks.h"
+#include "tests/core/log_fixture.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/user.h"
 #include "tariffs/billing_types.h"
@@ -40,6 +41,7 @@ class RegistrationDialogTest : public test::LogFolder {
         ::setenv("NUVO_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
         platform::resetUiState();
         platform::setFrontEnd(&ui);
+        installDialogHooks();
     }
     void TearDown() override {
         EXPECT_EQ(ui.failureReport(), "");

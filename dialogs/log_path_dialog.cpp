@@ -1,4 +1,4 @@
-#include "shell/log_path_dialog.h"
+#include "dialogs/log_path_dialog.h"
 
 #include <cstring>
 

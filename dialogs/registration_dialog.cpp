@@ -1,8 +1,8 @@
-#include "core/registration_dialog.h"
+#include "dialogs/registration_dialog.h"
 
 #include "core/help_file.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 #include "tariffs/billing_types.h"
@@ -12,8 +12,6 @@ namespace nuvo {
 using namespace platform;
 
 namespace {
-
-RegistrationDialog replacement = nullptr;
 
 constexpr std::string_view kTemplateName = "RegAreaDlgBox";
 
@@ -187,12 +185,7 @@ BOOL REGAREADLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     }
 }
 
-void setRegistrationDialog(RegistrationDialog dialog) noexcept {
-    replacement = dialog;
-}
-
 int showRegistrationDialog(HWND owner) {
-    if (replacement != nullptr) return replacement(owner);
     // Whoever cleared the resources (a new windowing model) gets the template back here.
     if (findDialogResource(kTemplateName) == nullptr) registerRegistrationDialog();
     return DialogBox(nullptr, kTemplateName, owner, REGAREADLGPROC);

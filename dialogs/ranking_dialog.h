@@ -1,0 +1,57 @@
+// The per-host detail "RankingDlgBox": the aggregated hosts of the displayed period ranked by
+// the quantity of the current view mode, the five largest with their shares and the rest as one
+// line. It reads the tallies of the last recalculation and changes nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+#include "platform/types.h"
+
+namespace nuvo {
+
+enum RankingDialogId : int {
+    IDC_RANK_OK = 400,
+    IDC_RANK_HEADER = 401,  // the value column's header
+    IDC_RANK_FIRST_NAME = 402,  // rows 1..5: name 401 + r, value 407 + r, rank 413 + r,
+    IDC_RANK_OTHERS_LABEL = 407,  //   share 418 + r
+    IDC_RANK_FIRST_VALUE = 408,
+    IDC_RANK_OTHERS_VALUE = 413,
+    IDC_RANK_FIRST_RANK = 414,
+    IDC_RANK_FIRST_SHARE = 419,
+    IDC_RANK_OTHERS_SHARE = 424,  // stays blank
+};
+
+inline constexpr int kRankedRows = 5;
+
+struct RankingEntry {
+    std::int16_t host;  // slot
+    std::uint32_t value;
+};
+
+// The hosts with a non-zero value, largest first; among equal values the lower slot first.
+struct Ranking {
+    RankingEntry entries[kHostCapacity];
+    int count;
+    std::uint32_t total;  // sum of every ranked value
+};
+
+// A host's value in a view mode: yen, whole minutes or calls.
+std::uint32_t rankingValue(const HostTally& tally, ViewMode mode) noexcept;
+
+// Ranks the selected hosts of the register; unselected hosts count as 0.
+void rankHosts(const HostTable& table, const HostTally (&tallies)[kHostCapacity], ViewMode mode,
+               Ranking& ranking) noexcept;
+
+void registerRankingDialog();
+
+platform::BOOL RANKINGDLGPROC(platform::HWND dialog, platform::UINT message,
+                              platform::WPARAM wParam, platform::LPARAM lParam);
+
+// Runs the dialog modal to `owner` over the displayed period: the register, tallies, settings
+// and view mode of the running program, the period's first day and its calendar (the access
+// month). Returns 0, or -1 when it could not be shown.
+int showRankingDialog(platform::HWND owner, const CalendarDate& periodStart,
+                      const PeriodTotals& totals);
+
+}  // namespace nuvo

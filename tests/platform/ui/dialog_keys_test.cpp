@@ -1,0 +1,303 @@
+// What the dialogs of the program rely on from the dialog manager and the controls: where the
+// focus goes when the procedure disables controls at opening, the arrow keys in groups of radio
+// buttons and in lists, and the list and check-box behaviour the host dialogs depend on.
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/platform/ui/ui_fixture.h"
+
+namespace platform::testing {
+namespace {
+
+constexpr DialogControl keyControls[] = {
+    {200, ControlKind::ListBox, u8"", LBS_SORT | LBS_NOTIFY, 4, 4, 60, 40},
+    {-1, ControlKind::GroupBox, u8"区分(&A)", 0, 70, 4, 60, 50},
+    {210, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, 74, 12, 50, 10},
+    {211, ControlKind::AutoRadioButton, u8"隣接", 0, 74, 22, 50, 10},
+    {212, ControlKind::AutoRadioButton, u8"～30km", 0, 74, 32, 50, 10},
+    {213, ControlKind::AutoRadioButton, u8"～40km", 0, 74, 42, 50, 10},
+    {220, ControlKind::ComboBox, u8"", WS_GROUP, 4, 50, 60, 40},
+    {230, ControlKind::AutoCheckBox, u8"警告音を鳴らさない(&P)", WS_GROUP, 4, 64, 90, 10},
+    {240, ControlKind::ListBox, u8"", LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL, 140, 4, 60, 40},
+    {1, ControlKind::DefPushButton, u8"OK", 0, 4, 80, 40, 14},
+    {2, ControlKind::PushButton, u8"Cancel", 0, 50, 80, 40, 14},
+};
+constexpr DialogTemplate keyDialog{"KeysDlgBox", u8"キー", u8"ＭＳ Ｐゴシック", 9, 0, 0,
+                                   210,          100,     keyControls};
+
+std::vector<std::pair<int, WORD>> heard;  // (control ID, notification) the procedure got
+bool disableListAtOpening = false;
+bool disableThirdBand = false;
+
+BOOL keysProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            for (const char* item : {"gamma", "alpha", "beta"}) {
+                SendDlgItemMessage(dialog, 200, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+                SendDlgItemMessage(dialog, 240, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+                SendDlgItemMessage(dialog, 220, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+            }
+            SendDlgItemMessage(dialog, 220, CB_SETCURSEL, 0, 0);
+            CheckRadioButton(dialog, 210, 213, 210);
+            if (disableListAtOpening) EnableWindow(GetDlgItem(dialog, 200), FALSE);
+            if (disableThirdBand) EnableWindow(GetDlgItem(dialog, 212), FALSE);
+            return TRUE;
+        case WM_COMMAND:
+            heard.emplace_back(LOWORD(wParam), HIWORD(wParam));
+            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+                EndDialog(dialog, LOWORD(wParam));
+            }
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+class DialogKeysTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        registerDialogTemplate(keyDialog);
+        heard.clear();
+        disableListAtOpening = disableThirdBand = false;
+    }
+    int run() { return DialogBox(nullptr, "KeysDlgBox", nullptr, keysProc); }
+
+    static int checkedBand(HWND d) {
+        for (int id = 210; id <= 213; ++id) {
+            if (IsDlgButtonChecked(d, id) == BST_CHECKED) return id;
+        }
+        return 0;
+    }
+    static LRESULT current(HWND d, int id, UINT message = LB_GETCURSEL) {
+        return SendDlgItemMessage(d, id, message, 0, 0);
+    }
+};
+
+TEST_F(DialogKeysTest, FocusSkipsTheOfferedControlWhenTheOpeningDisabledItAndTheListStaysSilent) {
+    disableListAtOpening = true;
+    ui.whenDialog("KeysDlgBox")
+        .then([](HWND d) {
+            // The list was the first tab stop; the next one after it is the first band button.
+            EXPECT_EQ(GetFocus(), GetDlgItem(d, 210));
+        })
+        .click(200)
+        .key(VK_DOWN)
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    for (const auto& [id, code] : heard) EXPECT_NE(id, 200) << "notification " << code;
+    EXPECT_EQ(ui.refusedActions().size(), 1u);  // the click on the disabled list
+}
+
+TEST_F(DialogKeysTest, TheOfferedControlKeepsTheFocusWhenItStaysEnabled) {
+    ui.whenDialog("KeysDlgBox")
+        .then([](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, 200)); })
+        .click(2);
+    EXPECT_EQ(run(), IDCANCEL);
+    EXPECT_EQ(heard.front(), (std::pair<int, WORD>{200, LBN_SETFOCUS}));
+}
+
+TEST_F(DialogKeysTest, ArrowsMoveRoundTheRadioGroupPressingEachButtonAndSkippingDisabledOnes) {
+    disableThirdBand = true;
+    std::vector<int> seen;
+    auto note = [&seen](HWND d) { seen.push_back(checkedBand(d)); };
+    ui.whenDialog("KeysDlgBox")
+        .click(210)
+        .key(VK_DOWN)
+        .then(note)
+        .key(VK_RIGHT)  // past the disabled 212
+        .then(note)
+        .key(VK_DOWN)  // round to the first
+        .then(note)
+        .key(VK_UP)
+        .then(note)
+        .key(VK_LEFT)
+        .then(note)
+        .then([](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, 211)); })
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    EXPECT_EQ(seen, (std::vector<int>{211, 213, 210, 213, 211}));
+    std::vector<std::pair<int, WORD>> clicks;
+    for (const auto& h : heard) {
+        if (h.first >= 210 && h.first <= 213) clicks.push_back(h);
+    }
+    EXPECT_EQ(clicks.size(), 6u);  // the click and five arrows
+    for (const auto& [id, code] : clicks) EXPECT_EQ(code, BN_CLICKED) << id;
+}
+
+TEST_F(DialogKeysTest, ArrowsMoveTheSelectionOfListsAndDropDownListsAndStopAtTheEnds) {
+    ui.whenDialog("KeysDlgBox")
+        .clickItem(200, 0)
+        .key(VK_DOWN)
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 1); })
+        .key(VK_DOWN)
+        .key(VK_DOWN)  // already the last
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 2); })
+        .key(VK_UP)
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 1); })
+        .clickItem(240, 0)
+        .clickItem(240, 2, ModControl)
+        .key(VK_DOWN)  // from the caret, as the only selection
+        .then([](HWND d) {
+            EXPECT_EQ(current(d, 240, LB_GETSELCOUNT), 1);
+            EXPECT_EQ(SendDlgItemMessage(d, 240, LB_GETSEL, 2, 0), 1);
+        })
+        .key(VK_UP)
+        .then([](HWND d) {
+            EXPECT_EQ(current(d, 240, LB_GETSELCOUNT), 1);
+            EXPECT_EQ(SendDlgItemMessage(d, 240, LB_GETSEL, 1, 0), 1);
+            EXPECT_EQ(current(d, 240, LB_GETCARETINDEX), 1);
+        })
+        .choose(220, 1)
+        .key(VK_DOWN)
+        .then([](HWND d) { EXPECT_EQ(current(d, 220, CB_GETCURSEL), 2); })
+        .key(VK_UP)
+        .key(VK_UP)
+        .key(VK_UP)
+        .then([](HWND d) { EXPECT_EQ(current(d, 220, CB_GETCURSEL), 0); })
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    auto count = [](int id, WORD code) {
+        int n = 0;
+        for (const auto& h : heard) n += h == std::pair<int, WORD>{id, code};
+        return n;
+    };
+    // Only the moves that changed something were announced.
+    EXPECT_EQ(count(200, LBN_SELCHANGE), 4);  // click, down, down, up
+    EXPECT_EQ(count(240, LBN_SELCHANGE), 4);
+    EXPECT_EQ(count(220, CBN_SELCHANGE), 4);  // choose, down, up, up
+}
+
+TEST_F(DialogKeysTest, AnAutoCheckBoxTogglesBothWaysByClickAndSpace) {
+    std::vector<UINT> states;
+    auto note = [&states](HWND d) { states.push_back(IsDlgButtonChecked(d, 230)); };
+    ui.whenDialog("KeysDlgBox")
+        .click(230)
+        .then(note)
+        .click(230)
+        .then(note)
+        .key(VK_SPACE)
+        .then(note)
+        .key(VK_SPACE)
+        .then(note)
+        .key('P')  // its mnemonic
+        .then(note)
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    EXPECT_EQ(states, (std::vector<UINT>{1, 0, 1, 0, 1}));
+}
+
+class ListFaultsTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "ListParent";
+        RegisterClass(&wc);
+        parent = CreateWindow("ListParent", "", WS_CAPTION | WS_VISIBLE, 0, 0, 400, 300, nullptr,
+                              nullptr, nullptr, nullptr);
+    }
+    HWND list(DWORD style) const {
+        return CreateWindow("LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY | style, 0, 0, 100,
+                            100, parent, 321, nullptr, nullptr);
+    }
+    static LRESULT add(HWND l, const char* text) {
+        return SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+    static std::string text(HWND l, LRESULT i) {
+        char buffer[64] = {};
+        SendMessage(l, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+        return buffer;
+    }
+    HWND parent = nullptr;
+};
+
+TEST_F(ListFaultsTest, SetCurSelMinusOneClearsTheSelection) {
+    HWND l = list(0);
+    for (const char* s : {"a", "b", "c"}) add(l, s);
+    SendMessage(l, LB_SETCURSEL, 1, 0);
+    EXPECT_EQ(SendMessage(l, LB_SETCURSEL, static_cast<WPARAM>(-1), 0), LB_ERR);
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), LB_ERR);
+    for (WPARAM i = 0; i < 3; ++i) EXPECT_EQ(SendMessage(l, LB_GETSEL, i, 0), 0) << i;
+}
+
+TEST_F(ListFaultsTest, ASortedInsertAtOrBeforeTheSelectionMovesTheSelectionWithItsItem) {
+    HWND l = list(LBS_SORT);
+    for (const char* s : {"b", "d"}) add(l, s);
+    SendMessage(l, LB_SETCURSEL, 1, 0);            // "d"
+    EXPECT_EQ(add(l, "c"), 1);                     // right at the selected position
+    EXPECT_EQ(text(l, SendMessage(l, LB_GETCURSEL, 0, 0)), "d");
+    EXPECT_EQ(add(l, "a"), 0);
+    EXPECT_EQ(text(l, SendMessage(l, LB_GETCURSEL, 0, 0)), "d");
+    EXPECT_EQ(add(l, "e"), 4);  // after it: the selection stays
+    EXPECT_EQ(SendMessage(l, LB_GETCURSEL, 0, 0), 3);
+
+    HWND multi = list(LBS_SORT | LBS_EXTENDEDSEL);
+    for (const char* s : {"b", "d"}) add(multi, s);
+    SendMessage(multi, LB_SETSEL, TRUE, 1);
+    add(multi, "c");
+    EXPECT_EQ(SendMessage(multi, LB_GETSEL, 2, 0), 1);
+    EXPECT_EQ(SendMessage(multi, LB_GETSEL, 1, 0), 0);
+    EXPECT_EQ(SendMessage(multi, LB_GETCARETINDEX, 0, 0), 2);
+}
+
+TEST_F(ListFaultsTest, AFreshListHasTheCaretOnItsFirstItemAndAnEmptyOneHasNone) {
+    HWND l = list(LBS_SORT | LBS_EXTENDEDSEL);
+    EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), LB_ERR);
+    for (const char* s : {"b", "a", "c"}) add(l, s);
+    EXPECT_EQ(SendMessage(l, LB_GETCARETINDEX, 0, 0), 0);
+    EXPECT_EQ(SendMessage(l, LB_GETSELCOUNT, 0, 0), 0);
+}
+
+// A main window with one shortcut, whose command opens a dialog.
+constexpr AcceleratorEntry shortcutKeys[] = {{FVIRTKEY | FCONTROL, 'S', 120}};
+std::vector<WORD> mainCommands;
+
+LRESULT shortcutMainProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            mainCommands.push_back(LOWORD(wParam));
+            if (LOWORD(wParam) == 120 && mainCommands.size() == 1) {
+                DialogBox(nullptr, "KeysDlgBox", hwnd, keysProc);
+            }
+            return 0;
+        case WM_DESTROY:
+            PostQuitMessage(0);
+            return 0;
+        default:
+            return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+TEST_F(DialogKeysTest, ShortcutsDoNothingWhileTheMainWindowIsDisabledUnderAModalDialog) {
+    registerAccelerators("KEYS_ACCEL", shortcutKeys);
+    mainCommands.clear();
+    WNDCLASS wc;
+    wc.lpfnWndProc = shortcutMainProc;
+    wc.lpszClassName = "ShortcutMain";
+    RegisterClass(&wc);
+    HWND main = CreateWindow("ShortcutMain", "", WS_CAPTION | WS_SYSMENU, 0, 0, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    ShowWindow(main, SW_SHOWNORMAL);
+    HACCEL keys = LoadAccelerators(nullptr, "KEYS_ACCEL");
+
+    ui.whenDialog("KeysDlgBox")
+        .key('S', ModControl)
+        .then([main](HWND) { EXPECT_FALSE(IsWindowEnabled(main)); })
+        .click(2);
+    ui.pressKey('S', ModControl)
+        .then([main] {
+            // A shortcut already on its way when the window is disabled does nothing either.
+            input::pressKey('S', ModControl);
+            EnableWindow(main, FALSE);
+        })
+        .then([main] { EnableWindow(main, TRUE); })
+        .close();
+    runLoop(main, keys);
+    EXPECT_EQ(mainCommands, (std::vector<WORD>{120}));
+}
+
+}  // namespace
+}  // namespace platform::testing

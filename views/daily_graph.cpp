@@ -1,0 +1,396 @@
+#include "views/daily_graph.h"
+
+#include <algorithm>
+
+#include "core/state.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/select_guard.h"
+#include "platform/sjis.h"
+#include "platform/strings.h"
+#include "platform/ui/paint.h"
+#include "tariffs/day_ratio.h"
+#include "views/graph_scale.h"
+#include "views/regions.h"
+
+namespace nuvo {
+
+using namespace platform;
+
+namespace {
+
+// The plot, before the shift of ChangeScale.
+constexpr int kBaseY = 250;        // the zero line
+constexpr int kPlotHeight = 175;   // from the zero line to the top grid line
+constexpr int kFrameLeft = 53;
+constexpr int kFrameRight = 309;
+constexpr int kFrameTop = 70;
+constexpr int kGridLeft = 55;
+constexpr int kGridRight = 308;
+constexpr int kDayLineTop = 75;
+constexpr int kDayLineBottom = 248;
+constexpr int kBarBottom = 249;
+constexpr int kFirstDayX = 61;
+constexpr int kDayWidth = 8;
+constexpr int kLeftLabelX = 7;
+constexpr int kRightLabelX = 313;
+constexpr int kLabelRise = 6;  // half the label font, so a label sits on its line
+constexpr int kFixedFeeLabelY = 244;
+constexpr int kDayNumberY = 254;
+constexpr int kHeaderY = 51;
+constexpr int kLegendY = 64;
+constexpr int kDailyLegendLength = 60;
+constexpr int kTotalLegendLength = 72;
+constexpr int kChangeScaleShift = 6;
+constexpr int kLabelPhaseDays = 5;
+
+constexpr RECT kTitleBox{95, 43, 266, 65};
+constexpr RECT kTitleTextRect{95, 47, 266, 63};
+
+constexpr COLORREF kGridColour = RGB(0, 255, 255);
+constexpr COLORREF kHolidayColour = RGB(255, 116, 255);
+constexpr COLORREF kBarColour = RGB(0, 255, 0);
+constexpr int kBarWidth = 3;
+
+struct ModeRow {
+    SjisText totalHeader;
+    SjisText dailyHeader;
+    COLORREF colour;
+    bool money;  // yen: both steps are at least 10
+};
+
+// By ViewMode.
+const ModeRow kModes[] = {
+    {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(255, 0, 0), true},
+    {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(63, 63, 63), true},
+    {SjisText(u8"合計時間(分)"), SjisText(u8"一日間(分)"), RGB(0, 0, 255), false},
+    {SjisText(u8"合計回数(回)"), SjisText(u8"一日間(回)"), RGB(128, 0, 0), false},
+};
+constexpr std::uint32_t kMinimumMoneyStep = 10;
+
+const SjisText kDayUnit(u8"(日)");
+const SjisText kTitleOneMonth(u8"%d年 %d月");
+const SjisText kTitleDecember(u8"%d年12月 ～ %d年1月");
+const SjisText kTitleTwoMonths(u8"%d年 %d月 ～ %d月");
+
+void place(PlacedText& out, int x, int y, std::string_view text) noexcept {
+    out.x = x;
+    out.y = y;
+    out.count = static_cast<int>(std::min<std::size_t>(text.size(), PlacedText::kCapacity - 1));
+    std::copy_n(text.data(), out.count, out.bytes);
+    out.bytes[out.count] = '\0';
+}
+
+// A number in its field: a formatted text longer than `width` keeps its first characters.
+void placeNumber(PlacedText& out, int x, int y, const char* format, std::uint32_t value,
+                 int width) noexcept {
+    out.x = x;
+    out.y = y;
+    const int written = wsprintfN(out.bytes, format, static_cast<DWORD>(value));
+    out.count = std::min(written, width);
+}
+
+std::uint32_t dailyValue(const PeriodTotals& t, ViewMode mode, int day) noexcept {
+    switch (mode) {
+        case ViewMode::AccessCharges:
+            return t.accessChargeByDay[day];
+        case ViewMode::ConnectTime:
+            return minutesOf(t.secondsByDay[day]);
+        case ViewMode::ConnectCount:
+            return t.countByDay[day];
+        case ViewMode::CallCharges:
+            break;
+    }
+    return t.chargeByDay[day];
+}
+
+std::uint32_t largestDailyValue(const PeriodTotals& t, ViewMode mode) noexcept {
+    switch (mode) {
+        case ViewMode::AccessCharges:
+            return t.maxAccessChargeByDay;
+        case ViewMode::ConnectTime:
+            return minutesOf(std::max<std::uint32_t>(t.maxSecondsByDay, 1));
+        case ViewMode::ConnectCount:
+            return t.maxCountByDay;
+        case ViewMode::CallCharges:
+            break;
+    }
+    return t.maxChargeByDay;
+}
+
+std::uint32_t projectedTotal(const PeriodTotals& t, ViewMode mode, bool current,
+                             const DayRatio& ratio, std::uint32_t accessForecast) noexcept {
+    const auto scaleToPeriod = [&ratio](std::uint32_t x) {
+        return static_cast<std::uint32_t>(ratio.scale(x));
+    };
+    switch (mode) {
+        case ViewMode::AccessCharges:
+            return current ? accessForecast : t.accessChargeTotal;
+        case ViewMode::ConnectTime:
+            return minutesOf(current ? scaleToPeriod(t.secondsTotal) : t.secondsTotal);
+        case ViewMode::ConnectCount:
+            return current ? scaleToPeriod(t.countTotal) : t.countTotal;
+        case ViewMode::CallCharges:
+            break;
+    }
+    if (!current || t.chargeTotal == 0) return t.chargeTotal;
+    // Rounded up to whole 10 yen.
+    const std::uint32_t scaled = scaleToPeriod(t.chargeTotal);
+    return scaled == 0 ? 0 : (scaled - 1) / 10 * 10 + 10;
+}
+
+// The height of `value` on an axis of `divisions` steps over the plot's 175 pixels; values far
+// above the axis are held where they are still far above the bitmap.
+int heightOn(std::uint64_t value, int divisions, std::uint32_t step) noexcept {
+    const std::uint64_t q =
+        value * kPlotHeight / (static_cast<std::uint64_t>(divisions) * std::max<std::uint32_t>(step, 1));
+    return static_cast<int>(std::min<std::uint64_t>(q, 100000));
+}
+
+void layOutTitle(DailyGraphLayout& g, const PeriodTotals& t, const CalendarDate& start,
+                 const GraphSettings& settings) noexcept {
+    g.title.x = kTitleTextRect.left;
+    g.title.y = kTitleTextRect.top;
+    if (settings.startDay == 1 || g.accessMonthView) {
+        const bool accessMonth = settings.billStart;
+        g.title.count = wsprintfN(g.title.bytes, kTitleOneMonth.c_str(),
+                                  accessMonth ? t.calendar.accessYear : start.year,
+                                  accessMonth ? t.calendar.accessMonth : start.month);
+    } else if (start.month == 12) {
+        g.title.count =
+            wsprintfN(g.title.bytes, kTitleDecember.c_str(), start.year, start.year + 1);
+    } else {
+        g.title.count = wsprintfN(g.title.bytes, kTitleTwoMonths.c_str(), start.year, start.month,
+                                  start.month + 1);
+    }
+}
+
+void layOutDays(DailyGraphLayout& g, const PeriodTotals& t, const GraphSettings& settings) noexcept {
+    const DayType* types = g.accessMonthView ? t.calendar.accessDayType : t.calendar.dayType;
+    int number = 1;
+    int phase = 0;
+    if (settings.startDay != 1 && !g.accessMonthView) {
+        number = settings.startDay;
+        // The 1st of the following month is always labelled, and every fifth day around it.
+        phase = ((g.days - settings.startDay + 1) % kLabelPhaseDays + kLabelPhaseDays) %
+                kLabelPhaseDays;
+    }
+    g.dayLabelCount = 0;
+    for (int i = 0; i < g.days; ++i) {
+        g.dayX[i] = kFirstDayX + kDayWidth * i - g.shift;
+        g.dayIsHoliday[i] = types[i] == DayType::Holiday;
+        if (number > g.days) number = 1;
+        if (i % kLabelPhaseDays == phase && g.dayLabelCount < kGraphMaxDayLabels) {
+            PlacedText& label = g.dayLabels[g.dayLabelCount++];
+            if (number <= 9) {
+                placeNumber(label, 58 + kDayWidth * i - g.shift, kDayNumberY, "%1d",
+                            static_cast<std::uint32_t>(number), 1);
+            } else {
+                placeNumber(label, 55 + kDayWidth * i - g.shift, kDayNumberY, "%2d",
+                            static_cast<std::uint32_t>(number), 2);
+            }
+        }
+        ++number;
+    }
+}
+
+}  // namespace
+
+GraphSettings GraphSettings::from(const Settings& s) noexcept {
+    return GraphSettings{s.viewMode, s.ChangeScale != 0, s.AddKotei != 0, s.BillStart != 0,
+                         s.StartDay};
+}
+
+DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& start,
+                                  const GraphSettings& settings,
+                                  std::uint32_t accessForecast) noexcept {
+    DailyGraphLayout g{};
+    const int modeIndex = static_cast<int>(settings.mode);
+    g.mode = modeIndex >= 0 && modeIndex < static_cast<int>(std::size(kModes))
+                 ? settings.mode
+                 : ViewMode::CallCharges;
+    const ModeRow& mode = kModes[static_cast<int>(g.mode)];
+    const bool access = g.mode == ViewMode::AccessCharges;
+    const bool current = start.isCurrent != 0;
+    const bool fixedFeesOnAxis = settings.addFixedFees && access;
+    const std::uint32_t fixedFees = static_cast<std::uint16_t>(t.fixedFeeTotal);
+    const int s = settings.changeScale ? kChangeScaleShift : 0;
+    g.shift = s;
+    g.modeColour = mode.colour;
+
+    g.accessMonthView = settings.billStart && access && settings.startDay != 1;
+    // The same days as the forecasts of the panel and of the access charges scale by.
+    const DayRatio ratio = dayRatio(t.calendar, start, g.accessMonthView);
+    g.days = std::clamp<int>(ratio.days, 0, kDaySlots);
+    g.shown = std::clamp<int>(ratio.shown, 0, g.days);
+
+    place(g.totalHeader, settings.changeScale ? 272 : 15, kHeaderY, mode.totalHeader.view());
+    place(g.dailyHeader, settings.changeScale ? 21 : 275, kHeaderY, mode.dailyHeader.view());
+    // With both options in the access-charge mode the right axis carries the fees instead.
+    g.dayUnitShown = !(settings.addFixedFees && settings.changeScale && access);
+    place(g.dayUnit, 310 - s, 255, kDayUnit.view());
+
+    g.projected = projectedTotal(t, g.mode, current, ratio, accessForecast);
+    const TotalScale total = chooseTotalScale(g.projected);
+    g.divisions = total.divisions;
+    g.totalStep = total.step;
+    g.largest = largestDailyValue(t, g.mode);
+    g.dailyStep = chooseDailyStep(g.divisions, g.largest);
+    if (mode.money) {
+        g.totalStep = std::max(g.totalStep, kMinimumMoneyStep);
+        g.dailyStep = std::max(g.dailyStep, kMinimumMoneyStep);
+    }
+
+    for (int i = 1; i <= g.divisions; ++i) {
+        const int y = kBaseY - (kPlotHeight * i) / g.divisions;
+        g.gridY[i - 1] = y;
+        const std::uint32_t totalValue =
+            static_cast<std::uint32_t>(i) * g.totalStep + (fixedFeesOnAxis ? fixedFees : 0);
+        const std::uint32_t dailyValueAt = static_cast<std::uint32_t>(i) * g.dailyStep;
+        if (settings.changeScale) {
+            placeNumber(g.leftLabels[i - 1], kLeftLabelX - s, y - kLabelRise, "%7lu",
+                        dailyValueAt, 7);
+            placeNumber(g.rightLabels[i - 1], kRightLabelX - s, y - kLabelRise, "%-7lu",
+                        totalValue, 7);
+        } else {
+            placeNumber(g.leftLabels[i - 1], kLeftLabelX - s, y - kLabelRise, "%7lu", totalValue,
+                        7);
+            placeNumber(g.rightLabels[i - 1], kRightLabelX, y - kLabelRise, "%-6lu",
+                        dailyValueAt, 6);
+        }
+    }
+    g.fixedFeeLabelShown = fixedFeesOnAxis;
+    if (fixedFeesOnAxis) {
+        if (settings.changeScale) {
+            placeNumber(g.fixedFeeLabel, kRightLabelX - s, kFixedFeeLabelY, "%-7u", fixedFees, 7);
+        } else {
+            placeNumber(g.fixedFeeLabel, kLeftLabelX - s, kFixedFeeLabelY, "%7u", fixedFees, 7);
+        }
+    }
+
+    layOutDays(g, t, settings);
+
+    for (int i = 0; i < g.shown; ++i) {
+        const std::uint32_t v = dailyValue(t, g.mode, i);
+        if (v == 0) continue;
+        const int q = heightOn(v, g.divisions, g.dailyStep);
+        // Even the smallest value shows as a dot on the base line.
+        g.barHeight[i] = q >= 3 ? q - 1 : 1;
+    }
+
+    g.marker = POINT{50 + kDayWidth * g.days - s,
+                     kBaseY - heightOn(g.projected, g.divisions, g.totalStep) - 5};
+
+    g.runningTotal[0] = POINT{kFrameLeft - s, kBaseY};
+    g.runningTotalPoints = 1;
+    std::uint64_t running = 0;
+    std::uint64_t runningSeconds = 0;
+    for (int i = 0; i < g.shown; ++i) {
+        if (g.mode == ViewMode::ConnectTime) {
+            // Minutes of the summed seconds, not a sum of each day's rounded minutes.
+            runningSeconds += t.secondsByDay[i];
+            if (runningSeconds != 0) {
+                running = minutesOf(static_cast<std::uint32_t>(
+                    std::min<std::uint64_t>(runningSeconds, UINT32_MAX)));
+            }
+        } else {
+            running += dailyValue(t, g.mode, i);
+        }
+        g.runningTotal[g.runningTotalPoints++] =
+            POINT{g.dayX[i], kBaseY - heightOn(running, g.divisions, g.totalStep)};
+    }
+
+    layOutTitle(g, t, start, settings);
+    return g;
+}
+
+namespace {
+
+void drawText(HDC surface, const PlacedText& t) {
+    TextOut(surface, t.x, t.y, t.bytes, t.count);
+}
+
+void line(HDC surface, int x0, int y0, int x1, int y1) {
+    MoveTo(surface, x0, y0);
+    LineTo(surface, x1, y1);
+}
+
+// Selects `next` in place of the pen selected now, which is deleted.
+void replacePen(HDC surface, HPEN next) {
+    DeleteObject(SelectObject(surface, next));
+}
+
+void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& fonts) {
+    const int s = g.shift;
+    SelectedObject useLabelFont(surface, fonts.gothic12);
+    drawText(surface, g.totalHeader);
+    drawText(surface, g.dailyHeader);
+    if (g.dayUnitShown) drawText(surface, g.dayUnit);
+
+    HPEN totalPen = nullptr;
+    {
+        SelectedObject useGridPen(surface, CreatePen(PS_DOT, 1, kGridColour));
+        for (int i = 0; i < g.divisions; ++i) {
+            line(surface, kGridLeft - s, g.gridY[i], kGridRight - s, g.gridY[i]);
+            drawText(surface, g.leftLabels[i]);
+            drawText(surface, g.rightLabels[i]);
+        }
+        if (g.fixedFeeLabelShown) drawText(surface, g.fixedFeeLabel);
+        for (int i = 0; i < g.days; ++i) {
+            if (!g.dayIsHoliday[i]) line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
+        }
+        for (int i = 0; i < g.dayLabelCount; ++i) drawText(surface, g.dayLabels[i]);
+
+        replacePen(surface, CreatePen(PS_DOT, 1, kHolidayColour));
+        for (int i = 0; i < g.days; ++i) {
+            if (g.dayIsHoliday[i]) line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
+        }
+
+        replacePen(surface, CreatePen(PS_SOLID, kBarWidth, kBarColour));
+        for (int i = 0; i < g.shown; ++i) {
+            if (g.barHeight[i] != 0)
+                line(surface, g.dayX[i], kBarBottom, g.dayX[i], kBaseY - g.barHeight[i]);
+        }
+
+        replacePen(surface, CreatePen(PS_SOLID, 1, kBarColour));
+        line(surface, g.dailyHeader.x, kLegendY, g.dailyHeader.x + kDailyLegendLength, kLegendY);
+
+        const COLORREF entryColour = SetTextColor(surface, g.modeColour);
+        const int entryMode = SetBkMode(surface, TRANSPARENT);
+        TextOut(surface, g.marker.x, g.marker.y, "*", 1);
+        SetBkMode(surface, entryMode);
+        SetTextColor(surface, entryColour);
+
+        totalPen = CreatePen(PS_SOLID, 1, g.modeColour);
+        replacePen(surface, totalPen);
+        MoveTo(surface, g.runningTotal[0].x, g.runningTotal[0].y);
+        for (int i = 1; i < g.runningTotalPoints; ++i)
+            LineTo(surface, g.runningTotal[i].x, g.runningTotal[i].y);
+        line(surface, g.totalHeader.x, kLegendY, g.totalHeader.x + kTotalLegendLength, kLegendY);
+    }
+    DeleteObject(totalPen);
+
+    {
+        SelectedObject useTitleFont(surface, fonts.gothic14);
+        Rectangle(surface, kTitleBox.left, kTitleBox.top, kTitleBox.right, kTitleBox.bottom);
+        DrawText(surface, g.title.bytes, g.title.count, &kTitleTextRect, DT_CENTER);
+    }
+    // Left axis, base line, right axis; the top stays open.
+    MoveTo(surface, kFrameLeft - s, kFrameTop);
+    LineTo(surface, kFrameLeft - s, kBaseY);
+    LineTo(surface, kFrameRight - s, kBaseY);
+    LineTo(surface, kFrameRight - s, kFrameTop);
+}
+
+}  // namespace
+
+int drawDailyGraph(HWND window, HDC surface, const PeriodTotals& totals,
+                   const CalendarDate& periodStart, const FontSet& fonts,
+                   std::uint32_t accessForecast) {
+    const DailyGraphLayout layout = layOutDailyGraph(
+        totals, periodStart, GraphSettings::from(state::settings), accessForecast);
+    paintDailyGraph(surface, layout, fonts);
+    InvalidateRect(window, &kGraphInvalidRect, FALSE);
+    return 1;
+}
+
+}  // namespace nuvo
