@@ -12,12 +12,9 @@
 #include "shell/navigation.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
-#include "tariffs/access_period.h"
-#include "views/daily_graph.h"
 #include "views/mode_lamps.h"
 #include "views/push_buttons.h"
 #include "views/regions.h"
-#include "views/summary_panel.h"
 
 namespace nuvo {
 
@@ -174,18 +171,8 @@ void previousPeriodStateFull(ShellState& shell) {
 }
 
 bool redrawFigures(ShellState& shell) {
-    const Settings& settings = state::settings;
-    // The forecast comes from the tallies and the schemes' usage of the last reading, like the
-    // pass's own; the graph draws with it before the panel prints it.
-    const std::uint32_t forecast = forecastAccessCharges(
-        shell.totals, shell.periodStart, state::hostTable, state::hostTallies, state::accessUsage,
-        accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
-    int ok = drawDailyGraph(shell.main, shell.surface, shell.totals, shell.periodStart,
-                            shell.fonts, forecast);
-    if (ok) {
-        ok = drawSummaryPanel(shell.main, shell.surface, shell.totals, shell.periodStart,
-                              shell.fonts, forecast, settings);
-    }
+    const int ok = redrawFromTotals(shell.main, shell.surface, shell.periodStart, shell.totals,
+                                    shell.fonts);
     showArrow();
     if (!ok) {
         fatalStop(shell);

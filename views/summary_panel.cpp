@@ -4,12 +4,14 @@
 #include <cstring>
 #include <limits>
 
-#include "core/state.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/paint.h"
+#include "tariffs/day_ratio.h"
 #include "tariffs/discount.h"
 #include "views/fonts.h"
 
@@ -65,16 +67,12 @@ struct Ratio {
 
 Ratio forecastRatio(const PeriodCalendar& calendar, const CalendarDate& periodStart,
                     const Settings& settings) {
-    std::int32_t n = calendar.periodDays;
-    std::int32_t d = calendar.shownDays;
-    if (settings.BillStart != 0 && settings.viewMode == ViewMode::AccessCharges &&
-        settings.StartDay != 1) {
-        n = calendar.accessMonthDays;
-        d = periodStart.isCurrent != 0 ? calendar.todayDay : calendar.accessMonthDays;
-    }
+    const bool accessMonthView = settings.viewMode == ViewMode::AccessCharges &&
+                                 accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
+    const DayRatio ratio = dayRatio(calendar, periodStart, accessMonthView);
     // A calendar without days cannot be scaled; the figures are then shown as they are.
-    if (n <= 0 || d <= 0) return {1, 1};
-    return {static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(d)};
+    if (ratio.days <= 0 || ratio.shown <= 0) return {1, 1};
+    return {static_cast<std::uint64_t>(ratio.days), static_cast<std::uint64_t>(ratio.shown)};
 }
 
 // The formats print 32-bit values; wider intermediate results are held at the limit.
