@@ -214,6 +214,24 @@ bool runCommand(ShellState& shell, UINT id) {
         case IDM_HELP_ON_HELP:
             help(shell, id);
             return true;
+        case IDM_HOST_SELECTION:
+            hostSelectionCommand(shell);
+            return true;
+        case IDM_HOST_DETAIL:
+            hostDetailCommand(shell);
+            return true;
+        case IDM_ENVIRONMENT:
+            environmentCommand(shell);
+            return true;
+        case IDM_HOST_SETTINGS:
+            hostSettingsCommand(shell);
+            return true;
+        case IDM_DISCOUNT_SERVICE:
+            discountServiceCommand(shell);
+            return true;
+        case IDM_ABOUT:
+            aboutCommand(shell);
+            return true;
         default:
             return false;
     }

@@ -37,5 +37,11 @@ bool redrawFigures(ShellState& shell);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);
+void hostSelectionCommand(ShellState& shell);
+void hostDetailCommand(ShellState& shell);
+void environmentCommand(ShellState& shell);
+void hostSettingsCommand(ShellState& shell);
+void discountServiceCommand(ShellState& shell);
+void aboutCommand(ShellState& shell);
 
 }  // namespace nuvo

@@ -13,6 +13,7 @@ int main() {
     platform::setFrontEnd(&frontEnd);
     const int code = nuvo::nuvoMain();
     platform::setFrontEnd(nullptr);
+    if (code == 1) return code;  // the running instance came to the front
     std::fputs("nuvo: this build has no desktop front end yet; the window was set up, its\n"
                "figures computed and drawn, and closed again.\n",
                stderr);

@@ -22,8 +22,8 @@ constexpr void monthForward(std::int16_t& year, std::int16_t& month) noexcept {
 }
 
 // Whether 前月 may be chosen while the period that begins at `periodStart` is shown.
-constexpr bool olderPeriodReachable(const CalendarDate& periodStart, bool noOlderData) noexcept {
-    return periodStart.year >= kEarliestYear && !noOlderData;
+constexpr bool olderPeriodReachable(const CalendarDate& periodStart, bool nothingOlder) noexcept {
+    return periodStart.year >= kEarliestYear && !nothingOlder;
 }
 
 // The 前月 button sits here (client pixels, right and bottom excluded); a double-click on it

@@ -1,7 +1,13 @@
 #include "shell/resources.h"
 
 #include "platform/ui/messages.h"
-#include "dialogs/log_path_dialog.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/dialog_hooks.h"
+#include "dialogs/discount_service_dialog.h"
+#include "dialogs/environment_dialog.h"
+#include "dialogs/host_selection_dialog.h"
+#include "dialogs/host_settings_dialog.h"
+#include "dialogs/ranking_dialog.h"
 
 namespace nuvo {
 
@@ -72,7 +78,15 @@ void registerShellResources() {
     platform::registerMenu(kMenuName, kMenu);
     platform::registerAccelerators(kAcceleratorsName, kAccelerators);
     platform::registerIcon(kIconName);
-    registerLogPathDialog();
+    // The log-path and new-host dialogs that the reading opens, and the dialogs of the
+    // commands.
+    installDialogHooks();
+    registerHostSelectionDialog();
+    registerRankingDialog();
+    registerEnvironmentDialog();
+    registerHostSettingsDialog();
+    registerDiscountServiceDialog();
+    registerAboutDialog();
 }
 
 }  // namespace nuvo

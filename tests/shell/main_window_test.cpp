@@ -1,6 +1,9 @@
 // Start-up, the main window's state and the failures of start-up, through the headless front
 // end.
 #include <spawn.h>
+#include <unistd.h>
+
+#include <iostream>
 #include <sys/wait.h>
 
 #include "core/help_file.h"
@@ -139,9 +142,14 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
          [](ShellRun& t) {
              t.writeSettings();
              t.writeLog(logLine("NEWHOST", 1996, 5, 2));
-             fs::permissions(t.iniPath(), fs::perms::owner_read | fs::perms::group_read |
-                                              fs::perms::others_read);
-             t.ui.whenDialog("RegAreaDlgBox").click(341);
+             // The settings file goes out of reach while the new host is asked about.
+             t.ui.whenDialog("RegAreaDlgBox")
+                 .then([&t](HWND) {
+                     std::ofstream(t.folder_ / "plain-file") << "x";
+                     ::setenv("NUVO_CONFIG_DIR", (t.folder_ / "plain-file" / "config").c_str(),
+                              1);
+                 })
+                 .click(341);
          },
          u8"集計結果表示の際にエラーが発生しました。\nNUVO を終了します。", MB_ICONHAND},
         {"Windows older than 3.10",
@@ -151,8 +159,14 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
          },
          u8"Windows のバージョンが古すぎます。", MB_ICONHAND},
     };
+    // A file of mode 444 refuses writes only to a user without the power to override it.
+    const bool readOnlyHolds = ::geteuid() != 0;
     for (const StartUpFailure& c : cases) {
         SCOPED_TRACE(c.what);
+        if (!readOnlyHolds && std::string(c.what) == "the version stamp cannot be written") {
+            std::cout << "[  SKIPPED ] " << c.what << ": needs a user other than root\n";
+            continue;
+        }
         resetUiState();
         setFrontEnd(&ui);
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);

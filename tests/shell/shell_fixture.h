@@ -48,17 +48,24 @@ inline std::string logLine(const char* host, int y, int mo, int d, Clock start =
     return line;
 }
 
+// The hosts the logs of the tests call, registered so that no new-host dialog opens.
+inline constexpr char kTwoHosts[] =
+    "NumofNet=2\nNetName00=HOST-A\nNetArea00=0\nNetType00=0\nNetServ00=0\n"
+    "NetName01=HOST-B\nNetArea01=0\nNetType01=0\nNetServ01=0\n";
+
 class ShellRun : public ::testing::Test {
-  protected:
+  public:  // the start-up failure cases arrange the run through it
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
                   ("nuvo-shell-" + std::to_string(::getpid()) + "-" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "config");
-        fs::create_directories(folder_ / "run");
+        // A short folder of its own for the instance channel: socket paths are short.
+        char pattern[] = "/tmp/nuvo-sh-XXXXXX";
+        runtime_ = ::mkdtemp(pattern);
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
-        ::setenv("NUVO_RUNTIME_DIR", (folder_ / "run").c_str(), 1);
+        ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
         ::setenv("NUVO_TODAY", "1996-05-20", 1);
         platform::resetUiState();
         platform::setFrontEnd(&ui);
@@ -75,6 +82,7 @@ class ShellRun : public ::testing::Test {
         ::unsetenv("NUVO_TODAY");
         fs::permissions(folder_ / "config", fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
+        fs::remove_all(runtime_);
     }
 
     std::string logPath(const char* name = "phone.txt") const { return (folder_ / name).string(); }
@@ -86,7 +94,7 @@ class ShellRun : public ::testing::Test {
     // A complete settings file, so that the start-up writes nothing but what it must, with
     // some environment values replaced.
     void writeSettings(const std::map<std::string, std::string>& env = {},
-                       const std::string& hostLines = "NumofNet=0\n") {
+                       const std::string& hostLines = kTwoHosts) {
         std::vector<std::pair<std::string, std::string>> keys = {
             {"Version", "1710"},  {"PhoneTxt", logPath()}, {"GraphMode", "0"},
             {"StartDay", "1"},    {"ReadBak", "0"},        {"ChangeScale", "0"},
@@ -135,6 +143,7 @@ class ShellRun : public ::testing::Test {
 
     HeadlessFrontEnd ui;
     fs::path folder_;
+    fs::path runtime_;
 };
 
 }  // namespace nuvo::test
