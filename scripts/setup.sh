@@ -18,6 +18,7 @@ packages=(
   fonts-ipafont-gothic
   fonts-ipafont-mincho
   qt6-base-dev
+  qt6-qpa-plugins
 )
 
 missing=()

@@ -121,7 +121,7 @@ std::string frameLog(const FrameCase& c) {
 }
 
 class Frames : public testing::MainWindowTest, public ::testing::WithParamInterface<FrameCase> {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         folder_ = fs::temp_directory_path() /

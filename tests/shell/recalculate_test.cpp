@@ -27,7 +27,7 @@ using platform::RGB;
 // clean run state with one host of PC-VAN 9600 (one yen per begun 3 seconds) in May 1996,
 // today the 10th.
 class Recalculation : public testing::MainWindowTest {
-protected:
+  protected:
     void SetUp() override {
         MainWindowTest::SetUp();
         folder_ = fs::temp_directory_path() /
@@ -73,7 +73,9 @@ protected:
             if (t.x == x && t.y == y) return std::string(t.bytes, t.length);
         return "<nothing>";
     }
-    static std::string sj(std::u8string_view text) { return platform::HeadlessFrontEnd::sjis(text); }
+    static std::string sj(std::u8string_view text) {
+        return platform::HeadlessFrontEnd::sjis(text);
+    }
 
     bool surfaceIsWhite() const {
         for (int y = 0; y < kClientHeight; ++y)
