@@ -392,6 +392,19 @@ TEST(SummaryPanel, ForecastServiceBalanceScalesOverThePeriod) {
     EXPECT_EQ(lines[12], "(418,183) red m16b '    2510円 '");  // 3710 - 1200
 }
 
+TEST(SummaryPanel, TheTenthsDigitOfAnAverageIsTruncatedNotRounded) {
+    PeriodTotals t = periodTotals(true);
+    t.calendar.shownDays = 3;
+    t.chargeTotal = 2000;      // 666.67 a day
+    t.secondsTotal = 3 * 119;  // 119 s a day: 1.98 minutes
+    Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::CallCharges, 0), 0));
+    EXPECT_EQ(lines[5], "(418,97) black m16b '   666.6円 '");
+    lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::ConnectTime, 0), 0));
+    EXPECT_EQ(lines[5], "(418,97) black m16b '     1.9分 '");
+}
+
 // Values wider than their fields are not expected; they are shown whole as far as the panel
 // reaches, the unit's blank given up first, and never with a digit or half a character lost
 // to the sign or to the cut.
