@@ -17,7 +17,7 @@ fi
 
 cmake -S . -B build -G Ninja >/dev/null
 cmake --build build --target nuvo >/dev/null
-program=build/shell/nuvo
+program=build/nuvo
 [ -x "$program" ] || { echo "run: $program was not built" >&2; exit 1; }
 
 run_dir="$root/build/run"
