@@ -1,11 +1,14 @@
 // The program nuvo: the windowed program, or `nuvo report ...` for the text report.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/ui/headless.h"
+#include "report/report.h"
 #include "shell/entry.h"
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return nuvo::reportMain(argc, argv);
     // Until the desktop front end is installed here, the program runs on the headless front
     // end, which ends the message loop at once: the window is set up, its figures computed
     // and drawn, and closed again, which checks the settings and the log end to end.
