@@ -1,14 +1,16 @@
-// The program nuvo on the desktop front end.
+// The program nuvo on the desktop front end, or `nuvo report ...` for the text report.
 //
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
 //                            PNG once it is first painted, and quits; for bug reports and tests
+//   nuvo report ...          the text report
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/qt/qt_front_end.h"
+#include "report/report.h"
 #include "shell/entry.h"
 
 #ifndef NUVO_ICON_FILE
@@ -16,12 +18,13 @@
 #endif
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return nuvo::reportMain(argc, argv);
     const char* screenshot = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
             screenshot = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: nuvo [--screenshot FILE]\n");
+            std::fprintf(stderr, "usage: nuvo [--screenshot FILE] | nuvo report ...\n");
             return 2;
         }
     }
