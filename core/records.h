@@ -120,9 +120,27 @@ enum class ViewMode : std::int16_t {
     ConnectCount = 3,
 };
 
+inline constexpr std::int32_t kSecondsPerDay = 86400;
+
+// A time of day in seconds after midnight: 0..86399. The log's times outside it come only
+// from damaged lines.
+constexpr bool isTimeOfDay(std::int32_t seconds) noexcept {
+    return seconds >= 0 && seconds < kSecondsPerDay;
+}
+
+// ceil(x / n), as (x - 1) / n + 1 for x >= 1; 0 for x = 0.
+constexpr std::uint32_t ceilDiv(std::uint32_t x, std::uint32_t n) noexcept {
+    return x == 0 ? 0 : (x - 1) / n + 1;
+}
+
+// A date as one ordered number, year * 10000 + month * 100 + day.
+constexpr std::int32_t dateKey(std::int32_t year, std::int32_t month, std::int32_t day) noexcept {
+    return year * 10000 + month * 100 + day;
+}
+
 // Whole minutes of a number of seconds, as the views show time: every begun minute counts.
 constexpr std::uint32_t minutesOf(std::uint32_t seconds) noexcept {
-    return seconds == 0 ? 0 : (seconds - 1) / 60 + 1;
+    return ceilDiv(seconds, 60);
 }
 
 }  // namespace nuvo

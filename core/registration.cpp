@@ -44,6 +44,10 @@ int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
     host.billingType = 0;
     host.discountTarget = 0;
 
+    if (registrationMode == RegisterInMemory) {
+        host.selected = 1;
+        return kHostRegistered;
+    }
     if (registrationMode == AskEachTime || registrationMode == AskAgain)
         registrationMode = modeAfterDialog(
             registrationDialogHook == nullptr ? AskAgain : registrationDialogHook(owner));

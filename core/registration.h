@@ -20,6 +20,9 @@ enum RegistrationMode : std::int16_t {
     AskAgain = 2,        // Cancel: the host stays unknown, and its next line asks again
     AutoRegister = 353,  // register every further host as local and without access charge
     SkipAll = 354,       // ignore every further host for the rest of the run
+    // Not a button: register every further host as local and without access charge in memory
+    // only, writing nothing, for the runs that report beside the program.
+    RegisterInMemory = -1,
 };
 
 // The current mode is registrationMode in core/run_state.h.

@@ -18,6 +18,9 @@ packages=(
   fonts-ipafont-gothic
   fonts-ipafont-mincho
   qt6-base-dev
+  nlohmann-json3-dev
+  time
+  qt6-qpa-plugins
 )
 
 missing=()

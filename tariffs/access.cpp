@@ -2,84 +2,26 @@
 
 #include <algorithm>
 
+#include "tariffs/access_rules.h"
+#include "tariffs/era_start.h"
+
 namespace nuvo {
 namespace {
 
-constexpr std::int32_t kDaySeconds = 86400;
+using detail::AccessRule;
+using detail::kNikkeiMixSecondPriceFrom;
+using detail::Rule;
+
+constexpr std::int32_t kDaySeconds = kSecondsPerDay;
 constexpr std::uint32_t kLoggedOverhead = 12;  // seconds of every logged call not billed
 
-// ceil(x / n) for x >= 1; 0 for nothing to charge.
-constexpr std::uint32_t ceilDiv(std::uint32_t x, std::uint32_t n) {
-    return x == 0 ? 0 : (x - 1) / n + 1;
-}
-
-struct EraStart {
-    std::int32_t firstDay;  // year * 10000 + month * 100 + day
-    AccessTariffEra era;
-};
 // Any day of the month counts: the fees and the forecast pass the period's start day with the
 // access month, so the changes are at the start of April 1996 and of August 1994.
-constexpr EraStart kEraStarts[] = {
-    {19960400, AccessTariffEra::From1996},
-    {19940800, AccessTariffEra::From1994},
+constexpr detail::EraStart<AccessTariffEra> kEraStarts[] = {
+    {dateKey(1996, 4, 0), AccessTariffEra::From1996},
+    {dateKey(1994, 8, 0), AccessTariffEra::From1994},
 };
 
-enum class Rule : std::uint8_t {
-    Free,                 // no variable charge (no service, or a fixed monthly fee only)
-    PerUnit,              // price per begun unit of the billable seconds
-    Minutes,              // NIFTY-Serve: per charged minute, cheaper at night before April 1996
-    Allowance,            // free seconds shared by a group, then price per begun unit, maybe capped
-    NikkeiMix,            // free seconds, then two prices one after the other, capped
-    CopernicusHighSpeed,  // surcharge per minute, more once the group's allowance is used
-    Vtx,                  // per begun unit, shorter units on weekdays 08:00-19:00
-};
-
-// One row per `BillingType`. Fields a rule does not read stay 0.
-struct AccessRule {
-    Rule rule;
-    std::uint16_t price;      // yen per unit; Minutes: per minute from April 1996
-    std::uint16_t unit;       // seconds per unit; Vtx: weekdays 08:00-19:00; NikkeiMix: first price
-    std::uint16_t altPrice;   // Minutes: per minute before April 1996; High speed: beyond
-    std::uint16_t altUnit;    // Vtx: other times and days; NikkeiMix: second price
-    std::uint32_t allowance;  // free billable seconds of the group per reading
-    std::int16_t partner;     // the other type of the group, -1 for a group of one
-    std::uint32_t cap;        // most variable yen per reading, 0 for none
-};
-
-// clang-format off
-constexpr AccessRule kRules[kBillingTypeCount] = {
-    /*  0 none             */ {Rule::Free,      0,   0,  0,   0,     0, -1,    0},
-    /*  1 NIFTY 2400       */ {Rule::Minutes,   8,  60, 10,   0,     0, -1,    0},
-    /*  2 NIFTY 9600       */ {Rule::Minutes,  20,  60, 25,   0,     0, -1,    0},
-    /*  3 PC-VAN 2400      */ {Rule::PerUnit,   1,   9,  0,   0,     0, -1,    0},
-    /*  4 PC-VAN 9600      */ {Rule::PerUnit,   1,   3,  0,   0,     0, -1,    0},
-    /*  5 PC-VAN flat      */ {Rule::Free,      0,   0,  0,   0,     0, -1,    0},
-    /*  6 ASCII-net        */ {Rule::Allowance, 1,   9,  0,   0, 18000, -1,    0},
-    /*  7 Nikkei MIX       */ {Rule::NikkeiMix, 1,   3,  0,   6,  1800, -1, 9030},
-    /*  8 ASAHI-net        */ {Rule::Allowance, 1,   6,  0,   0,  7200, -1, 9000},
-    /*  9 People 2400      */ {Rule::PerUnit,   1,   6,  0,   0,     0, -1,    0},
-    /* 10 People 9600      */ {Rule::PerUnit,   1,   3,  0,   0,     0, -1,    0},
-    /* 11 Tokyo BBS 2400   */ {Rule::PerUnit,  10, 180,  0,   0,     0, -1,    0},
-    /* 12 Tokyo BBS 9600   */ {Rule::PerUnit,  20, 180,  0,   0,     0, -1,    0},
-    /* 13 JRA-VAN Q2 2400  */ {Rule::PerUnit,  30,  60,  0,   0,     0, -1,    0},
-    /* 14 COPERNICUS       */ {Rule::Allowance, 6,  60,  0,   0,  6000, 20,    0},
-    /* 15 PC-VAN fast      */ {Rule::Allowance, 1,   6,  0,   0, 18000, -1,    0},
-    /* 16 COPERNICUS flat  */ {Rule::Free,      0,   0,  0,   0,     0, -1,    0},
-    /* 17 People 28800     */ {Rule::PerUnit,   1,   2,  0,   0,     0, -1,    0},
-    /* 18 MasterNet 2400   */ {Rule::PerUnit,   1,   6,  0,   0,     0, -1,    0},
-    /* 19 MasterNet 9600   */ {Rule::PerUnit,   1,   3,  0,   0,     0, -1,    0},
-    /* 20 COPERNICUS fast  */ {Rule::CopernicusHighSpeed, 15, 60, 21, 0, 6000, 14, 0},
-    /* 21 COPER. flat fast */ {Rule::PerUnit,  15,  60,  0,   0,     0, -1,    0},
-    /* 22 JRA-VAN Q2 9600  */ {Rule::PerUnit,  90,  60,  0,   0,     0, -1,    0},
-    /* 23 JRA-VAN VTX 2400 */ {Rule::Vtx,      30, 180,  0, 300,     0, -1,    0},
-    /* 24 JRA-VAN VTX 9600 */ {Rule::Vtx,      30,  90,  0, 150,     0, -1,    0},
-    /* 25 NIFTY fast 2400  */ {Rule::Minutes,   7,  60, 10,   0, 10800, 26,    0},
-    /* 26 NIFTY fast 9600  */ {Rule::Minutes,  15,  60, 25,   0, 10800, 25,    0},
-};
-// clang-format on
-
-// 日経ＭＩＸ: the first price runs from the end of the allowance to this many seconds.
-constexpr std::uint32_t kNikkeiMixSecondPriceFrom = 14400;
 
 // Pieces of a weekday for the VTX lines, in seconds after midnight, end exclusive.
 struct VtxPiece {
@@ -99,10 +41,6 @@ constexpr std::int32_t kReductionFrom = 10800;          // 03:00
 constexpr std::int32_t kReductionToBefore1994 = 28800;  // 08:00
 constexpr std::int32_t kReductionToFrom1994 = 43200;    // 12:00
 constexpr std::int32_t kStartDelay = 7;
-
-bool isTimeOfDay(std::int32_t seconds) {
-    return seconds >= 0 && seconds < kDaySeconds;
-}
 
 std::uint32_t connectSeconds(std::int32_t startSeconds, std::int32_t endSeconds) {
     const std::int32_t d = endSeconds - startSeconds;
@@ -206,11 +144,7 @@ std::uint32_t vtxCharge(std::int32_t startSeconds, std::int32_t endSeconds, cons
 }  // namespace
 
 AccessTariffEra accessTariffEra(std::int16_t year, std::int16_t month, std::int16_t day) noexcept {
-    const std::int32_t v = year * 10000 + month * 100 + day;
-    for (const EraStart& start : kEraStarts) {
-        if (v >= start.firstDay) return start.era;
-    }
-    return AccessTariffEra::Before1994;
+    return detail::eraOn(year, month, day, kEraStarts, AccessTariffEra::Before1994);
 }
 
 std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds) noexcept {
@@ -227,7 +161,7 @@ std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSec
     const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
     if (billable == 0) return 0;
 
-    const AccessRule& rule = kRules[billingType];
+    const AccessRule& rule = detail::kAccessRules[billingType];
     switch (rule.rule) {
         case Rule::Free:
             return 0;

@@ -3,54 +3,64 @@
 #include <algorithm>
 #include <limits>
 
+#include "tariffs/access_rules.h"
 #include "tariffs/day_ratio.h"
 
 namespace nuvo {
 namespace {
 
+using detail::AccessRule;
+using detail::accessRule;
+using detail::kAccessRules;
+using detail::Rule;
+using detail::typeOf;
+
 struct FeeGroup {
-    std::int16_t types[2];  // -1 for no second type
-    std::int16_t fee;       // yen per month
-    bool from1996Only;      // NIFTY-Serve had no fixed fee before April 1996
+    BillingType types[2];
+    int count;           // of the types used
+    std::int16_t fee;    // yen per month
+    bool from1996Only;   // NIFTY-Serve had no fixed fee before April 1996
 };
+using B = BillingType;
 constexpr FeeGroup kFeeGroups[] = {
-    {{1, 2}, 200, true},    {{25, 26}, 1800, true},  {{5, -1}, 2000, false},
-    {{6, -1}, 2000, false}, {{7, -1}, 970, false},   {{8, -1}, 1000, false},
-    {{14, 20}, 600, false}, {{15, -1}, 2000, false}, {{16, 21}, 1900, false},
+    {{B::NiftyServe2400, B::NiftyServe9600}, 2, 200, true},
+    {{B::NiftyServeHighSpeed2400, B::NiftyServeHighSpeed9600}, 2, 1800, true},
+    {{B::PcVanFlatRate}, 1, 2000, false},
+    {{B::AsciiNet}, 1, 2000, false},
+    {{B::NikkeiMix}, 1, 970, false},
+    {{B::AsahiNet}, 1, 1000, false},
+    {{B::CopernicusMetered, B::CopernicusMeteredHighSpeed}, 2, 600, false},
+    {{B::PcVanHighSpeed}, 1, 2000, false},
+    {{B::CopernicusFlatRate, B::CopernicusFlatRateHighSpeed}, 2, 1900, false},
 };
 
-// Types whose charge is not proportional to the time used; the forecast works them out from
-// the seconds of the reading instead of scaling their charges.
-constexpr std::int16_t kNonLinearTypes[] = {6, 7, 8, 14, 15, 20};
-constexpr std::int16_t kNiftyHighSpeedTypes[] = {25, 26};  // non-linear from April 1996
+bool isInGroup(std::int16_t type, const FeeGroup& group) {
+    for (int i = 0; i < group.count; ++i) {
+        if (type == typeOf(group.types[i])) return true;
+    }
+    return false;
+}
 
-// Allowance schemes of the forecast: free seconds, then one yen per so many seconds, as the
-// per-minute prices come to when charged per second.
-struct AllowanceForecast {
-    std::int16_t type;
-    std::int16_t partner;  // shares the allowance, -1 for none
-    std::uint32_t allowance;
-    std::uint32_t secondsPerYen;
-    std::uint32_t cap;  // 0 for none
-};
-constexpr AllowanceForecast kAllowanceForecasts[] = {
-    {6, -1, 18000, 9, 0},
-    {8, -1, 7200, 6, 9000},
-    {14, 20, 6000, 10, 0},  // 6 yen a minute
-    {15, -1, 18000, 6, 0},
-};
-constexpr std::int16_t kCopernicusHighSpeed = 20;
-constexpr std::uint32_t kCopernicusSurchargeSecondsPerYen = 4;  // 15 yen a minute
+bool isBillingType(std::int16_t type) {
+    return type >= 0 && type < kBillingTypeCount;
+}
 
-constexpr std::int16_t kNikkeiMix = 7;
-constexpr std::uint32_t kNikkeiMixAllowance = 1800;
-constexpr std::uint32_t kNikkeiMixSecondPriceFrom = 14400;
-constexpr std::uint32_t kNikkeiMixFirstPriceYen = 4200;  // 12600 s at one yen per 3 s
-constexpr std::uint32_t kNikkeiMixCap = 9030;
+// A type whose charge is not proportional to the time used: it has a free allowance (and so a
+// cap or a second price after it). The forecast works it out from the seconds of the reading
+// instead of scaling its charges. NIFTY-Serve's per-minute types have their allowance only
+// from April 1996.
+bool isNonLinear(std::int16_t type, bool from1996) {
+    if (!isBillingType(type)) return false;
+    const AccessRule& rule = kAccessRules[type];
+    return rule.allowance != 0 && (rule.rule != Rule::Minutes || from1996);
+}
 
-constexpr std::int16_t kNiftyFast2400 = 25;
-constexpr std::int16_t kNiftyFast9600 = 26;
-constexpr std::uint64_t kNiftyAllowance = 10800;
+// The yen of `seconds` at a per-unit price applied per second, dropping the fraction: the
+// forecast's way with the prices (20 yen a minute as one yen per 3 seconds, and so on).
+constexpr std::uint64_t perSecondYen(std::uint64_t seconds, std::uint32_t price,
+                                     std::uint32_t unit) {
+    return seconds * price / unit;
+}
 
 // Beyond this nothing is meaningful; it keeps the sums from wrapping.
 constexpr std::uint64_t kMaxYen = std::numeric_limits<std::uint32_t>::max();
@@ -67,35 +77,63 @@ AccessTariffEra referenceEra(const PeriodTotals& totals, const CalendarDate& per
                : accessTariffEra(periodStart.year, periodStart.month, periodStart.day);
 }
 
-template <std::size_t N>
-bool isOneOf(std::int16_t type, const std::int16_t (&types)[N]) {
-    return std::find(std::begin(types), std::end(types), type) != std::end(types);
+// Free seconds, then one price up to kNikkeiMixSecondPriceFrom and the other beyond, capped.
+std::uint64_t nikkeiMixForecast(const DayRatio& ratio, const AccessUsage& usage) {
+    constexpr std::int16_t type = typeOf(BillingType::NikkeiMix);
+    constexpr AccessRule rule = kAccessRules[type];
+    constexpr std::uint32_t secondFrom = detail::kNikkeiMixSecondPriceFrom;
+    constexpr std::uint64_t firstPriceYen = perSecondYen(secondFrom - rule.allowance, rule.price,
+                                                         rule.unit);
+    if (usage.usageSeconds[type] == 0) return 0;
+    const std::uint64_t x = ratio.scale(usage.usageSeconds[type]);
+    if (x <= rule.allowance) return 0;
+    if (x <= secondFrom) return perSecondYen(x - rule.allowance - 1, rule.price, rule.unit) + 1;
+    return std::min<std::uint64_t>(
+        perSecondYen(x - secondFrom - 1, rule.price, rule.altUnit) + firstPriceYen + 1, rule.cap);
 }
 
-std::uint64_t nikkeiMixForecast(const DayRatio& ratio, const AccessUsage& usage) {
-    if (usage.usageSeconds[kNikkeiMix] == 0) return 0;
-    const std::uint64_t x = ratio.scale(usage.usageSeconds[kNikkeiMix]);
-    if (x <= kNikkeiMixAllowance) return 0;
-    if (x <= kNikkeiMixSecondPriceFrom) return (x - kNikkeiMixAllowance - 1) / 3 + 1;
-    return std::min<std::uint64_t>(
-        (x - kNikkeiMixSecondPriceFrom - 1) / 6 + kNikkeiMixFirstPriceYen + 1, kNikkeiMixCap);
+// The free seconds of the group, then the type's price per second, capped where it has a cap.
+// A group of two types is worked out once, at the row that has the rule.
+std::uint64_t allowanceForecast(std::int16_t type, const DayRatio& ratio,
+                                const AccessUsage& usage) {
+    const AccessRule& rule = kAccessRules[type];
+    std::uint64_t seconds = usage.usageSeconds[type];
+    if (rule.partner != detail::kNoPartner) seconds += usage.usageSeconds[rule.partner];
+    if (seconds == 0) return 0;
+    const std::uint64_t x = ratio.scale(seconds);
+    if (x <= rule.allowance) return 0;
+    std::uint64_t yen = perSecondYen(x - rule.allowance - 1, rule.price, rule.unit) + 1;
+    if (rule.cap != 0) yen = std::min<std::uint64_t>(yen, rule.cap);
+    return yen;
+}
+
+// The high-speed surcharge of COPERNICUS applies to all its seconds, allowance or not; what
+// lies beyond the allowance is charged with the metered type's seconds.
+std::uint64_t copernicusHighSpeedForecast(std::int16_t type, const DayRatio& ratio,
+                                          const AccessUsage& usage) {
+    const AccessRule& rule = kAccessRules[type];
+    if (usage.usageSeconds[type] == 0) return 0;
+    return perSecondYen(ratio.scale(usage.usageSeconds[type]), rule.price, rule.unit) + 1;
 }
 
 // Splits the time beyond the shared allowance between the two types in the proportion of
 // their seconds. The product of seconds by seconds passes 2^32 after about 20 hours a month,
 // so it is taken in 64 bits.
 std::uint64_t niftyHighSpeedForecast(const DayRatio& ratio, const AccessUsage& usage) {
-    const std::uint64_t u25 = usage.usageSeconds[kNiftyFast2400];
-    const std::uint64_t u26 = usage.usageSeconds[kNiftyFast9600];
+    constexpr AccessRule r25 = accessRule(BillingType::NiftyServeHighSpeed2400);
+    constexpr AccessRule r26 = accessRule(BillingType::NiftyServeHighSpeed9600);
+    static_assert(r25.allowance == r26.allowance, "the two types share one allowance");
+    const std::uint64_t u25 = usage.usageSeconds[detail::kNiftyHs2400];
+    const std::uint64_t u26 = usage.usageSeconds[detail::kNiftyHs9600];
     if (u25 + u26 == 0) return 0;
     const std::uint64_t x25 = ratio.scale(u25);
     const std::uint64_t x26 = ratio.scale(u26);
     const std::uint64_t z = x25 + x26;
-    if (z <= kNiftyAllowance) return 0;
-    const std::uint64_t beyond = z - kNiftyAllowance - 1;
+    if (z <= r25.allowance) return 0;
+    const std::uint64_t beyond = z - r25.allowance - 1;
     std::uint64_t yen = 0;
-    if (x25 != 0) yen += beyond * u25 / (u25 + u26) * 7 / 60 + 1;  // 7 yen a minute
-    if (x26 != 0) yen += beyond * u26 / (u25 + u26) / 4 + 1;       // 15 yen a minute
+    if (x25 != 0) yen += perSecondYen(beyond * u25 / (u25 + u26), r25.price, r25.unit) + 1;
+    if (x26 != 0) yen += perSecondYen(beyond * u26 / (u25 + u26), r26.price, r26.unit) + 1;
     return yen;
 }
 
@@ -111,7 +149,8 @@ void computeFixedFees(PeriodTotals& totals, const CalendarDate& periodStart, con
         if (group.from1996Only && !from1996) continue;
         for (int slot = 0; slot < slots; ++slot) {
             const HostEntry& host = hosts.hosts[slot];
-            if (host.selected != 0 && isOneOf(host.billingType, group.types)) {
+            if (host.selected != 0 && isBillingType(host.billingType) &&
+                isInGroup(host.billingType, group)) {
                 total = static_cast<std::int16_t>(total + group.fee);
                 break;  // once per group, however many hosts share it
             }
@@ -134,29 +173,24 @@ std::uint32_t forecastAccessCharges(const PeriodTotals& totals, const CalendarDa
     for (int slot = 0; slot < slots; ++slot) {
         const HostEntry& host = hosts.hosts[slot];
         if (host.selected == 0) continue;
-        if (isOneOf(host.billingType, kNonLinearTypes) ||
-            (from1996 && isOneOf(host.billingType, kNiftyHighSpeedTypes))) {
+        if (isNonLinear(host.billingType, from1996)) {
             // Totals that no longer match the tallies must not wrap the forecast.
             linear -= std::min(linear, tallies[slot].accessChargeTotal);
         }
     }
     std::uint64_t forecast = ratio.scale(linear);
 
-    for (const AllowanceForecast& scheme : kAllowanceForecasts) {
-        std::uint64_t seconds = usage.usageSeconds[scheme.type];
-        if (scheme.partner >= 0) seconds += usage.usageSeconds[scheme.partner];
-        if (seconds == 0) continue;
-        const std::uint64_t x = ratio.scale(seconds);
-        if (x <= scheme.allowance) continue;
-        std::uint64_t yen = (x - scheme.allowance - 1) / scheme.secondsPerYen + 1;
-        if (scheme.cap != 0) yen = std::min<std::uint64_t>(yen, scheme.cap);
-        forecast += yen;
-    }
-    // The high-speed surcharge of COPERNICUS applies to all its seconds, allowance or not.
-    if (usage.usageSeconds[kCopernicusHighSpeed] != 0) {
-        forecast += ratio.scale(usage.usageSeconds[kCopernicusHighSpeed]) /
-                        kCopernicusSurchargeSecondsPerYen +
-                    1;
+    for (std::int16_t type = 0; type < kBillingTypeCount; ++type) {
+        switch (kAccessRules[type].rule) {
+            case Rule::Allowance:
+                forecast += allowanceForecast(type, ratio, usage);
+                break;
+            case Rule::CopernicusHighSpeed:
+                forecast += copernicusHighSpeedForecast(type, ratio, usage);
+                break;
+            default:
+                break;
+        }
     }
     forecast += nikkeiMixForecast(ratio, usage);
     if (from1996) forecast += niftyHighSpeedForecast(ratio, usage);

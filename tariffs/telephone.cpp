@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <string_view>
 
+#include "tariffs/era_start.h"
 #include "tariffs/text_column.h"
 
 namespace nuvo {
 namespace {
 
-constexpr std::int32_t kDaySeconds = 86400;
+constexpr std::int32_t kDaySeconds = kSecondsPerDay;
 constexpr std::int32_t kHourHalfSeconds = 7200;
 constexpr std::uint32_t kYenPerUnit = 10;
 
@@ -27,14 +28,10 @@ const detail::TextColumn& bandNames() {
 }
 [[maybe_unused]] const detail::TextColumn& kBandNamesAtLoad = bandNames();
 
-// First day of each tariff generation, as year * 10000 + month * 100 + day, newest first.
-struct EraStart {
-    std::int32_t firstDay;
-    TariffEra era;
-};
-constexpr EraStart kEraStarts[] = {
-    {19960319, TariffEra::From1996},
-    {19931019, TariffEra::From1993},
+// First day of each tariff generation, newest first.
+constexpr detail::EraStart<TariffEra> kEraStarts[] = {
+    {dateKey(1996, 3, 19), TariffEra::From1996},
+    {dateKey(1993, 10, 19), TariffEra::From1993},
 };
 
 // Eras a row of the unit table applies to.
@@ -117,10 +114,6 @@ std::uint32_t secondsIn(std::int32_t from, std::int32_t to, const Window (&windo
     return static_cast<std::uint32_t>(seconds);
 }
 
-bool isTimeOfDay(std::int32_t seconds) {
-    return seconds >= 0 && seconds < kDaySeconds;
-}
-
 }  // namespace
 
 const platform::SjisText& distanceBandName(int band) noexcept {
@@ -128,11 +121,7 @@ const platform::SjisText& distanceBandName(int band) noexcept {
 }
 
 TariffEra telephoneTariffEra(std::int16_t year, std::int16_t month, std::int16_t day) noexcept {
-    const std::int32_t v = year * 10000 + month * 100 + day;
-    for (const EraStart& start : kEraStarts) {
-        if (v >= start.firstDay) return start.era;
-    }
-    return TariffEra::Before1993;
+    return detail::eraOn(year, month, day, kEraStarts, TariffEra::Before1993);
 }
 
 RatePeriod ratePeriod(int hour, DayType dayType) noexcept {

@@ -19,8 +19,8 @@ using namespace platform;
 namespace {
 
 // The plot, before the shift of ChangeScale.
-constexpr int kBaseY = 250;        // the zero line
-constexpr int kPlotHeight = 175;   // from the zero line to the top grid line
+constexpr int kBaseY = 250;       // the zero line
+constexpr int kPlotHeight = 175;  // from the zero line to the top grid line
 constexpr int kFrameLeft = 53;
 constexpr int kFrameRight = 309;
 constexpr int kFrameTop = 70;
@@ -142,7 +142,8 @@ std::uint32_t projectedTotal(const PeriodTotals& t, ViewMode mode, bool current,
 // above the axis are held where they are still far above the bitmap.
 int heightOn(std::uint64_t value, int divisions, std::uint32_t step) noexcept {
     const std::uint64_t q =
-        value * kPlotHeight / (static_cast<std::uint64_t>(divisions) * std::max<std::uint32_t>(step, 1));
+        value * kPlotHeight /
+        (static_cast<std::uint64_t>(divisions) * std::max<std::uint32_t>(step, 1));
     return static_cast<int>(std::min<std::uint64_t>(q, 100000));
 }
 
@@ -164,7 +165,8 @@ void layOutTitle(DailyGraphLayout& g, const PeriodTotals& t, const CalendarDate&
     }
 }
 
-void layOutDays(DailyGraphLayout& g, const PeriodTotals& t, const GraphSettings& settings) noexcept {
+void layOutDays(DailyGraphLayout& g, const PeriodTotals& t,
+                const GraphSettings& settings) noexcept {
     const DayType* types = g.accessMonthView ? t.calendar.accessDayType : t.calendar.dayType;
     int number = 1;
     int phase = 0;
@@ -247,15 +249,15 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
             static_cast<std::uint32_t>(i) * g.totalStep + (fixedFeesOnAxis ? fixedFees : 0);
         const std::uint32_t dailyValueAt = static_cast<std::uint32_t>(i) * g.dailyStep;
         if (settings.changeScale) {
-            placeNumber(g.leftLabels[i - 1], kLeftLabelX - s, y - kLabelRise, "%7lu",
-                        dailyValueAt, 7);
-            placeNumber(g.rightLabels[i - 1], kRightLabelX - s, y - kLabelRise, "%-7lu",
-                        totalValue, 7);
+            placeNumber(g.leftLabels[i - 1], kLeftLabelX - s, y - kLabelRise, "%7lu", dailyValueAt,
+                        7);
+            placeNumber(g.rightLabels[i - 1], kRightLabelX - s, y - kLabelRise, "%-7lu", totalValue,
+                        7);
         } else {
             placeNumber(g.leftLabels[i - 1], kLeftLabelX - s, y - kLabelRise, "%7lu", totalValue,
                         7);
-            placeNumber(g.rightLabels[i - 1], kRightLabelX, y - kLabelRise, "%-6lu",
-                        dailyValueAt, 6);
+            placeNumber(g.rightLabels[i - 1], kRightLabelX, y - kLabelRise, "%-6lu", dailyValueAt,
+                        6);
         }
     }
     g.fixedFeeLabelShown = fixedFeesOnAxis;
@@ -336,7 +338,8 @@ void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& font
         }
         if (g.fixedFeeLabelShown) drawText(surface, g.fixedFeeLabel);
         for (int i = 0; i < g.days; ++i) {
-            if (!g.dayIsHoliday[i]) line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
+            if (!g.dayIsHoliday[i])
+                line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
         }
         for (int i = 0; i < g.dayLabelCount; ++i) drawText(surface, g.dayLabels[i]);
 
@@ -386,8 +389,8 @@ void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& font
 int drawDailyGraph(HWND window, HDC surface, const PeriodTotals& totals,
                    const CalendarDate& periodStart, const FontSet& fonts,
                    std::uint32_t accessForecast) {
-    const DailyGraphLayout layout = layOutDailyGraph(
-        totals, periodStart, GraphSettings::from(state::settings), accessForecast);
+    const DailyGraphLayout layout =
+        layOutDailyGraph(totals, periodStart, GraphSettings::from(state::settings), accessForecast);
     paintDailyGraph(surface, layout, fonts);
     InvalidateRect(window, &kGraphInvalidRect, FALSE);
     return 1;

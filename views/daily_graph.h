@@ -32,12 +32,12 @@ struct PlacedText {
 
 struct DailyGraphLayout {
     ViewMode mode;
-    int shift;  // 6 when ChangeScale swaps the axes: the plot moves left
-    bool accessMonthView;  // access charges by calendar month: that month is shown
-    int days;   // of the period (or access month) shown
-    int shown;  // days with data so far
+    int shift;                // 6 when ChangeScale swaps the axes: the plot moves left
+    bool accessMonthView;     // access charges by calendar month: that month is shown
+    int days;                 // of the period (or access month) shown
+    int shown;                // days with data so far
     std::uint32_t projected;  // P: the total expected at the end, on the total axis
-    int divisions;  // N
+    int divisions;            // N
     std::uint32_t totalStep;
     std::uint32_t dailyStep;
     std::uint32_t largest;  // L: the largest daily value
@@ -54,14 +54,14 @@ struct DailyGraphLayout {
     bool fixedFeeLabelShown;  // the fixed fees at the base of the total axis
     PlacedText fixedFeeLabel;
 
-    int dayX[kDaySlots];  // the x of each day's line and bar
+    int dayX[kDaySlots];           // the x of each day's line and bar
     bool dayIsHoliday[kDaySlots];  // Sundays and holidays get the pink line
     int dayLabelCount;
     PlacedText dayLabels[kGraphMaxDayLabels];
 
     int barHeight[kDaySlots];  // 0: no bar; else from y 249 up to 250 - height
-    platform::POINT marker;  // where "*" is drawn
-    int runningTotalPoints;  // the start on the base line, then one point a shown day
+    platform::POINT marker;    // where "*" is drawn
+    int runningTotalPoints;    // the start on the base line, then one point a shown day
     platform::POINT runningTotal[kDaySlots + 1];
 
     PlacedText title;  // its text, centred in the title box when painted

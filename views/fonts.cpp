@@ -33,10 +33,9 @@ const FontRow kFontRows[] = {
 FontSet createFonts() {
     FontSet fonts{};
     for (const FontRow& row : kFontRows) {
-        fonts.*row.member =
-            CreateFont(row.height, 0, 0, 0, row.weight, 0, 0, 0, SHIFTJIS_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH,
-                       row.face->c_str());
+        fonts.*row.member = CreateFont(row.height, 0, 0, 0, row.weight, 0, 0, 0, SHIFTJIS_CHARSET,
+                                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                       DEFAULT_PITCH, row.face->c_str());
     }
     return fonts;
 }

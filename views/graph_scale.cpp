@@ -32,7 +32,7 @@ struct StepRow {
 
 struct DailyStepTable {
     int divisions;
-    std::span<const StepRow> small;  // largest values up to 10, as they are
+    std::span<const StepRow> small;   // largest values up to 10, as they are
     std::span<const StepRow> scaled;  // 10..99 after reduction; the last row takes the rest
 };
 
@@ -42,8 +42,8 @@ constexpr StepRow kSmall6[] = {{5, 1}, {10, 2}};
 constexpr StepRow kScaled4[] = {{11, 3},  {15, 4},  {19, 5},  {31, 8},
                                 {39, 10}, {59, 15}, {79, 20}, {99, 25}};
 constexpr StepRow kScaled5[] = {{14, 3}, {19, 4}, {24, 5}, {39, 8}, {49, 10}, {74, 15}, {99, 20}};
-constexpr StepRow kScaled6[] = {{11, 2},  {17, 3},  {23, 4},  {29, 5},
-                                {47, 8},  {59, 10}, {89, 15}, {99, 20}};
+constexpr StepRow kScaled6[] = {{11, 2}, {17, 3},  {23, 4},  {29, 5},
+                                {47, 8}, {59, 10}, {89, 15}, {99, 20}};
 
 constexpr DailyStepTable kDailySteps[] = {
     {4, kSmall4, kScaled4},

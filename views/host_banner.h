@@ -11,7 +11,7 @@ namespace nuvo {
 inline constexpr int kBannerTextCapacity = kHostNameLength + 2;
 
 struct HostBanner {
-    platform::COLORREF colour;  // of the hatching and the border
+    platform::COLORREF colour;           // of the hatching and the border
     char text[kBannerTextCapacity + 1];  // code page 932, NUL-terminated
 };
 

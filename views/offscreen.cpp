@@ -21,8 +21,8 @@ int createOffscreenBitmap(HWND window, HDC& surface, HBITMAP& bitmap) {
     bitmap = nullptr;
     HDC screen = GetDC(window);
     HDC memory = CreateCompatibleDC(screen);
-    HBITMAP picture = memory ? CreateCompatibleBitmap(screen, kClientWidth, kClientHeight)
-                             : nullptr;
+    HBITMAP picture =
+        memory ? CreateCompatibleBitmap(screen, kClientWidth, kClientHeight) : nullptr;
     // A bitmap that cannot be had is the same shortage as the context, and the window would
     // show nothing without it.
     if (!picture) {

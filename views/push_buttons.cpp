@@ -31,7 +31,8 @@ const ButtonRow kButtons[kPushButtonCount] = {
 }  // namespace
 
 int createPushButtons(HWND window, const FontSet& fonts) {
-    const bool largeFont = HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) > kLargeDialogFontHeight;
+    const bool largeFont =
+        HIWORD(static_cast<DWORD>(GetDialogBaseUnits())) > kLargeDialogFontHeight;
     for (const ButtonRow& row : kButtons) {
         HWND button = CreateWindow("BUTTON", row.text.view(),
                                    WS_CHILD | WS_VISIBLE | WS_GROUP | BS_PUSHBUTTON, row.x, row.y,

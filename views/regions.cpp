@@ -8,8 +8,7 @@ namespace nuvo {
 using namespace platform;
 
 void whiten(HDC surface, const RECT& area) {
-    PatBlt(surface, area.left, area.top, area.right - area.left, area.bottom - area.top,
-           WHITENESS);
+    PatBlt(surface, area.left, area.top, area.right - area.left, area.bottom - area.top, WHITENESS);
 }
 
 namespace {

@@ -17,7 +17,7 @@ namespace {
 
 // By DiscountService.
 const SjisText kServiceCaptions[kDiscountServiceCount] = {
-    SjisText(u8"(割引ｻｰﾋﾞｽ未使用)"),     SjisText(u8"テレワイズ 10 使用"),
+    SjisText(u8"(割引ｻｰﾋﾞｽ未使用)"),      SjisText(u8"テレワイズ 10 使用"),
     SjisText(u8"テレワイズ 15 使用"),     SjisText(u8"テレジョーズ 2000 使用"),
     SjisText(u8"テレジョーズ 3000 使用"), SjisText(u8"テレジョーズ 5000 使用"),
     SjisText(u8"テレジョーズ 8000 使用"), SjisText(u8"テレチョイス 10 使用"),

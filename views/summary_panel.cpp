@@ -4,12 +4,14 @@
 #include <cstring>
 #include <limits>
 
-#include "core/state.h"
+#include "core/calendar.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/paint.h"
+#include "tariffs/day_ratio.h"
 #include "tariffs/discount.h"
 #include "views/fonts.h"
 
@@ -65,16 +67,12 @@ struct Ratio {
 
 Ratio forecastRatio(const PeriodCalendar& calendar, const CalendarDate& periodStart,
                     const Settings& settings) {
-    std::int32_t n = calendar.periodDays;
-    std::int32_t d = calendar.shownDays;
-    if (settings.BillStart != 0 && settings.viewMode == ViewMode::AccessCharges &&
-        settings.StartDay != 1) {
-        n = calendar.accessMonthDays;
-        d = periodStart.isCurrent != 0 ? calendar.todayDay : calendar.accessMonthDays;
-    }
+    const bool accessMonthView = settings.viewMode == ViewMode::AccessCharges &&
+                                 accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
+    const DayRatio ratio = dayRatio(calendar, periodStart, accessMonthView);
     // A calendar without days cannot be scaled; the figures are then shown as they are.
-    if (n <= 0 || d <= 0) return {1, 1};
-    return {static_cast<std::uint64_t>(n), static_cast<std::uint64_t>(d)};
+    if (ratio.days <= 0 || ratio.shown <= 0) return {1, 1};
+    return {static_cast<std::uint64_t>(ratio.days), static_cast<std::uint64_t>(ratio.shown)};
 }
 
 // The formats print 32-bit values; wider intermediate results are held at the limit.
@@ -87,7 +85,7 @@ std::int32_t clampSigned(std::int64_t v) {
 }
 
 class Builder {
-public:
+  public:
     explicit Builder(SummaryPanelLayout& layout) : layout_(layout) {}
 
     void style(PanelFont font, COLORREF color) {
@@ -130,7 +128,8 @@ public:
         fit(t, kWideFieldBytes);
     }
     // A whole part and one tenths digit: the average and the share in percent.
-    void tenthsValue(int x, int y, std::uint32_t whole, std::uint32_t tenths, const SjisText& unit) {
+    void tenthsValue(int x, int y, std::uint32_t whole, std::uint32_t tenths,
+                     const SjisText& unit) {
         PanelText& t = add(x, y);
         platform::wsprintfN(t.bytes, "%6lu.%1lu%s", static_cast<platform::DWORD>(whole),
                             static_cast<platform::DWORD>(tenths), unit.c_str());
@@ -151,7 +150,7 @@ public:
         fit(t, kWideFieldBytes);
     }
 
-private:
+  private:
     static void fit(PanelText& t, int fieldBytes) {
         t.length = static_cast<std::int16_t>(fitPanelValue(t.bytes, t.x, fieldBytes));
     }
@@ -219,7 +218,8 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
         PanelText& t = b.add(kLabelX, 77);
         platform::wsprintfN(t.bytes, current ? kSubtotalFormat.c_str() : kTotalFormat.c_str(),
                             texts.noun.c_str());
-        t.length = static_cast<std::int16_t>(std::min<std::size_t>(kLabelBytes, std::strlen(t.bytes)));
+        t.length =
+            static_cast<std::int16_t>(std::min<std::size_t>(kLabelBytes, std::strlen(t.bytes)));
     }
     b.label(kLabelX, 97, kDailyAverage);
 
@@ -252,10 +252,18 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
     b.style(PanelFont::Mincho16Bold, kPanelBlack);
     std::uint32_t total = 0;
     switch (mode) {
-        case ViewMode::CallCharges: total = totals.chargeTotal; break;
-        case ViewMode::AccessCharges: total = totals.accessChargeTotal; break;
-        case ViewMode::ConnectTime: total = minutesOf(totals.secondsTotal); break;
-        case ViewMode::ConnectCount: total = totals.countTotal; break;
+        case ViewMode::CallCharges:
+            total = totals.chargeTotal;
+            break;
+        case ViewMode::AccessCharges:
+            total = totals.accessChargeTotal;
+            break;
+        case ViewMode::ConnectTime:
+            total = minutesOf(totals.secondsTotal);
+            break;
+        case ViewMode::ConnectCount:
+            total = totals.countTotal;
+            break;
     }
     b.unsignedValue(kValueX, 77, total, texts.unit);
     if (mode == ViewMode::ConnectTime) {
@@ -273,12 +281,16 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
     if (current) {
         switch (mode) {
             case ViewMode::CallCharges:
-                if (const std::uint64_t scaled = ratio.n * totals.chargeTotal / ratio.d; scaled != 0)
+                if (const std::uint64_t scaled = ratio.n * totals.chargeTotal / ratio.d;
+                    scaled != 0)
                     forecast = clampUnsigned((scaled - 1) / 10 * 10 + 10);  // up to ten yen
                 break;
-            case ViewMode::AccessCharges: forecast = accessForecast; break;
+            case ViewMode::AccessCharges:
+                forecast = accessForecast;
+                break;
             case ViewMode::ConnectTime:
-                if (const std::uint64_t scaled = ratio.n * totals.secondsTotal / ratio.d; scaled != 0)
+                if (const std::uint64_t scaled = ratio.n * totals.secondsTotal / ratio.d;
+                    scaled != 0)
                     forecast = clampUnsigned((scaled - 1) / 60 + 1);  // every begun minute
                 break;
             case ViewMode::ConnectCount:
@@ -311,9 +323,9 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
     if (current) {
         b.colour(kPanelRed);
         if (callCharges && withService) {
-            const std::int32_t forecastBalance = forecastServiceBalance(
-                service, totals, static_cast<std::uint32_t>(ratio.n),
-                static_cast<std::uint32_t>(ratio.d));
+            const std::int32_t forecastBalance =
+                forecastServiceBalance(service, totals, static_cast<std::uint32_t>(ratio.n),
+                                       static_cast<std::uint32_t>(ratio.d));
             b.signedValue(kValueX, 163, forecastBalance, texts.unit, true);
             b.signedValue(kValueX, 183, clampSigned(std::int64_t{forecast} + forecastBalance),
                           texts.unit, false);
@@ -327,9 +339,10 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
             b.signedValue(kValueX, 150, clampSigned(std::int64_t{totals.chargeTotal} + balance),
                           texts.unit, false);
         } else if (accessCharges) {
-            b.signedValue(kValueX, 150,
-                          clampSigned(std::int64_t{totals.fixedFeeTotal} + totals.accessChargeTotal),
-                          texts.unit, false);
+            b.signedValue(
+                kValueX, 150,
+                clampSigned(std::int64_t{totals.fixedFeeTotal} + totals.accessChargeTotal),
+                texts.unit, false);
         }
     }
     return layout;

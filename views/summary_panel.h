@@ -25,8 +25,8 @@ inline constexpr platform::COLORREF kPanelRed = platform::RGB(255, 0, 0);
 
 // Which member of the FontSet a text is drawn with.
 enum class PanelFont : std::uint8_t {
-    Gothic16,  // the heading
-    Gothic14,  // the labels
+    Gothic16,      // the heading
+    Gothic14,      // the labels
     Mincho16Bold,  // the values
 };
 

@@ -109,6 +109,22 @@ TEST_F(Registration, AutoRegistersThisAndEveryLaterHostAsLocalWithoutCharges) {
     EXPECT_EQ(stored(kHostSection, "NetType01"), "0");
 }
 
+TEST_F(Registration, InMemoryRegistrationCountsNewHostsWithoutAskingOrWriting) {
+    ScriptedDialog::reset({AskEachTime});
+    registrationMode = RegisterInMemory;
+    writeLog(line("FIRST", 3) + line("SECOND", 4) + line("FIRST", 5));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(ScriptedDialog::calls, 0);
+    EXPECT_EQ(registrationMode, RegisterInMemory);
+    ASSERT_EQ(state::hostTable.NumofNet, 2);
+    EXPECT_EQ(state::hostTable.hosts[1].distanceBand, 0);
+    EXPECT_EQ(state::hostTable.hosts[1].billingType, 0);
+    EXPECT_EQ(state::hostTable.hosts[1].selected, 1);
+    EXPECT_EQ(tally(0).countTotal, 2u);
+    EXPECT_EQ(tally(1).countTotal, 1u);
+    EXPECT_FALSE(fs::exists(folder_ / "config" / kSettingsFile));
+}
+
 TEST_F(Registration, SkipAllIgnoresEveryLaterNewHostWithoutAsking) {
     const int known = addHost("KNOWN");
     ScriptedDialog::reset({SkipAll});

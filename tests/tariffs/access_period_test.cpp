@@ -81,6 +81,8 @@ TEST(ComputeFixedFees, addsTheFeeOfEachGroupOnceForTheSelectedHosts) {
         {"a host that is not selected pays nothing", {}, {5}, april1996, 0},
         {"a selected host pays once even beside an unselected one", {16}, {21}, april1996, 1900},
         {"no hosts", {}, {}, april1996, 0},
+        // -1 must not match the empty second place of a group of one type.
+        {"a type outside 0..26 has no fee", {-1, 27, -32768, 32767}, {}, april1996, 0},
     };
     for (const FeeCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -15,7 +15,9 @@ namespace {
 using namespace platform;
 using testing::MainWindowTest;
 
-std::string sj(std::u8string_view text) { return HeadlessFrontEnd::sjis(text); }
+std::string sj(std::u8string_view text) {
+    return HeadlessFrontEnd::sjis(text);
+}
 
 // A period of `days` days of which `shown` have data, every seventh day (from index 6) a
 // Sunday, nothing counted yet.
@@ -91,7 +93,8 @@ TEST(DailyGraphLayout, moneyStepsAreAtLeastTenOtherStepsAsChosen) {
         EXPECT_EQ(charges.rightLabels[i].text(), std::string(expected[i] + 5) + "    ");
         EXPECT_EQ(charges.gridY[i], 250 - 35 * (i + 1));
     }
-    const DailyGraphLayout access = layOutDailyGraph(t, kPastMay, plain(ViewMode::AccessCharges), 0);
+    const DailyGraphLayout access =
+        layOutDailyGraph(t, kPastMay, plain(ViewMode::AccessCharges), 0);
     EXPECT_EQ(access.totalStep, 10u);
     EXPECT_EQ(access.dailyStep, 10u);
     const DailyGraphLayout calls = layOutDailyGraph(t, kPastMay, plain(ViewMode::ConnectCount), 0);
@@ -138,8 +141,8 @@ TEST(DailyGraphLayout, barHeightsAtTheEdgesOfTheDot) {
         std::uint32_t value;
         int height;
     };
-    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{57, 1}, Case{85, 1}, Case{86, 2},
-                         Case{4900, 170}}) {
+    for (const Case c :
+         {Case{0, 0}, Case{1, 1}, Case{57, 1}, Case{85, 1}, Case{86, 2}, Case{4900, 170}}) {
         PeriodTotals t = period(31, 31);
         t.accessChargeByDay[5] = c.value;
         t.maxAccessChargeByDay = 4900;
@@ -187,7 +190,8 @@ TEST(DailyGraphLayout, aRunningTotalAboveTheForecastRisesAboveTheGrid) {
     t.accessChargeByDay[0] = 900;
     t.accessChargeTotal = 900;
     t.maxAccessChargeByDay = 900;
-    const DailyGraphLayout g = layOutDailyGraph(t, kCurrentMay, plain(ViewMode::AccessCharges), 100);
+    const DailyGraphLayout g =
+        layOutDailyGraph(t, kCurrentMay, plain(ViewMode::AccessCharges), 100);
     EXPECT_EQ(g.projected, 100u);  // the forecast given, even below the charges so far
     EXPECT_EQ(g.marker.y, 250 - 175 - 5);
     EXPECT_LT(g.runningTotal[1].y, 75);  // not held to the top grid line
@@ -203,10 +207,10 @@ std::vector<std::string> dayLabelTexts(const DailyGraphLayout& g) {
 }
 
 TEST(DailyGraphLayout, dayNumbersFromTheFirstEveryFifthDay) {
-    const DailyGraphLayout g = layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
-    EXPECT_EQ(dayLabelTexts(g),
-              (std::vector<std::string>{"1", "6", "11", "16", "21", "26", "31"}));
-    EXPECT_EQ(g.dayLabels[0].x, 58);  // one digit centred on x 61
+    const DailyGraphLayout g =
+        layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
+    EXPECT_EQ(dayLabelTexts(g), (std::vector<std::string>{"1", "6", "11", "16", "21", "26", "31"}));
+    EXPECT_EQ(g.dayLabels[0].x, 58);       // one digit centred on x 61
     EXPECT_EQ(g.dayLabels[2].x, 55 + 80);  // two digits centred on x 141
     EXPECT_EQ(g.dayLabels[2].y, 254);
     EXPECT_EQ(g.dayX[0], 61);
@@ -229,7 +233,8 @@ TEST(DailyGraphLayout, aPeriodFromThe25thLabelsTheFirstOfTheNextMonth) {
 }
 
 TEST(DailyGraphLayout, sundaysAndHolidaysAreMarkedForTheirOwnLine) {
-    const DailyGraphLayout g = layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
+    const DailyGraphLayout g =
+        layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
     EXPECT_FALSE(g.dayIsHoliday[5]);
     EXPECT_TRUE(g.dayIsHoliday[6]);
     EXPECT_TRUE(g.dayIsHoliday[13]);
@@ -424,8 +429,8 @@ TEST_F(DailyGraphPaintTest, leavesNoObjectSelectedOrUndeletedAndInvalidatesTheGr
 
 TEST_F(DailyGraphPaintTest, pixelsOfGridDayLinesBarsFrameAndTitleBox) {
     drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 0);
-    const DailyGraphLayout g = layOutDailyGraph(totals, kCurrentMay,
-                                                GraphSettings::from(state::settings), 0);
+    const DailyGraphLayout g =
+        layOutDailyGraph(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
     // Dotted cyan grid lines, every other pixel, between the day lines.
     const int y = g.gridY[0];
     EXPECT_GE(count(63, 68, y, y + 1, kCyan), 2);
@@ -466,8 +471,8 @@ TEST_F(DailyGraphPaintTest, pixelsOfGridDayLinesBarsFrameAndTitleBox) {
 
 TEST_F(DailyGraphPaintTest, theMarkerAndTheRunningTotalAreInTheModeColour) {
     drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 0);
-    const DailyGraphLayout g = layOutDailyGraph(totals, kCurrentMay,
-                                                GraphSettings::from(state::settings), 0);
+    const DailyGraphLayout g =
+        layOutDailyGraph(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
     // "*" in a 6 x 12 cell at the marker, drawn transparent over the grid.
     EXPECT_GT(count(g.marker.x, g.marker.x + 6, g.marker.y, g.marker.y + 12, kRed), 3);
     EXPECT_EQ(count(g.marker.x, g.marker.x + 6, g.marker.y, g.marker.y + 12, kBlack), 0);

@@ -24,7 +24,9 @@ using testing::MainWindowTest;
 constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 
-std::string sj(std::u8string_view text) { return HeadlessFrontEnd::sjis(text); }
+std::string sj(std::u8string_view text) {
+    return HeadlessFrontEnd::sjis(text);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Off-screen bitmap and fonts
@@ -101,14 +103,10 @@ struct ButtonExpectation {
 };
 
 constexpr ButtonExpectation kExpectedButtons[] = {
-    {225, u8"通話料金", {24, 291, 100, 321}},
-    {226, u8"課金情報", {103, 291, 179, 321}},
-    {227, u8"接続時間", {182, 291, 258, 321}},
-    {228, u8"接続回数", {261, 291, 337, 321}},
-    {220, u8"前月 <<", {351, 256, 434, 286}},
-    {221, u8">> 次月", {437, 256, 520, 286}},
-    {222, u8"集計ﾎｽﾄの選択...", {351, 15, 520, 40}},
-    {223, u8"ﾎｽﾄ別詳細...", {351, 291, 520, 321}},
+    {225, u8"通話料金", {24, 291, 100, 321}},        {226, u8"課金情報", {103, 291, 179, 321}},
+    {227, u8"接続時間", {182, 291, 258, 321}},       {228, u8"接続回数", {261, 291, 337, 321}},
+    {220, u8"前月 <<", {351, 256, 434, 286}},        {221, u8">> 次月", {437, 256, 520, 286}},
+    {222, u8"集計ﾎｽﾄの選択...", {351, 15, 520, 40}}, {223, u8"ﾎｽﾄ別詳細...", {351, 291, 520, 321}},
 };
 
 TEST_F(PushButtonTest, theEightButtonsAreVisibleChildrenWithTheirIdsTextsAndPlaces) {
@@ -158,15 +156,14 @@ TEST_F(PushButtonTest, onlyADialogFontTallerThan18PixelsGivesTheButtonsTheButton
     for (const int height : {18, 19}) {
         SCOPED_TRACE(height);
         setDialogBaseUnits(8, height);
-        HWND parent = CreateWindow("NuvoViewsTest", "", WS_POPUP, 0, 0, kClientWidth,
-                                   kClientHeight, nullptr, nullptr, nullptr, nullptr);
+        HWND parent = CreateWindow("NuvoViewsTest", "", WS_POPUP, 0, 0, kClientWidth, kClientHeight,
+                                   nullptr, nullptr, nullptr, nullptr);
         createPushButtons(parent, fonts);
         input::pumpPostedMessages();  // the font is posted
         const std::vector<HWND>& children = model::window(parent)->children;
         ASSERT_EQ(children.size(), 8u);
         for (HWND button : children) {
-            const HFONT font =
-                reinterpret_cast<HFONT>(SendMessage(button, WM_GETFONT, 0, 0));
+            const HFONT font = reinterpret_cast<HFONT>(SendMessage(button, WM_GETFONT, 0, 0));
             EXPECT_EQ(font, height > 18 ? fonts.buttonFont : nullptr);
         }
         DestroyWindow(parent);

@@ -52,7 +52,7 @@ PeriodTotals periodTotals(bool current) {
     t.fixedFeeTotal = 200;
     t.secondsTotal = 12345;  // 206 minutes
     t.countTotal = 47;
-    t.nonLocalCharge = 3000;  // テレワイズ 10: 550 - 300 = +250
+    t.nonLocalCharge = 3000;   // テレワイズ 10: 550 - 300 = +250
     t.nonLocalSeconds = 4000;  // 67 minutes
     t.nonLocalCount = 12;
     return t;
@@ -256,9 +256,8 @@ TEST(SummaryPanel, DrawsEachHeadingWithoutItsLastAsteriskAndEachTextWithTheListe
     for (ViewMode mode : {ViewMode::CallCharges, ViewMode::AccessCharges, ViewMode::ConnectTime,
                           ViewMode::ConnectCount}) {
         for (bool current : {true, false}) {
-            const SummaryPanelLayout layout =
-                layOutSummaryPanel(periodTotals(current), periodStart(current),
-                                   settingsFor(mode, 1), kAccessForecast);
+            const SummaryPanelLayout layout = layOutSummaryPanel(
+                periodTotals(current), periodStart(current), settingsFor(mode, 1), kAccessForecast);
             ASSERT_GE(layout.count, 1);
             EXPECT_EQ(layout.texts[0].length, 18);
             EXPECT_EQ(std::string(layout.texts[0].bytes).size(), 19u);  // one asterisk more
@@ -278,8 +277,8 @@ TEST(SummaryPanel, DrawsEachHeadingWithoutItsLastAsteriskAndEachTextWithTheListe
 TEST(SummaryPanel, PastTeleWiseBillAddsThePositiveBalance) {
     PeriodTotals t = periodTotals(false);
     t.chargeTotal = 5000;
-    const Lines lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                                    settingsFor(ViewMode::CallCharges, 1), 0));
+    const Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
     EXPECT_EQ(lines[5], "(418,77) black m16b '    5000円 '");
     EXPECT_EQ(lines[7], "(418,130) green m16b '    +250円 '");
     EXPECT_EQ(lines[8], "(418,150) green m16b '    5250円 '");
@@ -299,8 +298,8 @@ TEST(SummaryPanel, ANegativeBalanceKeepsItsMinusAndAZeroBalanceHasNoSign) {
     for (const Row& row : rows) {
         PeriodTotals t = periodTotals(false);
         t.nonLocalCharge = row.nonLocalCharge;
-        const Lines lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                                        settingsFor(ViewMode::CallCharges, 1), 0));
+        const Lines lines = describe(
+            layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
         EXPECT_EQ(lines[7], row.balance);
         EXPECT_EQ(lines[8], row.bill);
     }
@@ -329,8 +328,8 @@ TEST(SummaryPanel, ConnectTimeWithoutCallsShowsZeroesEverywhere) {
 TEST(SummaryPanel, ConnectCountNeverShowsMoreCoveredCallsThanThereAre) {
     PeriodTotals t = periodTotals(false);
     t.nonLocalCount = 60;  // more than the 47 calls counted
-    const Lines lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                                    settingsFor(ViewMode::ConnectCount, 1), 0));
+    const Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::ConnectCount, 1), 0));
     EXPECT_EQ(lines[6], "(445,130) green m16b '   47回 '");
     EXPECT_EQ(lines[7], "(418,150) green m16b '   100.0％ '");
 }
@@ -339,8 +338,8 @@ TEST(SummaryPanel, AccessForecastIsShownEvenWithoutChargesAndTheBillAddsTheFixed
     PeriodTotals t = periodTotals(true);
     t.accessChargeTotal = 0;
     t.fixedFeeTotal = 1800;
-    const Lines lines = describe(layOutSummaryPanel(t, periodStart(true),
-                                                    settingsFor(ViewMode::AccessCharges, 0), 350));
+    const Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::AccessCharges, 0), 350));
     EXPECT_EQ(lines[6], "(418,77) black m16b '       0円 '");
     EXPECT_EQ(lines[8], "(418,117) red m16b '     350円 '");
     EXPECT_EQ(lines[9], "(418,143) green m16b '   +1800円 '");
@@ -350,8 +349,8 @@ TEST(SummaryPanel, AccessForecastIsShownEvenWithoutChargesAndTheBillAddsTheFixed
 TEST(SummaryPanel, NoFixedFeeIsShownAsZeroWithoutSign) {
     PeriodTotals t = periodTotals(false);
     t.fixedFeeTotal = 0;
-    const Lines lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                                    settingsFor(ViewMode::AccessCharges, 0), 0));
+    const Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::AccessCharges, 0), 0));
     EXPECT_EQ(lines[7], "(418,130) green m16b '       0円 '");
 }
 
@@ -373,7 +372,7 @@ TEST(SummaryPanel, AccessMonthRatioAppliesToTheAccessModeOnly) {
     s.viewMode = ViewMode::CallCharges;
     lines = describe(layOutSummaryPanel(t, periodStart(true), s, 0));
     EXPECT_EQ(lines[5], "(418,97) black m16b '    62.5円 '");  // 1000 over 16 days
-    EXPECT_EQ(lines[6], "(418,117) red m16b '    1880円 '");  // 30 x 1000 / 16 = 1875
+    EXPECT_EQ(lines[6], "(418,117) red m16b '    1880円 '");   // 30 x 1000 / 16 = 1875
 
     // A past period is scaled over the whole access month.
     s.viewMode = ViewMode::AccessCharges;
@@ -386,11 +385,24 @@ TEST(SummaryPanel, ForecastServiceBalanceScalesOverThePeriod) {
     PeriodTotals t = periodTotals(true);
     t.calendar.periodDays = 30;
     t.discountTargetLateNightCharge = 1000;
-    const Lines lines = describe(layOutSummaryPanel(t, periodStart(true),
-                                                    settingsFor(ViewMode::CallCharges, 9), 0));
+    const Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::CallCharges, 9), 0));
     EXPECT_EQ(lines[10], "(418,143) green m16b '    +800円 '");
     EXPECT_EQ(lines[11], "(418,163) red m16b '   -1200円 '");
     EXPECT_EQ(lines[12], "(418,183) red m16b '    2510円 '");  // 3710 - 1200
+}
+
+TEST(SummaryPanel, TheTenthsDigitOfAnAverageIsTruncatedNotRounded) {
+    PeriodTotals t = periodTotals(true);
+    t.calendar.shownDays = 3;
+    t.chargeTotal = 2000;      // 666.67 a day
+    t.secondsTotal = 3 * 119;  // 119 s a day: 1.98 minutes
+    Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::CallCharges, 0), 0));
+    EXPECT_EQ(lines[5], "(418,97) black m16b '   666.6円 '");
+    lines = describe(
+        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::ConnectTime, 0), 0));
+    EXPECT_EQ(lines[5], "(418,97) black m16b '     1.9分 '");
 }
 
 // Values wider than their fields are not expected; they are shown whole as far as the panel
@@ -401,23 +413,23 @@ TEST(SummaryPanel, WideValuesKeepTheirDigitsAndStayInsideThePanel) {
     t.chargeTotal = 123456789;
     t.secondsTotal = 60u * 1234567;
     t.nonLocalSeconds = 60u * 1234567;
-    Lines lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                              settingsFor(ViewMode::CallCharges, 0), 0));
+    Lines lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
     EXPECT_EQ(lines[3], "(418,77) black m16b '123456789円'");  // 11 bytes, blank dropped
     t.chargeTotal = 4294967295u;
-    lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                        settingsFor(ViewMode::CallCharges, 0), 0));
+    lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
     EXPECT_EQ(lines[3], "(418,77) black m16b '4294967295円'");  // 12 bytes end at x 514
-    EXPECT_EQ(lines[4], "(418,97) black m16b '138547332.0'");  // 13 bytes: the unit is cut
+    EXPECT_EQ(lines[4], "(418,97) black m16b '138547332.0'");   // 13 bytes: the unit is cut
 
-    lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                        settingsFor(ViewMode::ConnectTime, 1), 0));
+    lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::ConnectTime, 1), 0));
     EXPECT_EQ(lines[6], "(445,130) green m16b '1234567分'");  // 9 bytes end at x 517
 
     // A balance of -1999998200 yen: 13 bytes with the unit; the digits fit, the unit does not.
     t.discountTargetLateNightCharge = 2000000000u;
-    lines = describe(layOutSummaryPanel(t, periodStart(false),
-                                        settingsFor(ViewMode::CallCharges, 9), 0));
+    lines = describe(
+        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 9), 0));
     EXPECT_EQ(lines[7], "(418,130) green m16b '-1999998200'");
 
     for (int i = 0; i < 2; ++i) {
@@ -425,9 +437,8 @@ TEST(SummaryPanel, WideValuesKeepTheirDigitsAndStayInsideThePanel) {
             t, periodStart(i == 0), settingsFor(ViewMode::CallCharges, 9), 4294967295u);
         for (int k = 0; k < layout.count; ++k) {
             const PanelText& text = layout.texts[k];
-            const int cell = text.font == PanelFont::Mincho16Bold || text.font == PanelFont::Gothic16
-                                 ? 8
-                                 : 7;
+            const int cell =
+                text.font == PanelFont::Mincho16Bold || text.font == PanelFont::Gothic16 ? 8 : 7;
             EXPECT_LE(text.x + cell * text.length, kSummaryRect.right) << describe(text);
         }
     }
@@ -466,7 +477,9 @@ TEST(PanelValue, AWideTextIsCutAtThePanelEdgeNeverInsideADoubleByteCharacter) {
 
 using SummaryPanelPainting = testing::MainWindowTest;
 
-int heightOf(PanelFont font) { return font == PanelFont::Gothic14 ? 14 : 16; }
+int heightOf(PanelFont font) {
+    return font == PanelFont::Gothic14 ? 14 : 16;
+}
 
 // Everything drawn is what the layout says, in its colours and fonts, and the surface is left
 // as it was found.
@@ -484,8 +497,8 @@ TEST_F(SummaryPanelPainting, drawsEveryTextOfTheLayoutAndRestoresTheSurface) {
         recorded.texts.clear();
         state::settings = settingsFor(c.mode, c.service);
         const PeriodTotals totals = periodTotals(c.current);
-        const SummaryPanelLayout layout = layOutSummaryPanel(
-            totals, periodStart(c.current), state::settings, kAccessForecast);
+        const SummaryPanelLayout layout =
+            layOutSummaryPanel(totals, periodStart(c.current), state::settings, kAccessForecast);
         const Selection before = selection();
         EXPECT_EQ(drawSummaryPanel(window, surface, totals, periodStart(c.current), fonts,
                                    kAccessForecast),

@@ -1,0 +1,36 @@
+// The output files of a report, written so that none is ever left half-written: each goes to
+// a temporary file beside its target first, and all are renamed into place only when every
+// one of them was written in full.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace nuvo::report {
+
+class OutputFiles {
+  public:
+    OutputFiles() = default;
+    OutputFiles(const OutputFiles&) = delete;
+    OutputFiles& operator=(const OutputFiles&) = delete;
+    ~OutputFiles();  // removes whatever temporary file is still there
+
+    // Writes `bytes` to a temporary file for `path`. 1, or 0 with the reason in `error`.
+    int stage(const std::string& path, const std::string& bytes, std::string& error);
+
+    // A temporary file for `path` to be filled by someone else (the PNG writer), or empty with
+    // the reason in `error`.
+    std::string stagePath(const std::string& path, std::string& error);
+
+    // Renames every staged file into place. 1, or 0 with the reason in `error`.
+    int commit(std::string& error);
+
+  private:
+    struct Staged {
+        std::string temporary;
+        std::string target;
+    };
+    std::vector<Staged> staged_;
+};
+
+}  // namespace nuvo::report

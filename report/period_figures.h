@@ -1,0 +1,62 @@
+// The figures of one period as the program's recalculation leaves them, gathered for the
+// outputs of a report: the settings as loaded, the register, the tallies, the totals, the
+// reader's flags and the forecasts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/records.h"
+#include "report/report_error.h"
+#include "report/report_options.h"
+#include "settings/settings.h"
+
+namespace nuvo::report {
+
+struct PeriodFigures {
+    Settings settings;
+    HostTable hosts;
+    int registeredHosts;  // NumofNet of the settings; slots above are new hosts counted
+    HostTally tallies[kHostCapacity];
+    CalendarDate today;
+    CalendarDate periodStart;
+    int monthOffset;  // 0 the current period, -1 the one before, ...
+    PeriodTotals totals;
+    AggregatedHost aggregatedHost;
+    std::uint32_t accessForecast;  // yen, fixed fees not included
+    std::uint32_t linesRead;
+    std::int16_t noOlderData;
+    std::string logPath;  // native
+    bool backupRead;
+    std::string settingsPath;  // native; the file need not exist
+    bool settingsFound;
+};
+
+// Loads the settings without writing, sets up the period the options ask for, reads the log
+// and sums the totals, with no window and no dialog. Returns 1, or 0 with `failure` set.
+int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure);
+
+// Whether access charges are counted by calendar month apart from the period.
+bool accessMonthSeparate(const PeriodFigures& figures) noexcept;
+
+}  // namespace nuvo::report
+
+#include <vector>
+
+#include "report/report_text.h"
+
+namespace nuvo::report {
+
+// A day of the report: a day of the period, of the separate access month, or both.
+struct ReportDay {
+    Date date;
+    int periodIndex;  // day index of the period, -1 when the day is not in it
+    int accessIndex;  // index of accessChargeByDay, -1 when no access charge is booked there
+    DayType type;
+};
+
+// The days of the period in order and, when access charges are counted by calendar month,
+// the days of that month merged in by date.
+std::vector<ReportDay> reportDays(const PeriodFigures& figures);
+
+}  // namespace nuvo::report

@@ -1,0 +1,245 @@
+#include "shell/commands.h"
+
+#include <cstring>
+
+#include "core/calendar.h"
+#include "core/help_file.h"
+#include "core/log_reader.h"
+#include "core/state.h"
+#include "dialogs/message_boxes.h"
+#include "platform/sjis.h"
+#include "platform/ui/user.h"
+#include "shell/navigation.h"
+#include "shell/recalculate.h"
+#include "shell/resources.h"
+#include "views/mode_lamps.h"
+#include "views/push_buttons.h"
+#include "views/regions.h"
+
+namespace nuvo {
+
+using namespace platform;
+
+namespace {
+
+const SjisText kPassFailed(u8"集計結果表示の際にエラーが発生しました。\nNUVO を終了します。");
+const SjisText kBackToCurrent(u8"今月の表示に戻って再計算します。");
+
+HWND button(const ShellState& shell, int id) {
+    return GetDlgItem(shell.main, id);
+}
+
+void setItem(const ShellState& shell, UINT id, UINT flags) {
+    EnableMenuItem(shell.menu, id, MF_BYCOMMAND | flags);
+}
+
+void previousPeriod(ShellState& shell) {
+    showBusy();
+    if (++shell.MonthOffset == 1) {
+        EnableWindow(button(shell, kButtonNextPeriod), TRUE);
+        setItem(shell, IDM_NEXT_PERIOD, MF_ENABLED);
+        setItem(shell, IDM_CURRENT_PERIOD, MF_ENABLED);
+    }
+    shell.periodStart.isCurrent = 0;
+    monthBack(shell.periodStart.year, shell.periodStart.month);
+    if (state::settings.BillStart) {
+        monthBack(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
+    }
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    // This command only ever closes the way back; 次月 and 今月 open it again.
+    if (!olderPeriodReachable(shell.periodStart, noOlderData != 0)) {
+        EnableWindow(button(shell, kButtonPreviousPeriod), FALSE);
+        setItem(shell, IDM_PREVIOUS_PERIOD, MF_GRAYED);
+    }
+    UpdateWindow(shell.main);
+}
+
+void nextPeriod(ShellState& shell) {
+    showBusy();
+    if (--shell.MonthOffset == 0) {
+        backToCurrentPeriod(shell);
+    } else {
+        monthForward(shell.periodStart.year, shell.periodStart.month);
+    }
+    if (state::settings.BillStart) {
+        monthForward(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
+    }
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    if (olderPeriodReachable(shell.periodStart, noOlderData != 0)) {
+        EnableWindow(button(shell, kButtonPreviousPeriod), TRUE);
+        setItem(shell, IDM_PREVIOUS_PERIOD, MF_ENABLED);
+    }
+    UpdateWindow(shell.main);
+}
+
+void currentPeriod(ShellState& shell) {
+    showBusy();
+    shell.MonthOffset = 0;
+    backToCurrentPeriod(shell);
+    accessMonthFromToday(shell);
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
+}
+
+void viewMode(ShellState& shell, ViewMode mode) {
+    Settings& settings = state::settings;
+    if (mode == settings.viewMode) return;
+    showBusy();
+    CheckMenuItem(shell.menu, IDM_CALL_CHARGES + static_cast<UINT>(settings.viewMode),
+                  MF_BYCOMMAND | MF_UNCHECKED);
+    settings.viewMode = mode;
+    CheckMenuItem(shell.menu, IDM_CALL_CHARGES + static_cast<UINT>(mode),
+                  MF_BYCOMMAND | MF_CHECKED);
+    drawModeLamps(shell.main, shell.surface, mode);
+    clearGraphArea(shell.main, shell.surface);
+    if (!redrawFigures(shell)) return;
+    UpdateWindow(shell.main);
+}
+
+void help(const ShellState& shell, UINT id) {
+    switch (id) {
+        case IDM_HELP_CONTENTS:
+            WinHelp(shell.main, HelpFilePath, HELP_CONTENTS, DWORD{0});
+            break;
+        case IDM_HELP_SEARCH:
+            // Opens the keyword search with nothing typed.
+            WinHelp(shell.main, HelpFilePath, HELP_PARTIALKEY, std::string_view(""));
+            break;
+        default:
+            WinHelp(shell.main, "winhelp.hlp", HELP_HELPONHELP, DWORD{0});
+            break;
+    }
+}
+
+bool isPushButton(UINT id) {
+    return id >= kButtonPreviousPeriod && id <= kButtonConnectCount && id != 224;
+}
+
+}  // namespace
+
+void showBusy() {
+    SetCursor(LoadCursor(nullptr, IDC_WAIT));
+}
+
+void showArrow() {
+    SetCursor(LoadCursor(nullptr, IDC_ARROW));
+}
+
+void fatalStop(ShellState& shell) {
+    ShowError(shell.main, kPassFailed.view());
+    DestroyWindow(shell.main);
+}
+
+void returnNotice(ShellState& shell) {
+    if (shell.MonthOffset == 0) return;
+    messageBoxWithSound(shell.main, kBackToCurrent.view(), "NUVO", MB_OK | MB_ICONASTERISK);
+    shell.MonthOffset = 0;
+}
+
+void backToCurrentPeriod(ShellState& shell) {
+    EnableWindow(button(shell, kButtonNextPeriod), FALSE);
+    setItem(shell, IDM_NEXT_PERIOD, MF_GRAYED);
+    setItem(shell, IDM_CURRENT_PERIOD, MF_GRAYED);
+    periodStartFor(shell.today, state::settings.StartDay, shell.periodStart);
+}
+
+void accessMonthFromToday(ShellState& shell) {
+    if (!state::settings.BillStart) return;
+    shell.totals.calendar.accessYear = shell.today.year;
+    shell.totals.calendar.accessMonth = shell.today.month;
+}
+
+bool recalculateShown(ShellState& shell) {
+    const int ok =
+        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return false;
+    }
+    return true;
+}
+
+void previousPeriodStateFull(ShellState& shell) {
+    const bool none = noOlderData != 0;
+    EnableWindow(button(shell, kButtonPreviousPeriod), none ? FALSE : TRUE);
+    setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : MF_ENABLED);
+}
+
+bool redrawFigures(ShellState& shell) {
+    const int ok = redrawFromTotals(shell.main, shell.surface, shell.periodStart, shell.totals,
+                                    shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return false;
+    }
+    return true;
+}
+
+bool runCommand(ShellState& shell, UINT id) {
+    if (isPushButton(id)) {
+        // Give the keyboard back, so that the shortcuts work after a click.
+        SetFocus(shell.main);
+        id -= kButtonCommandOffset;
+    }
+    switch (id) {
+        case IDM_LOG_PATH:
+            logPathCommand(shell);
+            return true;
+        case IDM_EXIT:
+            DestroyWindow(shell.main);
+            return true;
+        case IDM_PREVIOUS_PERIOD:
+            previousPeriod(shell);
+            return true;
+        case IDM_NEXT_PERIOD:
+            nextPeriod(shell);
+            return true;
+        case IDM_CURRENT_PERIOD:
+            currentPeriod(shell);
+            return true;
+        case IDM_CALL_CHARGES:
+        case IDM_ACCESS_CHARGES:
+        case IDM_CONNECT_TIME:
+        case IDM_CONNECT_COUNT:
+            viewMode(shell, static_cast<ViewMode>(id - IDM_CALL_CHARGES));
+            return true;
+        case IDM_HELP_CONTENTS:
+        case IDM_HELP_SEARCH:
+        case IDM_HELP_ON_HELP:
+            help(shell, id);
+            return true;
+        case IDM_HOST_SELECTION:
+            hostSelectionCommand(shell);
+            return true;
+        case IDM_HOST_DETAIL:
+            hostDetailCommand(shell);
+            return true;
+        case IDM_ENVIRONMENT:
+            environmentCommand(shell);
+            return true;
+        case IDM_HOST_SETTINGS:
+            hostSettingsCommand(shell);
+            return true;
+        case IDM_DISCOUNT_SERVICE:
+            discountServiceCommand(shell);
+            return true;
+        case IDM_ABOUT:
+            aboutCommand(shell);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void doubleClick(ShellState& shell, int x, int y) {
+    if (insideArea(kPreviousButtonArea, x, y)) return;
+    if (shell.MonthOffset != 0) SendMessage(shell.main, WM_COMMAND, IDM_CURRENT_PERIOD, 0);
+}
+
+}  // namespace nuvo

@@ -1,0 +1,47 @@
+// Everything the user can ask of the main window: the menu commands, the shortcuts that give
+// them, the push buttons, and a double-click on the window; with the shared sequences that the
+// commands use (busy cursor, fatal stop, return notice, back to the current period).
+#pragma once
+
+#include "platform/types.h"
+#include "shell/shell_state.h"
+
+namespace nuvo {
+
+// Runs the command of a WM_COMMAND (a menu item, a shortcut or a push button, whose ID is the
+// menu command's plus 100). False for an ID that is no command of the main window.
+bool runCommand(ShellState& shell, platform::UINT id);
+
+// A left-button double-click at a client point: back to the current period, unless the point
+// lies on the 前月 button or the current period is shown already.
+void doubleClick(ShellState& shell, int x, int y);
+
+// The shared sequences.
+void showBusy();
+void showArrow();
+// The error box, then the main window is destroyed; the caller returns at once and touches no
+// shell state any more.
+void fatalStop(ShellState& shell);
+// With a past period shown: the notice that the current period comes back; MonthOffset 0.
+void returnNotice(ShellState& shell);
+void backToCurrentPeriod(ShellState& shell);
+void accessMonthFromToday(ShellState& shell);
+// The recalculation pass with the arrow after it; false after a fatal stop.
+bool recalculateShown(ShellState& shell);
+// 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
+// normally, not greyed).
+void previousPeriodStateFull(ShellState& shell);
+// The graph and then the summary panel from the current totals, without reading the log;
+// false after a fatal stop.
+bool redrawFigures(ShellState& shell);
+
+// The dialog commands.
+void logPathCommand(ShellState& shell);
+void hostSelectionCommand(ShellState& shell);
+void hostDetailCommand(ShellState& shell);
+void environmentCommand(ShellState& shell);
+void hostSettingsCommand(ShellState& shell);
+void discountServiceCommand(ShellState& shell);
+void aboutCommand(ShellState& shell);
+
+}  // namespace nuvo

@@ -1,0 +1,207 @@
+// The commands that open a dialog and act on what it changed: saving, going back to the
+// current period and redrawing.
+#include <algorithm>
+#include <cstring>
+
+#include "core/log_reader.h"
+#include "core/state.h"
+#include "dialogs/message_boxes.h"
+#include "platform/file.h"
+#include "platform/sjis.h"
+#include "platform/strings.h"
+#include "platform/ui/user.h"
+#include "settings/settings.h"
+#include "shell/commands.h"
+#include "core/totals.h"
+#include "dialogs/about_dialog.h"
+#include "dialogs/discount_service_dialog.h"
+#include "dialogs/environment_dialog.h"
+#include "dialogs/host_selection_dialog.h"
+#include "dialogs/host_settings_dialog.h"
+#include "dialogs/log_path_dialog.h"
+#include "dialogs/ranking_dialog.h"
+#include "shell/recalculate.h"
+#include "shell/resources.h"
+#include "views/host_banner.h"
+#include "views/push_buttons.h"
+#include "views/service_caption.h"
+#include "views/regions.h"
+
+namespace nuvo {
+
+using namespace platform;
+
+namespace {
+
+const SjisText kLogPathPrompt(u8"集計する通話履歴ファイルのパス名を指定して下さい。");
+const SjisText kBadPath(u8"パス名が不正です。\nもう一度指定しなおして下さい。");
+const SjisText kSaveFailed(u8"環境の保存に失敗しました。");
+
+// The discount services from this one on apply only to designated target hosts.
+constexpr std::int16_t kFirstTargetService = 7;
+
+// The target sums of the totals pass, redone for new target flags without reading the log.
+void resumDiscountTargets(PeriodTotals& totals) {
+    totals.discountTargetCharge = 0;
+    totals.discountTargetLateNightCharge = 0;
+    totals.discountTargetSeconds = 0;
+    totals.discountTargetLateNightSeconds = 0;
+    totals.discountTargetCount = 0;
+    totals.discountTargetLateNightCount = 0;
+    const HostTable& table = state::hostTable;
+    const int slots = std::min<int>(table.NumofNet, kHostCapacity);
+    for (int slot = 0; slot < slots; ++slot) {
+        const HostEntry& host = table.hosts[slot];
+        if (!host.selected || !host.discountTarget) continue;
+        const HostTally& tally = state::hostTallies[slot];
+        totals.discountTargetCharge += tally.chargeTotal;
+        totals.discountTargetLateNightCharge += tally.lateNightCharge;
+        totals.discountTargetSeconds += tally.secondsTotal;
+        totals.discountTargetLateNightSeconds += tally.lateNightSeconds;
+        totals.discountTargetCount = static_cast<std::uint16_t>(totals.discountTargetCount +
+                                                                tally.countTotal);
+        totals.discountTargetLateNightCount = static_cast<std::uint16_t>(
+            totals.discountTargetLateNightCount + tally.lateNightCount);
+    }
+}
+
+bool opensForReading(const char* path) {
+    HFILE file = _lopen(path, OF_READ);
+    if (file == HFILE_ERROR) return false;
+    _lclose(file);
+    return true;
+}
+
+}  // namespace
+
+void logPathCommand(ShellState& shell) {
+    Settings& settings = state::settings;
+    char old[sizeof settings.PhoneTxt];
+    std::memcpy(old, settings.PhoneTxt, sizeof old);
+    // The dialog shows a rejected path again, so the user can correct it.
+    char path[sizeof settings.PhoneTxt];
+    std::memcpy(path, settings.PhoneTxt, sizeof path);
+    for (;;) {
+        const int button = askForLogPath(shell.main, kLogPathPrompt.c_str(), path, sizeof path);
+        if (button != IDC_PATH_OK) {
+            std::memcpy(settings.PhoneTxt, old, sizeof old);
+            break;
+        }
+        path[sizeof path - 1] = '\0';
+        std::memcpy(settings.PhoneTxt, path, sizeof path);
+        if (opensForReading(settings.PhoneTxt)) break;
+        ShowWarning(shell.main, kBadPath.view());
+    }
+    if (lstrcmpi(settings.PhoneTxt, old) == 0) return;
+
+    showBusy();
+    returnNotice(shell);
+    backToCurrentPeriod(shell);
+    accessMonthFromToday(shell);
+    // Only remembered for the next start; this run goes on with the new path either way.
+    saveLogPath(settings);
+    clearGraphArea(shell.main, shell.surface);
+    logPathCancelled = 0;
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
+}
+
+void hostSelectionCommand(ShellState& shell) {
+    if (showHostSelectionDialog(shell.main) <= 0) return;
+    showBusy();
+    clearGraphArea(shell.main, shell.surface);
+    clearHostBanner(shell.main, shell.surface);
+    const int ok =
+        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return;
+    }
+    drawHostBanner(shell.main, shell.surface, shell.fonts);
+    showArrow();
+    // The per-host detail tells nothing more when exactly one host is aggregated.
+    const bool oneHost = aggregatedHost >= 0 && aggregatedHost < kHostCapacity;
+    EnableWindow(GetDlgItem(shell.main, kButtonHostDetail), oneHost ? FALSE : TRUE);
+    EnableMenuItem(shell.menu, IDM_HOST_DETAIL, MF_BYCOMMAND | (oneHost ? MF_GRAYED : MF_ENABLED));
+    UpdateWindow(shell.main);
+}
+
+void hostDetailCommand(ShellState& shell) {
+    showRankingDialog(shell.main, shell.periodStart, shell.totals);
+}
+
+void environmentCommand(ShellState& shell) {
+    Settings& settings = state::settings;
+    const Settings before = settings;
+    if (showEnvironmentDialog(shell.main) <= 0) return;
+    if (!saveEnvironment(settings)) {
+        // The new values stay in effect for this run.
+        ShowWarning(shell.main, kSaveFailed.view());
+        return;
+    }
+    const bool periodChanged = settings.StartDay != before.StartDay ||
+                               settings.ReadBak != before.ReadBak ||
+                               settings.BillStart != before.BillStart;
+    const bool feesShown =
+        settings.AddKotei != before.AddKotei && settings.viewMode == ViewMode::AccessCharges;
+    if (!periodChanged && settings.ChangeScale == before.ChangeScale && !feesShown) return;
+    if (periodChanged) {
+        returnNotice(shell);
+        backToCurrentPeriod(shell);
+        accessMonthFromToday(shell);
+    }
+    showBusy();
+    clearGraphArea(shell.main, shell.surface);
+    clearServiceCaption(shell.main, shell.surface);
+    const int ok =
+        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
+    if (ok) drawServiceCaption(shell.main, shell.surface, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return;
+    }
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
+}
+
+void hostSettingsCommand(ShellState& shell) {
+    const int oldCount = state::hostTable.NumofNet;
+    if (showHostSettingsDialog(shell.main) <= 0) return;
+    showBusy();
+    // Failures are not reported: the register stays in effect for this run.
+    saveHostRegister(state::hostTable, oldCount);
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    UpdateWindow(shell.main);
+}
+
+void discountServiceCommand(ShellState& shell) {
+    if (showDiscountServiceDialog(shell.main) <= 0) return;
+    showBusy();
+    if (!saveDiscountService(state::settings, state::hostTable)) {
+        showArrow();
+        ShowWarning(shell.main, kSaveFailed.view());
+        return;
+    }
+    if (state::settings.Service >= kFirstTargetService) resumDiscountTargets(shell.totals);
+    clearSummaryArea(shell.main, shell.surface);
+    clearServiceCaption(shell.main, shell.surface);
+    const int ok = redrawSummaryPanel(shell.main, shell.surface, shell.periodStart,
+                                      shell.totals, shell.fonts);
+    drawServiceCaption(shell.main, shell.surface, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return;
+    }
+    UpdateWindow(shell.main);
+}
+
+void aboutCommand(ShellState& shell) {
+    showAboutDialog(shell.main);
+}
+
+}  // namespace nuvo

@@ -1,0 +1,32 @@
+// What the shell owns for the life of the main window, in one place: the handles, the dates of
+// the displayed period, the menu, the drawing surface and fonts, and the period totals. The
+// entry creates one and every handler of the main window works on it by reference.
+#pragma once
+
+#include <cstdint>
+
+#include "core/records.h"
+#include "platform/types.h"
+#include "views/fonts.h"
+
+namespace nuvo {
+
+struct ShellState {
+    platform::HINSTANCE instance = nullptr;
+    platform::HWND main = nullptr;
+    int windowWidth = 0;  // the outer size, worked out once before the window is created
+    int windowHeight = 0;
+    CalendarDate today{};  // read once at start-up, never refreshed
+    CalendarDate periodStart{};  // first day of the displayed period
+    std::int16_t MonthOffset = 0;  // periods the displayed one lies before the current one
+    platform::HMENU menu = nullptr;
+    platform::HDC surface = nullptr;  // the off-screen bitmap's drawing surface
+    platform::HBITMAP bitmap = nullptr;
+    FontSet fonts{};
+    PeriodTotals totals{};
+    bool hostBlocksAllocated = false;
+    // A start-up failure has told the user already; the entry adds no message of its own.
+    bool failureShown = false;
+};
+
+}  // namespace nuvo

@@ -1,0 +1,362 @@
+// The desktop front end under QT_QPA_PLATFORM=offscreen: real widgets, driven with QTest, and
+// what reaches the model.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBrowser>
+#include <QTimer>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "core/state.h"
+#include "platform/qt/help_window.h"
+#include "platform/qt/qt_front_end.h"
+#include "platform/ui/frontend_model.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/user.h"
+#include "tariffs/billing_types.h"
+#include "tests/qt/demo_app.h"
+
+namespace {
+
+using namespace platform;
+using platform::qt::QtFrontEnd;
+
+QString u(const char8_t* text) {
+    return QString::fromUtf8(reinterpret_cast<const char*>(text));
+}
+
+class QtFrontEndTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        if (!QApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "nuvo_qt_tests";
+            static char* argv[] = {name, nullptr};
+            new QApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        char pattern[] = "/tmp/nuvo-qt-test-XXXXXX";
+        runtimeDir_ = ::mkdtemp(pattern);
+        ::setenv("NUVO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+        resetUiState();
+        demo::record() = demo::Record{};
+        front_ = std::make_unique<QtFrontEnd>();
+        setFrontEnd(front_.get());
+    }
+
+    void TearDown() override {
+        resetUiState();
+        front_.reset();
+        QApplication::processEvents();
+        std::filesystem::remove_all(runtimeDir_);
+    }
+
+    // Runs the steps one after the other inside the running loops; a step that returns false
+    // is not ready yet and is tried again a little later. A step not ready in 5 seconds fails
+    // the test and ends the program.
+    void script(std::vector<std::function<bool()>> steps) {
+        steps_ = std::move(steps);
+        next_ = 0;
+        ++generation_;
+        deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        QTimer::singleShot(10, [this, g = generation_] { step(g); });
+    }
+
+    void step(int generation) {
+        if (generation != generation_ || next_ >= steps_.size()) return;
+        if (steps_[next_]()) {
+            ++next_;
+            deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        } else if (std::chrono::steady_clock::now() > deadline_) {
+            ADD_FAILURE() << "step " << next_ << " never became ready";
+            next_ = steps_.size();
+            if (QWidget* m = QApplication::activeModalWidget()) m->hide();
+            if (HWND main = FindWindow("NUVO", nullptr)) DestroyWindow(main);
+            return;
+        }
+        QTimer::singleShot(10, [this, generation] { step(generation); });
+    }
+
+    // The model's dialog behind a dialog widget.
+    HWND model(QWidget* dialog) {
+        for (HWND w : platform::model::topLevelWindows()) {
+            if (front_->widgetFor(w) == dialog) return w;
+        }
+        return nullptr;
+    }
+
+    QMainWindow* mainWidget(HWND main) { return qobject_cast<QMainWindow*>(front_->widgetFor(main)); }
+
+    QAction* action(HWND main, const QString& startsWith) {
+        for (QAction* popup : mainWidget(main)->menuBar()->actions()) {
+            for (QAction* a : popup->menu()->actions()) {
+                if (a->text().startsWith(startsWith)) return a;
+            }
+        }
+        return nullptr;
+    }
+
+    static QDialog* openDialog(const QString& title) {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        return d && d->isVisible() && d->windowTitle() == title ? d : nullptr;
+    }
+
+    template <typename W>
+    static W* child(QWidget* parent, const QString& text) {
+        for (W* w : parent->findChildren<W*>()) {
+            if constexpr (std::is_same_v<W, QLabel>) {
+                if (w->text().contains(text)) return w;  // labels hold rich text
+            } else {
+                if (w->text() == text) return w;
+            }
+        }
+        return nullptr;
+    }
+
+    std::unique_ptr<QtFrontEnd> front_;
+
+  private:
+    std::string runtimeDir_;
+    std::vector<std::function<bool()>> steps_;
+    std::size_t next_ = 0;
+    static inline int generation_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
+};
+
+TEST_F(QtFrontEndTest, TheClientAreaShowsExactlyThePixelsOfTheHeadlessRender) {
+    HeadlessFrontEnd headless;
+    setFrontEnd(&headless);
+    HWND main = demo::createMainWindow();
+    QImage expected(540, 340, QImage::Format_RGB32);
+    for (int y = 0; y < 340; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            COLORREF c = headless.screenPixel(main, x, y);
+            expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    }
+    resetUiState();
+    setFrontEnd(front_.get());
+    demo::record() = demo::Record{};
+    main = demo::createMainWindow();
+    QApplication::processEvents();
+    EXPECT_EQ(front_->clientImage(main), expected);
+
+    // The grab of the real window: the client area below the menu bar, except where the
+    // push buttons stand.
+    QMainWindow* window = mainWidget(main);
+    ASSERT_NE(window, nullptr);
+    QWidget* client = window->centralWidget();
+    ASSERT_EQ(client->size(), QSize(540, 340));
+    const QImage shown = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), QSize(540, 340));
+    std::vector<QRect> buttons;
+    for (QPushButton* b : client->findChildren<QPushButton*>()) buttons.push_back(b->geometry());
+    ASSERT_EQ(buttons.size(), 8u);
+    int compared = 0, differing = 0;
+    for (int y = 0; y < 340; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            bool covered = std::any_of(buttons.begin(), buttons.end(),
+                                       [&](const QRect& r) { return r.contains(x, y); });
+            if (covered) continue;
+            ++compared;
+            if (shown.pixel(x, y) != expected.pixel(x, y)) ++differing;
+        }
+    }
+    EXPECT_GT(compared, 540 * 340 / 2);
+    EXPECT_EQ(differing, 0);
+    DestroyWindow(main);
+}
+
+TEST_F(QtFrontEndTest, MenuButtonsAndShortcutsReachTheModelAndTheMenuShowsItsState) {
+    HWND main = demo::createMainWindow();
+    QMainWindow* window = mainWidget(main);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "NUVO");
+    ASSERT_EQ(window->menuBar()->actions().size(), 4);
+    EXPECT_EQ(window->menuBar()->actions()[1]->text(), u(u8"表示(&V)"));
+    QAction* previous = action(main, u(u8"前月"));
+    QAction* next = action(main, u(u8"次月"));
+    QAction* current = action(main, u(u8"今月"));
+    QAction* calls = action(main, u(u8"通話料金"));
+    QAction* access = action(main, u(u8"課金情報"));
+    ASSERT_TRUE(previous && next && current && calls && access);
+    EXPECT_EQ(previous->text(), u(u8"前月(&P)\tCtrl+S"));
+    EXPECT_TRUE(previous->isEnabled());
+    EXPECT_FALSE(next->isEnabled());    // greyed
+    EXPECT_TRUE(current->isEnabled());  // disabled, but drawn as usual
+    EXPECT_TRUE(calls->isChecked());
+
+    QWidget* client = window->centralWidget();
+    QPushButton* connectTime = child<QPushButton>(client, u(u8"接続時間"));
+    ASSERT_NE(connectTime, nullptr);
+    EXPECT_EQ(connectTime->geometry(), QRect(182, 291, 76, 30));
+    script({
+        [&] { access->trigger(); return true; },
+        [&] { return demo::record().mode == 1; },
+        [&] {
+            EXPECT_TRUE(access->isChecked());
+            EXPECT_FALSE(calls->isChecked());
+            // The lamp of mode 1 is lit in what the window shows.
+            EXPECT_EQ(front_->clientImage(main).pixel(29 + 79 + 10, 282), qRgb(0, 255, 255));
+            QTest::mouseClick(connectTime, Qt::LeftButton);
+            return true;
+        },
+        [&] { return demo::record().mode == 2; },
+        [&] {
+            QTest::keyClick(client, Qt::Key_R, Qt::ControlModifier);  // an accelerator
+            return true;
+        },
+        [&] { return demo::record().mode == 3; },
+        [&] {
+            QTest::keyClick(client, Qt::Key_D, Qt::ControlModifier);  // greyed: nothing
+            current->trigger();                                      // disabled: nothing
+            QTest::keyClick(client, Qt::Key_S, Qt::ControlModifier);
+            return true;
+        },
+        [&] { return demo::record().commands.size() == 4; },
+        [&] {
+            window->close();  // the close box: the window procedure destroys the window
+            return true;
+        },
+    });
+    EXPECT_EQ(demo::runLoop(main), 0);
+    EXPECT_EQ(demo::record().commands, (std::vector<int>{126, 227, 128, 120}));
+    EXPECT_FALSE(IsWindow(main));
+}
+
+TEST_F(QtFrontEndTest, TheLogPathDialogIsEditedTypedIntoAndEndedWithEnterEscAndTheCloseBox) {
+    HWND main = demo::createMainWindow();
+    demo::record().logPath = "C:\\LOG\\";
+    QAction* path = action(main, u(u8"通話履歴"));
+    ASSERT_NE(path, nullptr);
+    QDialog* dialog = nullptr;
+    QLineEdit* edit = nullptr;
+    script({
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            edit = dialog->findChild<QLineEdit*>();
+            EXPECT_NE(edit, nullptr);
+            if (!edit) return true;
+            // Opened with the folder completed, lower case, selected and with the focus.
+            char shown[256];
+            GetDlgItemText(model(dialog), 300, shown, sizeof shown);
+            EXPECT_EQ(edit->text(), QString::fromLatin1(shown));
+            EXPECT_TRUE(edit->text().endsWith("phone.txt"));
+            EXPECT_TRUE(edit->hasFocus());
+            EXPECT_EQ(edit->selectedText(), edit->text());
+            EXPECT_NE(child<QLabel>(dialog, u(u8"集計する通話履歴ファイルのパス名を指定して下さい。")),
+                      nullptr);
+            QPushButton* ok = child<QPushButton>(dialog, "OK");
+            EXPECT_TRUE(ok && ok->isDefault());
+            QTest::keyClicks(edit, "/home/taro/phone.txt");
+            QTest::keyClick(edit, Qt::Key_Return);
+            return true;
+        },
+        [&] { return demo::record().dialogResults.size() == 1; },
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(), "/elsewhere");
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return demo::record().dialogResults.size() == 2; },
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] { dialog->close(); return true; },
+        [&] { return demo::record().dialogResults.size() == 3; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
+    EXPECT_EQ(demo::record().dialogResults, (std::vector<int>{301, IDCANCEL, IDCANCEL}));
+    EXPECT_EQ(demo::record().logPath, "/home/taro/phone.txt");
+}
+
+TEST_F(QtFrontEndTest, TheRegistrationDialogTakesARadioButtonADropDownChoiceAndItsDefaultButton) {
+    HWND main = demo::createMainWindow();
+    QAction* reg = action(main, u(u8"ホストの新規登録"));
+    ASSERT_NE(reg, nullptr);
+    QDialog* dialog = nullptr;
+    script({
+        [&] { reg->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
+        [&] {
+            EXPECT_NE(child<QLabel>(dialog, "NIFTY-SERVE"), nullptr);
+            QRadioButton* band = child<QRadioButton>(dialog, u(u8"～30km"));
+            QRadioButton* first = child<QRadioButton>(dialog, u(u8"区域内"));
+            auto* combo = dialog->findChild<QComboBox*>();
+            EXPECT_TRUE(band && first && combo);
+            if (!band || !first || !combo) return true;
+            EXPECT_TRUE(first->isChecked());
+            QTest::mouseClick(band, Qt::LeftButton);
+            EXPECT_TRUE(band->isChecked());
+            EXPECT_FALSE(first->isChecked());  // the model's radio group
+            EXPECT_EQ(combo->count(), 27);
+            combo->setFocus();
+            QTest::keyClick(combo, Qt::Key_Down);
+            QTest::keyClick(combo, Qt::Key_Down);
+            return true;
+        },
+        [&] {
+            auto* combo = dialog->findChild<QComboBox*>();
+            return combo->currentIndex() == 2;
+        },
+        [&] {
+            QTest::mouseClick(child<QPushButton>(dialog, "OK"), Qt::LeftButton);
+            return true;
+        },
+        [&] { return demo::record().dialogResults.size() == 1; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
+    EXPECT_EQ(demo::record().dialogResults, (std::vector<int>{341}));
+    const auto& host = nuvo::state::hostTable.hosts[0];
+    EXPECT_EQ(host.distanceBand, 2);
+    EXPECT_EQ(host.billingType, nuvo::billingTypeListOrder[2]);
+}
+
+TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReachesTheProgram) {
+    HWND main = demo::createMainWindow();
+    QAction* ask = action(main, u(u8"質問"));
+    ASSERT_NE(ask, nullptr);
+    script({
+        [&] { ask->trigger(); return true; },
+        [&] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()) != nullptr; },
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            EXPECT_EQ(box->windowTitle(), "NUVO");
+            EXPECT_EQ(box->text(), u(u8"このまま継続しますか？"));
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            EXPECT_EQ(box->buttons().size(), 2);
+            EXPECT_FALSE(mainWidget(main)->centralWidget()->isEnabled());  // the owner waits
+            QTest::mouseClick(child<QPushButton>(box, u(u8"いいえ(&N)")), Qt::LeftButton);
+            return true;
+        },
+        [&] { return demo::record().boxAnswers.size() == 1; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
+    EXPECT_EQ(demo::record().boxAnswers, (std::vector<int>{IDNO}));
+}
+
+}  // namespace

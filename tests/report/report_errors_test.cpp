@@ -1,0 +1,124 @@
+// Every kind of failure of `nuvo report`: one line on standard error naming what and where,
+// the exit code of its kind, no output file left behind, and the settings file untouched.
+#include <algorithm>
+#include <cstring>
+
+#include "report_fixture.h"
+
+namespace nuvo::test {
+namespace {
+
+constexpr char kSettings[] =
+    "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=2\r\nNetName00=ONE\r\nNetName01=TWO\r\n";
+
+class ReportErrors : public ReportFolder {
+  protected:
+    void SetUp() override {
+        ReportFolder::SetUp();
+        write("NUVO.INI", kSettings);
+        write("phone.txt", logLine("ONE", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
+    }
+};
+
+struct ErrorCase {
+    std::vector<std::string> args;
+    int exit;
+    std::string message;  // a part of the line on standard error
+};
+
+TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
+    const std::string none = path("none.txt");
+    const ErrorCase cases[] = {
+        {{"--mode", "fast"}, 2, "--mode: one of calls, access, time, count is expected, not \"fast\""},
+        {{"--frobnicate"}, 2, "unknown argument \"--frobnicate\""},
+        {{"--period", "1996-13"}, 2, "--period: a month in the form YYYY-MM"},
+        {{"--period", "1996-03", "--back", "1"}, 2, "only one period at a time"},
+        {{"--back", "-1"}, 2, "--back: a number of periods"},
+        {{"--select", "64"}, 2, "--select: all, or slots 0 to 63"},
+        {{"--select", "1,5"}, 2, "--select: slot 5 is not registered (the register holds 2 hosts)"},
+        {{"--new-hosts", "ask"}, 2, "--new-hosts: skip or count"},
+        {{"--today", "1996-02-30"}, 2, "--today: a date in the form YYYY-MM-DD"},
+        {{"--csv"}, 2, "--csv: a file name is missing"},
+        {{"--log", none}, 3, "call-history log " + none + ": No such file or directory"},
+        {{"--log", folder_.string()}, 3, "is a folder"},
+        {{"--period", "1996-05"}, 5, "period 1996-05: after the current period 1996-04"},
+        {{"--back", "400"}, 5, "before 1970"},
+    };
+    for (const ErrorCase& c : cases) {
+        std::vector<std::string> args = {"--today", "1996-04-10"};
+        if (c.args[0] == "--today") args.clear();
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        args.push_back("--json");
+        args.push_back(path("out.json"));
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(run(args), c.exit) << stderr_;
+        EXPECT_EQ(stderr_.rfind("nuvo report: ", 0), 0u) << stderr_;
+        EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+        EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+        EXPECT_FALSE(fs::exists(folder_ / "out.json"));
+        EXPECT_EQ(read("NUVO.INI"), kSettings);
+    }
+}
+
+TEST_F(ReportErrors, ASettingsFileThatIsMissingOrNoSettingsFileIsRefused) {
+    using namespace std::string_literals;
+    struct {
+        bool present;
+        std::string bytes;
+        const char* message;
+    } cases[] = {
+        {false, "", "NUVO.INI: No such file or directory"},
+        {true, "[NUVO Env]\r\nthis is a letter\r\n", "NUVO.INI: line 2 is not a section, a key or a comment"},
+        {true, "[NUVO]\r\nNumofNet=1\0\r\n"s, "NUVO.INI: byte 18 is a NUL"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove(folder_ / "NUVO.INI");
+        if (c.present) write("NUVO.INI", c.bytes);
+        EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json")}), 4);
+        EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+        EXPECT_FALSE(fs::exists(folder_ / "out.json"));
+        if (c.present) {
+            EXPECT_EQ(read("NUVO.INI"), c.bytes);
+        }
+    }
+}
+
+TEST_F(ReportErrors, AnUnreadableSettingsFileIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    fs::permissions(folder_ / "NUVO.INI", fs::perms::none);
+    EXPECT_EQ(run({"--today", "1996-04-10"}), 4);
+    EXPECT_NE(stderr_.find("NUVO.INI: Permission denied"), std::string::npos) << stderr_;
+}
+
+// One output that cannot be written means none is: the JSON that could be written is not left
+// there either, nor any temporary file.
+TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
+    const std::string blocked = path("no-such-folder/out.csv");
+    EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json"), "--csv", blocked}), 6);
+    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+              std::string::npos)
+        << stderr_;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "only the settings file and the log";
+    EXPECT_EQ(read("NUVO.INI"), kSettings);
+}
+
+TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--help"}), 0);
+    const std::string help = ::testing::internal::GetCapturedStdout();
+    for (const char* line : {"  2  bad arguments", "  3  the call-history log", "  4  the settings file",
+                             "  5  no such period", "  6  an output file", "--new-hosts skip|count"})
+        EXPECT_NE(help.find(line), std::string::npos) << line;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(run({"--version"}), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nuvo report 1710\n");
+}
+
+}  // namespace
+}  // namespace nuvo::test

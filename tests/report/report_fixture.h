@@ -1,0 +1,79 @@
+// A private folder with a settings file and a call-history log, and `nuvo report` run on
+// them in the test's own process, its outputs and standard error kept for the checks.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "report/report.h"
+
+namespace nuvo::test {
+
+namespace fs = std::filesystem;
+
+struct Clock {
+    int h, m, s;
+};
+
+inline std::string logLine(const char* host, int y, int mo, int d, Clock start, Clock end) {
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, y, mo, d,
+                  start.h, start.m, start.s, end.h, end.m, end.s);
+    return line;
+}
+
+class ReportFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("nuvo-report-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override {
+        fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+    }
+
+    std::string path(const char* name) const { return (folder_ / name).string(); }
+
+    void write(const char* name, const std::string& bytes) const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    std::string read(const char* name) const {
+        std::ifstream in(folder_ / name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    // Runs `nuvo report` with the settings file and the log of the folder and the arguments
+    // given; keeps standard error in stderr_.
+    int run(std::vector<std::string> args) {
+        std::vector<std::string> all = {"nuvo", "report", "--ini", path("NUVO.INI"), "--log",
+                                        path("phone.txt")};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::testing::internal::CaptureStderr();
+        const int code = reportMain(static_cast<int>(all.size()), argv.data());
+        stderr_ = ::testing::internal::GetCapturedStderr();
+        return code;
+    }
+
+    fs::path folder_;
+    std::string stderr_;
+};
+
+}  // namespace nuvo::test

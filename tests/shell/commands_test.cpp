@@ -1,0 +1,241 @@
+// The commands of the main window: stepping between periods within the limits, the double
+// click, the view modes from menu, button and shortcut, help and the log path.
+#include "tests/shell/shell_fixture.h"
+
+namespace nuvo::test {
+namespace {
+
+using namespace platform;
+
+constexpr UINT kGreyedOrDisabled = MF_GRAYED | MF_DISABLED;
+
+TEST_F(ShellRun, TwelvePeriodsBackAndForthReturnToTheCurrentOneWithTheAccessMonth) {
+    writeSettings({{"BillStart", "1"}, {"StartDay", "25"}});
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    // 1996-05-20 lies in the period that began on 1996-04-25.
+    for (int i = 1; i <= 12; ++i) {
+        ui.chooseMenu(IDM_PREVIOUS_PERIOD).then([&, i] {
+            EXPECT_EQ(shell().MonthOffset, i);
+            const int months = 1996 * 12 + 3 - i;  // April 1996 is month index 3
+            EXPECT_EQ(shell().periodStart.year, months / 12) << i;
+            EXPECT_EQ(shell().periodStart.month, months % 12 + 1) << i;
+            EXPECT_EQ(shell().periodStart.day, 25);
+            EXPECT_EQ(shell().periodStart.isCurrent, 0);
+            const int access = 1996 * 12 + 4 - i;  // the access month is today's, moved back
+            EXPECT_EQ(shell().totals.calendar.accessYear, access / 12) << i;
+            EXPECT_EQ(shell().totals.calendar.accessMonth, access % 12 + 1) << i;
+            EXPECT_TRUE(buttonEnabled(221));
+            EXPECT_EQ(item(IDM_NEXT_PERIOD) & kGreyedOrDisabled, 0u);
+            EXPECT_EQ(item(IDM_CURRENT_PERIOD) & kGreyedOrDisabled, 0u);
+        });
+    }
+    for (int i = 11; i >= 0; --i) {
+        ui.clickButton(221).then([&, i] {
+            EXPECT_EQ(shell().MonthOffset, i);
+            EXPECT_EQ(GetFocus(), main());  // the button gave the keyboard back
+        });
+    }
+    ui.then([&] {
+        EXPECT_EQ(shell().periodStart.year, 1996);
+        EXPECT_EQ(shell().periodStart.month, 4);
+        EXPECT_EQ(shell().periodStart.isCurrent, 1);
+        EXPECT_EQ(shell().totals.calendar.accessYear, 1996);
+        EXPECT_EQ(shell().totals.calendar.accessMonth, 5);
+        EXPECT_FALSE(buttonEnabled(221));
+        EXPECT_EQ(item(IDM_NEXT_PERIOD) & MF_GRAYED, MF_GRAYED);
+        EXPECT_EQ(item(IDM_CURRENT_PERIOD) & MF_GRAYED, MF_GRAYED);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(ShellRun, StepsBackStopAfterDecember1989AndComeBackInJanuary1990) {
+    ::setenv("NUVO_TODAY", "1990-02-10", 1);
+    writeSettings();
+    writeLog(logLine("HOST-A", 1985, 1, 1) + logLine("HOST-A", 1990, 2, 3));
+    ui.pressKey('S', ModControl)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.month, 1);
+            EXPECT_TRUE(buttonEnabled(220));  // January 1990: one more step is allowed
+        })
+        .pressKey('S', ModControl)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.year, 1989);
+            EXPECT_EQ(shell().periodStart.month, 12);
+            EXPECT_FALSE(buttonEnabled(220));
+            EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & MF_GRAYED, MF_GRAYED);
+        })
+        .pressKey('S', ModControl)  // swallowed: the item is greyed
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 2); })
+        .pressKey('D', ModControl)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.year, 1990);
+            EXPECT_TRUE(buttonEnabled(220));
+            EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & kGreyedOrDisabled, 0u);
+        });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(ShellRun, WithNothingOlderInTheLogThePreviousPeriodCannotBeChosen) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1996, 5, 3));
+    ui.then([&] {
+          EXPECT_EQ(noOlderData, 1);
+          EXPECT_FALSE(buttonEnabled(220));
+          EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & MF_GRAYED, MF_GRAYED);
+      })
+        .pressKey('S', ModControl)
+        .clickButton(220)  // refused: disabled
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 0); });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ui.refusedActions().size(), 1u);
+}
+
+TEST_F(ShellRun, ShortcutsOfGreyedItemsDoNothingAtTheCurrentPeriod) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1));
+    ui.clearScreenUpdates();
+    ui.pressKey('D', ModControl).pressKey('X', ModControl).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 0);
+        EXPECT_EQ(shell().periodStart.isCurrent, 1);
+    });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(ShellRun, ADoubleClickReturnsToTheCurrentPeriodExceptOnThePreviousButton) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    ui.doubleClickAt(100, 100)  // at the current period: nothing
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 0); })
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 2); })
+        .doubleClickAt(434, 270)  // just right of the 前月 button: back, without the notice
+        .then([&] {
+            EXPECT_EQ(shell().MonthOffset, 0);
+            EXPECT_EQ(shell().periodStart.month, 5);
+            EXPECT_FALSE(buttonEnabled(221));
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(ui.messageBoxes().empty());
+}
+
+TEST_F(ShellRun, ADoubleClickOnTheDisabledPreviousButtonDoesNotReturn) {
+    ::setenv("NUVO_TODAY", "1990-01-10", 1);
+    writeSettings();
+    writeLog(logLine("HOST-A", 1985, 1, 1));
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] { EXPECT_FALSE(buttonEnabled(220)); })
+        .doubleClickAt(390, 270)
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 1); });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(ShellRun, EveryViewModeFromMenuButtonAndShortcutMovesTheCheckAndTheLamp) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    struct Step {
+        const char* how;
+        std::function<void()> act;
+        ViewMode mode;
+    };
+    const Step steps[] = {
+        {"menu 126", [&] { ui.chooseMenu(IDM_ACCESS_CHARGES); }, ViewMode::AccessCharges},
+        {"button 227", [&] { ui.clickButton(227); }, ViewMode::ConnectTime},
+        {"Ctrl+R", [&] { ui.pressKey('R', ModControl); }, ViewMode::ConnectCount},
+        {"Ctrl+Q", [&] { ui.pressKey('Q', ModControl); }, ViewMode::CallCharges},
+        {"button 226", [&] { ui.clickButton(226); }, ViewMode::AccessCharges},
+        {"menu 128", [&] { ui.chooseMenu(IDM_CONNECT_COUNT); }, ViewMode::ConnectCount},
+        {"Ctrl+E", [&] { ui.pressKey('E', ModControl); }, ViewMode::ConnectTime},
+        {"button 225", [&] { ui.clickButton(225); }, ViewMode::CallCharges},
+    };
+    for (const Step& s : steps) {
+        s.act();
+        ui.then([&] {
+            EXPECT_EQ(state::settings.viewMode, s.mode) << s.how;
+            const int lit = static_cast<int>(s.mode);
+            for (int m = 0; m < 4; ++m) {
+                EXPECT_EQ(item(IDM_CALL_CHARGES + UINT(m)) & MF_CHECKED,
+                          m == lit ? MF_CHECKED : 0u)
+                    << s.how << " item " << m;
+                EXPECT_EQ(pixel(29 + 79 * m + 1, 282) == RGB(0, 255, 255), m == lit)
+                    << s.how << " lamp " << m;
+            }
+        });
+    }
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "GraphMode"), "0");  // the current mode is never written
+}
+
+TEST_F(ShellRun, TheActiveViewModeChosenAgainRedrawsNothing) {
+    writeSettings({{"GraphMode", "1"}});
+    writeLog(logLine("HOST-A", 1996, 5, 3));
+    ui.then([&] { ui.clearScreenUpdates(); })
+        .chooseMenu(IDM_ACCESS_CHARGES)
+        .clickButton(226)
+        .pressKey('W', ModControl)
+        .then([&] { EXPECT_TRUE(ui.screenUpdates().empty()); })
+        .chooseMenu(IDM_CALL_CHARGES)
+        .then([&] { EXPECT_FALSE(ui.screenUpdates().empty()); });
+    EXPECT_EQ(run(), 0);
+}
+
+TEST_F(ShellRun, TheHelpCommandsOpenTheContentsTheSearchAndHelpOnHelp) {
+    writeSettings();
+    writeLog("");
+    ui.chooseMenu(IDM_HELP_CONTENTS).chooseMenu(IDM_HELP_SEARCH).chooseMenu(IDM_HELP_ON_HELP);
+    EXPECT_EQ(run(), 0);
+    ASSERT_EQ(ui.helpCalls().size(), 3u);
+    EXPECT_EQ(ui.helpCalls()[0].file, "/opt/nuvo/nuvo.HLP");
+    EXPECT_EQ(ui.helpCalls()[0].command, HELP_CONTENTS);
+    EXPECT_EQ(ui.helpCalls()[1].file, "/opt/nuvo/nuvo.HLP");
+    EXPECT_EQ(ui.helpCalls()[1].command, HELP_PARTIALKEY);
+    EXPECT_EQ(ui.helpCalls()[1].keyword, "");
+    EXPECT_EQ(ui.helpCalls()[2].file, "winhelp.hlp");
+    EXPECT_EQ(ui.helpCalls()[2].command, HELP_HELPONHELP);
+}
+
+TEST_F(ShellRun, ANewLogPathGivesTheReturnNoticeSavesThePathAndShowsTheCurrentPeriod) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    writeLog(logLine("HOST-B", 1996, 5, 4), "new.txt");
+    const std::string newPath = logPath("new.txt");
+    ui.whenDialog("SetPathDlgBox")
+        .type(300, std::u8string(newPath.begin(), newPath.end()) + u8".missing")
+        .click(301);
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"パス名が不正です。\nもう一度指定しなおして下さい。")
+        .expectIcon(MB_ICONEXCLAMATION);
+    ui.whenDialog("SetPathDlgBox").type(300, std::u8string(newPath.begin(), newPath.end())).click(301);
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"今月の表示に戻って再計算します。")
+        .expectIcon(MB_ICONASTERISK);
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_LOG_PATH).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 0);
+        EXPECT_EQ(shell().periodStart.isCurrent, 1);
+        EXPECT_STREQ(state::settings.PhoneTxt, newPath.c_str());
+        // The new log holds nothing older: 前月 cannot be chosen but is not greyed.
+        EXPECT_FALSE(buttonEnabled(220));
+        EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & kGreyedOrDisabled, MF_DISABLED);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), newPath);
+    EXPECT_EQ(ui.beeps().front(), MB_ICONEXCLAMATION);
+}
+
+TEST_F(ShellRun, TheSameLogPathInOtherLetterCaseOrACancelChangesNothing) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1));
+    writeLog(logLine("HOST-A", 1990, 1, 1), "PHONE.TXT");
+    const std::string same = logPath("PHONE.TXT");
+    ui.whenDialog("SetPathDlgBox").type(300, std::u8string(same.begin(), same.end())).click(301);
+    ui.whenDialog("SetPathDlgBox").click(303);
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_LOG_PATH).chooseMenu(IDM_LOG_PATH).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 1);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(ui.messageBoxes().empty());
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), logPath());
+}
+
+}  // namespace
+}  // namespace nuvo::test

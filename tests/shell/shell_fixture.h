@@ -1,0 +1,149 @@
+// NUVO run end to end on the headless front end: a private settings folder with a fixture
+// NUVO.INI, a log, NUVO_TODAY, and the program's entry run with a script of what the user does.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+#include <string>
+
+#include "core/log_reader.h"
+#include "core/registration.h"
+#include "core/state.h"
+#include "platform/profile.h"
+#include "platform/ui/frontend_model.h"
+#include "platform/ui/headless.h"
+#include "platform/ui/user.h"
+#include "settings/settings.h"
+#include "shell/entry.h"
+#include "shell/main_window.h"
+#include "shell/resources.h"
+
+namespace nuvo::test {
+
+namespace fs = std::filesystem;
+using platform::HeadlessFrontEnd;
+using platform::HWND;
+
+struct Clock {
+    int h, m, s;
+};
+
+// One log line as the terminal program writes it.
+inline std::string logLine(const char* host, int y, int mo, int d, Clock start = {21, 0, 0},
+                           Clock end = {21, 10, 0}) {
+    char line[80];
+    std::snprintf(line, sizeof line,
+                  "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, y, mo, d,
+                  start.h, start.m, start.s, end.h, end.m, end.s);
+    return line;
+}
+
+// The hosts the logs of the tests call, registered so that no new-host dialog opens.
+inline constexpr char kTwoHosts[] =
+    "NumofNet=2\nNetName00=HOST-A\nNetArea00=0\nNetType00=0\nNetServ00=0\n"
+    "NetName01=HOST-B\nNetArea01=0\nNetType01=0\nNetServ01=0\n";
+
+class ShellRun : public ::testing::Test {
+  public:  // the start-up failure cases arrange the run through it
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("nuvo-shell-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_ / "config");
+        // A short folder of its own for the instance channel: socket paths are short.
+        char pattern[] = "/tmp/nuvo-sh-XXXXXX";
+        runtime_ = ::mkdtemp(pattern);
+        ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
+        ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
+        ::setenv("NUVO_TODAY", "1996-05-20", 1);
+        platform::resetUiState();
+        platform::setFrontEnd(&ui);
+        platform::setModuleFileName("/opt/nuvo/nuvo");
+        state::settings = Settings{};
+        state::hostTable = HostTable{};
+        registrationMode = AskEachTime;
+        logPathCancelled = 0;
+        noOlderData = 0;
+    }
+    void TearDown() override {
+        EXPECT_EQ(ui.failureReport(), "");
+        platform::resetUiState();
+        ::unsetenv("NUVO_TODAY");
+        fs::permissions(folder_ / "config", fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(folder_);
+        fs::remove_all(runtime_);
+    }
+
+    std::string logPath(const char* name = "phone.txt") const { return (folder_ / name).string(); }
+    void writeLog(const std::string& bytes, const char* name = "phone.txt") const {
+        std::ofstream(folder_ / name, std::ios::binary) << bytes;
+    }
+    fs::path iniPath() const { return folder_ / "config" / "NUVO.INI"; }
+
+    // A complete settings file, so that the start-up writes nothing but what it must, with
+    // some environment values replaced.
+    void writeSettings(const std::map<std::string, std::string>& env = {},
+                       const std::string& hostLines = kTwoHosts) {
+        std::vector<std::pair<std::string, std::string>> keys = {
+            {"Version", "1710"},  {"PhoneTxt", logPath()}, {"GraphMode", "0"},
+            {"StartDay", "1"},    {"ReadBak", "0"},        {"ChangeScale", "0"},
+            {"AddKotei", "0"},    {"NoUseOldNTT", "0"},    {"ExecOne", "0"},
+            {"StopBeep", "0"},    {"BillStart", "0"},      {"Service", "0"},
+            {"WinPosX", "30"},    {"WinPosY", "40"},
+        };
+        std::ofstream out(iniPath(), std::ios::binary);
+        out << "[NUVO Env]\n";
+        for (const auto& [key, value] : keys) {
+            auto it = env.find(key);
+            out << key << "=" << (it == env.end() ? value : it->second) << "\n";
+        }
+        out << "[NUVO]\n" << hostLines;
+    }
+
+    static std::string stored(const char* section, const char* key) {
+        char value[256];
+        const int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
+                                                        kSettingsFile);
+        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
+    }
+
+    static std::string sj(std::u8string_view text) { return HeadlessFrontEnd::sjis(text); }
+
+    static HWND main() { return platform::model::mainWindow(); }
+    static const ShellState& shell() { return *attachedShell(); }
+    static platform::UINT item(platform::UINT id) {
+        return platform::GetMenuState(platform::GetMenu(main()), id, platform::MF_BYCOMMAND);
+    }
+    static bool buttonEnabled(int id) {
+        return platform::IsWindowEnabled(platform::GetDlgItem(main(), id)) != 0;
+    }
+    std::string title() const {
+        char text[64];
+        platform::GetWindowText(main(), text, sizeof text);
+        return HeadlessFrontEnd::utf8(text);
+    }
+    platform::COLORREF pixel(int x, int y) const { return ui.screenPixel(main(), x, y); }
+
+    // Runs the program with the script set up so far, closing the window at the end.
+    int run() {
+        ui.close();
+        return nuvoMain();
+    }
+
+    HeadlessFrontEnd ui;
+    fs::path folder_;
+    fs::path runtime_;
+};
+
+}  // namespace nuvo::test
