@@ -501,7 +501,7 @@ TEST_F(DailyGraphPaintTest, textsAreDrawnWhereTheLayoutPutsThem) {
     state::settings.StartDay = 25;
     drawDailyGraph(window, surface, totals, kPastMay, fonts, 0);
     const auto texts = recorded.utf8();
-    // Headers, "(日)", 6 x 2 labels, 7 day numbers, "*", title.
+    // Headers, "(日)", 5 x 2 labels, 6 day numbers (from the 25th), "*", title.
     ASSERT_EQ(texts.size(), 3u + 2 * 5 + 6 + 1 + 1) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0], "合計料金(円)");
     EXPECT_EQ(recorded.texts[0].x, 15);
