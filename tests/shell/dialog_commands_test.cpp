@@ -282,6 +282,27 @@ TEST_F(DialogCommand, EnvironmentSavesAndRecalculatesOnlyWhatItsChangesNeed) {
     }
 }
 
+// Redrawing the oldest reachable period for a new scale must not open the way further back.
+TEST_F(DialogCommand, AnEnvironmentRedrawOfDecember1989KeepsThePreviousPeriodClosed) {
+    ::setenv("NUVO_TODAY", "1990-01-10", 1);
+    writeSettings();
+    writeLog(logLine("HOST-A", 1985, 1, 1) + logLine("HOST-A", 1989, 12, 5));
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
+    ui.whenDialog("SetEnvDlgBox").click(IDC_ENV_CHANGE_SCALE).click(IDC_ENV_OK);
+    ui.then([&] {
+          EXPECT_EQ(noOlderData, 0);
+          EXPECT_EQ(shell().periodStart.year, 1989);
+          EXPECT_EQ(calls(), 1);
+          EXPECT_FALSE(buttonEnabled(220));
+          EXPECT_NE(item(IDM_PREVIOUS_PERIOD) & kGreyedOrDisabled, 0u);
+      })
+        .pressKey('S', ModControl)
+        .clickButton(220)
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 1); });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ui.refusedActions().size(), 1u);
+}
+
 TEST_F(DialogCommand, TheServiceCaptionFollowsANewStartDay) {
     writeSettings();
     writeLog(baseLog());
