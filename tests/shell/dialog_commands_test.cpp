@@ -1,9 +1,6 @@
 // The commands that open a dialog, end to end: what each writes to NUVO.INI (read back from the
 // file), whether it reads the log again or only redraws, the return to the current period, the
 // window's state afterwards, Cancel, and a save that fails.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <iterator>
 
 #include "dialogs/discount_service_dialog.h"
@@ -23,26 +20,6 @@ using namespace platform;
 constexpr UINT kGreyedOrDisabled = MF_GRAYED | MF_DISABLED;
 const char8_t* const kSaveFailed = u8"環境の保存に失敗しました。";
 const char8_t* const kReturnNotice = u8"今月の表示に戻って再計算します。";
-
-// Files may grow no larger than a few bytes while it is held, which stops every write of the
-// settings file, for root too, and leaves the old file in place. Only the soft limit moves, so
-// it can be raised again.
-class WriteBlock {
-  public:
-    WriteBlock() {
-        ::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit tight = saved_;
-        tight.rlim_cur = 8;
-        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
-    }
-    ~WriteBlock() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
-    WriteBlock(const WriteBlock&) = delete;
-    WriteBlock& operator=(const WriteBlock&) = delete;
-
-  private:
-    rlimit saved_{};
-};
 
 // The texts drawn while it is installed.
 struct TextLog : gdi::TextRecorder {
@@ -349,14 +326,13 @@ TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) 
     writeSettings();
     writeLog(baseLog());
     std::string before;
-    std::unique_ptr<WriteBlock> block;
     ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"25")
         .then([&](HWND) {
             addCallToLog();
             ui.clearScreenUpdates();
-            block = std::make_unique<WriteBlock>();
+            blockWrites();
         })
         .click(IDC_ENV_OK);
     ui.answerMessageBox(IDOK)
@@ -364,7 +340,7 @@ TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) 
         .expectCaption(u8"NUVO")
         .expectIcon(MB_ICONEXCLAMATION);
     ui.then([&] {
-        block.reset();
+        allowWrites();
         EXPECT_EQ(iniBytes(), before);
         EXPECT_EQ(state::settings.StartDay, 25);  // in effect for this run
         EXPECT_EQ(shell().MonthOffset, 1);  // no return, no notice
@@ -450,15 +426,14 @@ TEST_F(DialogCommand, AFailedHostRegisterSaveKeepsTheOldFileAndTheNewRegisterFor
     writeSettings();
     writeLog(baseLog());
     std::string before;
-    std::unique_ptr<WriteBlock> block;
     ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_HOST_SETTINGS);
     ui.whenDialog("SetAreaDlgBox")
         .clickItem(IDC_AREA_LIST, 0)
         .click(IDC_AREA_FIRST_BAND + 9)  // free calls
-        .then([&](HWND) { block = std::make_unique<WriteBlock>(); })
+        .then([&](HWND) { blockWrites(); })
         .click(IDC_AREA_OK);
     ui.then([&] {
-        block.reset();
+        allowWrites();
         EXPECT_EQ(iniBytes(), before);
         EXPECT_EQ(state::hostTable.hosts[0].distanceBand, 9);
         EXPECT_EQ(state::hostTallies[0].chargeTotal, 0u);  // recalculated with the new band
@@ -556,13 +531,12 @@ TEST_F(DialogCommand, AFailedDiscountServiceSaveWarnsKeepsTheFileAndRedrawsNothi
     writeSettings();
     writeLog(baseLog());
     std::string before;
-    std::unique_ptr<WriteBlock> block;
     ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_DISCOUNT_SERVICE);
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 2)
         .then([&](HWND) {
             ui.clearScreenUpdates();
-            block = std::make_unique<WriteBlock>();
+            blockWrites();
         })
         .click(IDC_SERV_OK);
     ui.answerMessageBox(IDOK)
@@ -570,7 +544,7 @@ TEST_F(DialogCommand, AFailedDiscountServiceSaveWarnsKeepsTheFileAndRedrawsNothi
         .expectCaption(u8"NUVO")
         .expectIcon(MB_ICONEXCLAMATION);
     ui.then([&] {
-        block.reset();
+        allowWrites();
         EXPECT_EQ(iniBytes(), before);
         EXPECT_EQ(state::settings.Service, 2);  // in effect for this run
         EXPECT_FALSE(anythingRedrawn());
@@ -586,15 +560,14 @@ TEST_F(DialogCommand, AFailedLogPathSaveStillShowsTheNewLog) {
     writeLog(logLine("HOST-B", 1996, 5, 4), "new.txt");
     const std::string newPath = logPath("new.txt");
     std::string before;
-    std::unique_ptr<WriteBlock> block;
     ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_LOG_PATH);
     ui.whenDialog("SetPathDlgBox")
         .type(300, std::u8string(newPath.begin(), newPath.end()))
-        .then([&](HWND) { block = std::make_unique<WriteBlock>(); })
+        .then([&](HWND) { blockWrites(); })
         .click(301);
     ui.answerMessageBox(IDOK).expectText(kReturnNotice).expectIcon(MB_ICONASTERISK);
     ui.then([&] {
-        block.reset();
+        allowWrites();
         EXPECT_EQ(iniBytes(), before);
         EXPECT_EQ(shell().MonthOffset, 0);
         EXPECT_EQ(calls(), 1);  // the new log's one call
