@@ -182,10 +182,15 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
 }
 
 #ifdef NUVO_PROGRAM
-// Starts the program as another process with the same folders; returns its pid.
+// Starts the program as another process with the same folders, on the desktop front end
+// without a screen: a start of its own saves its window as a picture and ends. Returns its pid.
 pid_t startSecondInstance() {
     char program[] = NUVO_PROGRAM;
-    char* argv[] = {program, nullptr};
+    char flag[] = "--screenshot";
+    std::string shot = (fs::temp_directory_path() /
+                        ("nuvo-second-" + std::to_string(::getpid()) + ".png")).string();
+    char* argv[] = {program, flag, shot.data(), nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     pid_t pid = 0;
     EXPECT_EQ(::posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
     return pid;
