@@ -84,8 +84,7 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
     ui.then([&] {
           before = iniBytes();
           EXPECT_EQ(calls(), 2);
-      })
-        .pressKey(VK_F8);
+      }).pressKey(VK_F8);
     ui.whenDialog("SelNetDlgBox").select(IDC_SEL_LIST, {0}).click(IDC_SEL_OK);  // HOST-A alone
     ui.then([&] {
           EXPECT_EQ(aggregatedHost, 0);
@@ -95,7 +94,7 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
           EXPECT_TRUE(bannerShows(RGB(255, 0, 0)));  // the banner of one host is red
           EXPECT_FALSE(bannerShows(RGB(0, 0, 255)));
       })
-        .pressKey(VK_F7)  // swallowed: the item is greyed
+        .pressKey(VK_F7)   // swallowed: the item is greyed
         .clickButton(223)  // refused: disabled
         .clickButton(222);
     ui.whenDialog("SelNetDlgBox").select(IDC_SEL_LIST, {0, 1}).click(IDC_SEL_OK);
@@ -107,8 +106,7 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
           EXPECT_TRUE(bannerShows(RGB(0, 0, 255)));
           EXPECT_FALSE(bannerShows(RGB(255, 0, 0)));
           EXPECT_EQ(GetFocus(), main());
-      })
-        .pressKey(VK_F7);
+      }).pressKey(VK_F7);
     ui.whenDialog("RankingDlgBox").click(IDC_RANK_OK);
     // Cancel after changing the selection: nothing read, nothing redrawn.
     ui.clickButton(222);
@@ -125,9 +123,8 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
         EXPECT_EQ(aggregatedHost, 64);
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(ui.dialogsOpened(),
-              (std::vector<std::string>{"SelNetDlgBox", "SelNetDlgBox", "RankingDlgBox",
-                                        "SelNetDlgBox"}));
+    EXPECT_EQ(ui.dialogsOpened(), (std::vector<std::string>{"SelNetDlgBox", "SelNetDlgBox",
+                                                            "RankingDlgBox", "SelNetDlgBox"}));
     EXPECT_EQ(ui.refusedActions().size(), 1u);
     EXPECT_EQ(iniBytes(), before);  // the selection is never stored
 }
@@ -161,8 +158,8 @@ struct EnvironmentCase {
     std::function<void(HeadlessFrontEnd::DialogScript&)> change;
     std::map<std::string, std::string> written;  // the keys that change in the file
     bool pastPeriodFirst;
-    bool notice;     // the return notice, and the current period after it
-    bool reads;      // the log read again and everything redrawn
+    bool notice;  // the return notice, and the current period after it
+    bool reads;   // the log read again and everything redrawn
 };
 
 // Each row: start (in May or, after 前月, in April), change in the dialog, OK.
@@ -172,30 +169,66 @@ TEST_F(DialogCommand, EnvironmentSavesAndRecalculatesOnlyWhatItsChangesNeed) {
     };
     const EnvironmentCase cases[] = {
         {"ChangeScale in a past period: the same period again",
-         {}, check(IDC_ENV_CHANGE_SCALE), {{"ChangeScale", "1"}}, true, false, true},
+         {},
+         check(IDC_ENV_CHANGE_SCALE),
+         {{"ChangeScale", "1"}},
+         true,
+         false,
+         true},
         {"StartDay in a past period: the notice and the current period",
-         {}, [](auto& s) { s.type(IDC_ENV_START_DAY, u8"25"); }, {{"StartDay", "25"}}, true,
-         true, true},
-        {"ReadBak in a past period", {}, check(IDC_ENV_READ_BAK), {{"ReadBak", "1"}}, true, true,
+         {},
+         [](auto& s) { s.type(IDC_ENV_START_DAY, u8"25"); },
+         {{"StartDay", "25"}},
+         true,
+         true,
          true},
-        {"BillStart in a past period", {}, check(IDC_ENV_BILL_START), {{"BillStart", "1"}}, true,
-         true, true},
-        {"StartDay at the current period: no notice", {},
-         [](auto& s) { s.type(IDC_ENV_START_DAY, u8"25"); }, {{"StartDay", "25"}}, false, false,
+        {"ReadBak in a past period",
+         {},
+         check(IDC_ENV_READ_BAK),
+         {{"ReadBak", "1"}},
+         true,
+         true,
          true},
-        {"AddKotei while the call charges are shown: saved only", {}, check(IDC_ENV_ADD_KOTEI),
-         {{"AddKotei", "1"}}, true, false, false},
-        {"AddKotei while the access charges are shown", {{"GraphMode", "1"}},
-         check(IDC_ENV_ADD_KOTEI), {{"AddKotei", "1"}}, true, false, true},
-        {"the start mode and the four quiet options: saved only", {},
+        {"BillStart in a past period",
+         {},
+         check(IDC_ENV_BILL_START),
+         {{"BillStart", "1"}},
+         true,
+         true,
+         true},
+        {"StartDay at the current period: no notice",
+         {},
+         [](auto& s) { s.type(IDC_ENV_START_DAY, u8"25"); },
+         {{"StartDay", "25"}},
+         false,
+         false,
+         true},
+        {"AddKotei while the call charges are shown: saved only",
+         {},
+         check(IDC_ENV_ADD_KOTEI),
+         {{"AddKotei", "1"}},
+         true,
+         false,
+         false},
+        {"AddKotei while the access charges are shown",
+         {{"GraphMode", "1"}},
+         check(IDC_ENV_ADD_KOTEI),
+         {{"AddKotei", "1"}},
+         true,
+         false,
+         true},
+        {"the start mode and the four quiet options: saved only",
+         {},
          [](auto& s) {
              s.click(IDC_ENV_FIRST_MODE + 2)
                  .click(IDC_ENV_NO_USE_OLD_NTT)
                  .click(IDC_ENV_EXEC_ONE)
                  .click(IDC_ENV_STOP_BEEP);
          },
-         {{"GraphMode", "2"}, {"NoUseOldNTT", "1"}, {"ExecOne", "1"}, {"StopBeep", "1"}}, true,
-         false, false},
+         {{"GraphMode", "2"}, {"NoUseOldNTT", "1"}, {"ExecOne", "1"}, {"StopBeep", "1"}},
+         true,
+         false,
+         false},
     };
     for (const EnvironmentCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,19 +238,18 @@ TEST_F(DialogCommand, EnvironmentSavesAndRecalculatesOnlyWhatItsChangesNeed) {
         writeSettings(c.settings);
         writeLog(baseLog());
         std::map<std::string, std::string> expected;
-        for (const char* key : {"Version", "PhoneTxt", "GraphMode", "StartDay", "ReadBak",
-                                "ChangeScale", "AddKotei", "NoUseOldNTT", "ExecOne", "StopBeep",
-                                "BillStart", "Service", "WinPosX", "WinPosY"}) {
+        for (const char* key :
+             {"Version", "PhoneTxt", "GraphMode", "StartDay", "ReadBak", "ChangeScale", "AddKotei",
+              "NoUseOldNTT", "ExecOne", "StopBeep", "BillStart", "Service", "WinPosX", "WinPosY"}) {
             expected[key] = "";
         }
-        const ViewMode startMode = c.settings.count("GraphMode") ? ViewMode::AccessCharges
-                                                                  : ViewMode::CallCharges;
+        const ViewMode startMode =
+            c.settings.count("GraphMode") ? ViewMode::AccessCharges : ViewMode::CallCharges;
         if (c.pastPeriodFirst) ui.chooseMenu(IDM_PREVIOUS_PERIOD);
         ui.then([&] {
               for (auto& [key, value] : expected) value = stored(kEnvSection, key.c_str());
               for (const auto& [key, value] : c.written) expected[key] = value;
-          })
-            .chooseMenu(IDM_ENVIRONMENT);
+          }).chooseMenu(IDM_ENVIRONMENT);
         HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog("SetEnvDlgBox");
         c.change(dialog);
         dialog
@@ -297,7 +329,9 @@ TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
     writeSettings();
     writeLog(baseLog());
     std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
+    ui.then([&] { before = iniBytes(); })
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"12")
         .click(IDC_ENV_CHANGE_SCALE)
@@ -326,7 +360,9 @@ TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) 
     writeSettings();
     writeLog(baseLog());
     std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
+    ui.then([&] { before = iniBytes(); })
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"25")
         .then([&](HWND) {
@@ -343,7 +379,7 @@ TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) 
         allowWrites();
         EXPECT_EQ(iniBytes(), before);
         EXPECT_EQ(state::settings.StartDay, 25);  // in effect for this run
-        EXPECT_EQ(shell().MonthOffset, 1);  // no return, no notice
+        EXPECT_EQ(shell().MonthOffset, 1);        // no return, no notice
         EXPECT_EQ(calls(), 2);
         EXPECT_FALSE(anythingRedrawn());
     });
@@ -385,7 +421,10 @@ TEST_F(DialogCommand, DeletingTheLastHostRemovesItsKeysAndRewritesTheCount) {
     // Only HOST-A calls, so that the pass after the deletion meets no new host.
     writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
     ui.chooseMenu(IDM_HOST_SETTINGS);
-    ui.whenDialog("SetAreaDlgBox").clickItem(IDC_AREA_LIST, 1).click(IDC_AREA_DELETE).click(IDC_AREA_OK);
+    ui.whenDialog("SetAreaDlgBox")
+        .clickItem(IDC_AREA_LIST, 1)
+        .click(IDC_AREA_DELETE)
+        .click(IDC_AREA_OK);
     ui.answerMessageBox(IDOK).expectIcon(MB_ICONQUESTION);
     ui.then([&] { EXPECT_EQ(state::hostTable.NumofNet, 1); });
     EXPECT_EQ(run(), 0);
@@ -444,16 +483,16 @@ TEST_F(DialogCommand, AFailedHostRegisterSaveKeepsTheOldFileAndTheNewRegisterFor
 }
 
 TEST_F(DialogCommand, ADiscountServiceBelowSevenSavesAndRedrawsOnlyThePanel) {
-    writeSettings({}, "NumofNet=2\nNetName00=HOST-A\nNetArea00=0\nNetType00=0\nNetServ00=0\n"
-                      "NetName01=HOST-B\nNetArea01=0\nNetType01=0\nNetServ01=1\n");
+    writeSettings({},
+                  "NumofNet=2\nNetName00=HOST-A\nNetArea00=0\nNetType00=0\nNetServ00=0\n"
+                  "NetName01=HOST-B\nNetArea01=0\nNetType01=0\nNetServ01=1\n");
     writeLog(baseLog());
     std::uint32_t targetCharge = 0;
     TextLog texts;
     ui.then([&] {
           targetCharge = shell().totals.discountTargetCharge;
           EXPECT_EQ(targetCharge, state::hostTallies[1].chargeTotal);
-      })
-        .chooseMenu(IDM_DISCOUNT_SERVICE);
+      }).chooseMenu(IDM_DISCOUNT_SERVICE);
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 3)
         .then([&](HWND) {
