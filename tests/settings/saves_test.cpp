@@ -228,8 +228,7 @@ TEST_F(SettingsSaves, ASaveOfSeveralKeysThatCannotBeWrittenLeavesTheFileAsItWas)
              t.hosts[0].discountTarget = 1;
              t.hosts[2].discountTarget = 1;
              // Missing from the file, so that writing it makes the file longer.
-             platform::WritePrivateProfileString(kHostSection, "NetServ02", nullptr,
-                                                 kSettingsFile);
+             platform::WritePrivateProfileString(kHostSection, "NetServ02", nullptr, kSettingsFile);
          },
          [](Settings& s, HostTable& t) { return saveDiscountService(s, t); },
          {{kEnvSection, "Service", "9"},
