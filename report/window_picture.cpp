@@ -118,22 +118,22 @@ void drawPushButtonFaces(HWND mainWindow, HDC picture) {
 }
 
 int writeWindowPicture(const PeriodFigures& figures, const std::string& path, std::string& error) {
-    static const bool registered = [] {
-        WNDCLASS wc;
-        wc.lpfnWndProc = pictureWindowProc;
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        wc.lpszClassName = kPictureClass;
-        return RegisterClass(&wc) != 0;
-    }();
-    if (!registered) {
-        error = "no window class for the picture";
-        return 0;
-    }
+    // Registered on every call: a second registration is refused and changes nothing, and a
+    // process that resets its windowing (the tests) loses the class in between.
+    WNDCLASS wc;
+    wc.lpfnWndProc = pictureWindowProc;
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = kPictureClass;
+    RegisterClass(&wc);
     PictureWindow p;
     // The client area alone is wanted: a frameless window of that size, never shown.
     p.window = CreateWindow(kPictureClass, "NUVO", WS_POPUP, 0, 0, kClientWidth, kClientHeight,
                             nullptr, nullptr, nullptr, nullptr);
-    if (p.window == nullptr || !createOffscreenBitmap(p.window, p.surface, p.bitmap)) {
+    if (p.window == nullptr) {
+        error = "no window for the picture";
+        return 0;
+    }
+    if (!createOffscreenBitmap(p.window, p.surface, p.bitmap)) {
         error = "no memory for the picture";
         return 0;
     }

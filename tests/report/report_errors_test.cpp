@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/png.h"
 #include "report_fixture.h"
 
 namespace nuvo::test {
@@ -96,6 +97,30 @@ TEST_F(ReportErrors, AnUnreadableSettingsFileIsRefused) {
 TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
     const std::string blocked = path("no-such-folder/out.csv");
     EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json"), "--csv", blocked}), 6);
+    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+              std::string::npos)
+        << stderr_;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "only the settings file and the log";
+    EXPECT_EQ(read("NUVO.INI"), kSettings);
+}
+
+// --png writes the picture or the report fails: never a success without the file.
+TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
+    ASSERT_EQ(run({"--today", "1996-04-10", "--png", path("window.png")}), 0) << stderr_;
+    platform::PngPixels picture;
+    std::string error;
+    ASSERT_EQ(platform::readPng(path("window.png").c_str(), picture, error), 1) << error;
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 340);
+    fs::remove(folder_ / "window.png");
+
+    const std::string blocked = path("no-such-folder/window.png");
+    EXPECT_EQ(run({"--today", "1996-04-10", "--csv", path("out.csv"), "--png", blocked}), 6);
     EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
