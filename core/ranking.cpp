@@ -61,7 +61,8 @@ void rankingTexts(const Ranking& ranking, const HostTable& table, ViewMode mode,
                   std::int16_t startDay, bool billStart, RankingTexts& texts) noexcept {
     texts = RankingTexts{};
     if (startDay == 1 || (billStart && mode == ViewMode::AccessCharges)) {
-        wsprintfN(texts.title, kTitleOneMonth.c_str(), billStart ? calendar.accessYear : periodStart.year,
+        wsprintfN(texts.title, kTitleOneMonth.c_str(),
+                  billStart ? calendar.accessYear : periodStart.year,
                   billStart ? calendar.accessMonth : periodStart.month);
     } else if (periodStart.month == 12) {
         wsprintfN(texts.title, kTitleAcrossYear.c_str(), periodStart.year, periodStart.year + 1);

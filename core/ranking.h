@@ -35,17 +35,17 @@ void rankHosts(const HostTable& table, const HostTally (&tallies)[kHostCapacity]
 // Every text of the detail for one ranking, code page 932 bytes, NUL-terminated.
 struct RankingTexts {
     struct Row {
-        char rank[8];                     // "1."
-        char name[kHostNameLength + 1];   // as stored, blank-padded
-        char value[16];                   // the whole 32-bit value
-        char share[16];                   // "( 60.0 %)": percent rounded down to a tenth
+        char rank[8];                    // "1."
+        char name[kHostNameLength + 1];  // as stored, blank-padded
+        char value[16];                  // the whole 32-bit value
+        char share[16];                  // "( 60.0 %)": percent rounded down to a tenth
     };
     char title[96];
     std::string_view header;  // of the value column
     int rows;                 // filled rows, at most kRankedRows
     Row row[kRankedRows];
     std::string_view othersLabel;
-    char othersValue[16];     // what the rows leave of the total, also when it is 0
+    char othersValue[16];  // what the rows leave of the total, also when it is 0
 };
 
 // The texts of `ranking` for the period that begins at `periodStart`: the title follows the

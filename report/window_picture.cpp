@@ -26,8 +26,8 @@ namespace {
 constexpr char kPictureClass[] = "NuvoReportPicture";
 
 constexpr int kButtonIds[kPushButtonCount] = {
-    kButtonCallCharges,    kButtonAccessCharges, kButtonConnectTime,    kButtonConnectCount,
-    kButtonPreviousPeriod, kButtonNextPeriod,    kButtonHostSelection,  kButtonHostDetail,
+    kButtonCallCharges,    kButtonAccessCharges, kButtonConnectTime,   kButtonConnectCount,
+    kButtonPreviousPeriod, kButtonNextPeriod,    kButtonHostSelection, kButtonHostDetail,
 };
 
 constexpr COLORREF kButtonFace = RGB(192, 192, 192);
@@ -160,7 +160,8 @@ int writeWindowPicture(const PeriodFigures& figures, const std::string& path, st
 
     // The bitmap itself stays as the window keeps it; the buttons go on a copy.
     p.copy = CreateCompatibleDC(p.surface);
-    p.copyBitmap = p.copy ? CreateCompatibleBitmap(p.surface, kClientWidth, kClientHeight) : nullptr;
+    p.copyBitmap =
+        p.copy ? CreateCompatibleBitmap(p.surface, kClientWidth, kClientHeight) : nullptr;
     if (p.copyBitmap == nullptr) {
         error = "no memory for the picture";
         return 0;

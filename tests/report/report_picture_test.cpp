@@ -33,7 +33,10 @@ struct PictureCase {
 const PictureCase kCases[] = {
     {"current_call_charges_from_the_1st", {{"StartDay", "1"}, {"GraphMode", "0"}}, 0},
     {"past_access_month_from_the_25th_with_service_and_fees",
-     {{"StartDay", "25"}, {"GraphMode", "1"}, {"BillStart", "1"}, {"Service", "1"},
+     {{"StartDay", "25"},
+      {"GraphMode", "1"},
+      {"BillStart", "1"},
+      {"Service", "1"},
       {"AddKotei", "1"}},
      1},
     {"connect_time_two_back_from_the_10th_scales_swapped",
@@ -106,9 +109,9 @@ TEST_P(ReportPicture, equalsTheProgramsOwnWindowPixelForPixel) {
     ASSERT_EQ(shown_.size(), static_cast<std::size_t>(kClientWidth) * kClientHeight);
 
     const std::string png = (folder_ / "window.png").string();
-    std::vector<std::string> args = {"nuvo",  "report",          "--ini",    iniPath().string(),
-                                     "--log", logPath(),         "--today",  "1996-05-20",
-                                     "--back", std::to_string(c.back), "--png", png};
+    std::vector<std::string> args = {
+        "nuvo",    "report",     "--ini",  iniPath().string(),     "--log", logPath(),
+        "--today", "1996-05-20", "--back", std::to_string(c.back), "--png", png};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
