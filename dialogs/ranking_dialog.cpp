@@ -1,6 +1,6 @@
 #include "dialogs/ranking_dialog.h"
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/user.h"

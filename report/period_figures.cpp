@@ -16,7 +16,7 @@
 #include "core/log_reader.h"
 #include "core/period.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/today.h"
 #include "core/totals.h"
 #include "platform/file.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/file.h"
 #include "platform/sjis.h"

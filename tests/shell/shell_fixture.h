@@ -20,7 +20,7 @@
 
 #include "core/log_reader.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/profile.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/headless.h"
