@@ -40,19 +40,7 @@ class LogStream {
     // failed read ends the file like its end does.
     std::size_t fill(std::size_t want) {
         if (end_ - begin_ >= want || atEnd_) return end_ - begin_;
-        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        while (end_ < want && !atEnd_) {
-            const platform::UINT got = platform::_lread(
-                file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
-            if (got == 0 || got == static_cast<platform::UINT>(HFILE_ERROR)) {
-                atEnd_ = true;
-            } else {
-                end_ += got;
-            }
-        }
-        return end_ - begin_;
+        return refill(want);
     }
 
     const unsigned char* data() const { return buffer_ + begin_; }
@@ -73,6 +61,22 @@ class LogStream {
     }
 
   private:
+    [[gnu::noinline]] std::size_t refill(std::size_t want) {
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < want && !atEnd_) {
+            const platform::UINT got = platform::_lread(
+                file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
+            if (got == 0 || got == static_cast<platform::UINT>(HFILE_ERROR)) {
+                atEnd_ = true;
+            } else {
+                end_ += got;
+            }
+        }
+        return end_ - begin_;
+    }
+
     static unsigned char buffer_[kBufferBytes];
     HFILE file_;
     std::size_t begin_ = 0;
@@ -216,6 +220,115 @@ Period periodOf(const CalendarDate& periodStart, const PeriodTotals& totals) {
 
 enum class LineResult : std::uint8_t { Next, Stop, Failed };
 
+// What a line's date means for the reading: where it falls in the period and in the access
+// calendar, and the day types and tariff era its charges need.
+struct DateFacts {
+    LineResult mapped;  // Stop: after the period; Next with !booked: passed over
+    bool booked;        // neither Stop nor passed over: the line counts for noOlderData
+    bool mappedInPeriod;  // the flags of the mapping, before the day index is checked
+    bool mappedInAccess;
+    bool inPeriod;
+    bool inAccess;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+    std::int16_t dayIndex;
+    std::int16_t accessIndex;
+    DayType startDayType;   // with inPeriod
+    DayType nextDayType;    // with inPeriod
+    DayType accessDayType;  // with inAccess and an access index other than the day before
+    TariffEra era;
+};
+
+DateFacts factsOfDate(std::int16_t year, std::int16_t month, std::int16_t day, const Period& p) {
+    DateFacts f{};
+    f.mapped = LineResult::Next;
+    f.year = year;
+    f.month = month;
+    f.day = day;
+    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
+    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
+    // over.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return f;
+
+    std::int16_t periodResult = kBeforeRange;
+    std::int16_t accessResult = kBeforeRange;
+    bool inPeriod = true;
+    bool inAccess = true;
+    if (p.separateAccess) {
+        accessResult = dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day);
+        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        inAccess = accessResult >= kDayBeforeRange;
+        inPeriod = periodResult >= kDayBeforeRange;
+        if (!inAccess && !inPeriod) {
+            if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+            return f;
+        }
+    } else {
+        periodResult = p.startDay == 1
+                           ? dayOfCalendarMonth(p.year, p.month, year, month, day)
+                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+        if (periodResult == kAfterRange || periodResult == kBeforeRange) return f;
+    }
+    f.booked = true;
+    f.mappedInPeriod = inPeriod;
+    f.mappedInAccess = inAccess;
+
+    const std::int16_t dayIndex =
+        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
+    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
+                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
+                                                       : kBeforeRange;
+    // Only the period's own days (and the day before) have a day type and a slot.
+    f.inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
+    f.inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    f.dayIndex = dayIndex;
+    f.accessIndex = accessIndex;
+    if (f.inAccess && accessIndex != kDayBeforeRange)
+        f.accessDayType = p.accessDayType[accessIndex];
+    if (f.inPeriod) {
+        // The day before the period counts as a weekday, and so does the day after it.
+        f.startDayType = dayIndex >= 0 ? p.dayType[dayIndex] : DayType::Weekday;
+        f.nextDayType = dayIndex < p.periodDays - 1 ? p.dayType[dayIndex + 1] : DayType::Weekday;
+        f.era = p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
+    }
+    return f;
+}
+
+// The facts of the last date read. A log has hundreds of lines a day, so they are worked out
+// again only when the date's bytes change. Only a date of plain digits is remembered: its
+// three numbers then depend on bytes 30 to 40 alone, which are the key.
+class DateCache {
+  public:
+    const DateFacts& factsOf(const unsigned char* line, std::size_t size, const Period& p) {
+        std::uint64_t low;
+        std::uint32_t high;
+        std::memcpy(&low, line + 30, sizeof low);
+        std::memcpy(&high, line + 37, sizeof high);
+        if (valid_ && low == low_ && high == high_) return facts_;
+        facts_ = factsOfDate(fieldAt<4>(line, 30, size), fieldAt<2>(line, 35, size),
+                             fieldAt<2>(line, 38, size), p);
+        valid_ = isPlainDate(line);
+        low_ = low;
+        high_ = high;
+        return facts_;
+    }
+
+  private:
+    static bool isPlainDate(const unsigned char* line) {
+        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) &&
+               isDigit(line[33]) && !isDigit(line[34]) && isDigit(line[35]) &&
+               isDigit(line[36]) && !isDigit(line[37]) && isDigit(line[38]) &&
+               isDigit(line[39]) && !isDigit(line[40]);
+    }
+
+    DateFacts facts_{};
+    std::uint64_t low_ = 0;
+    std::uint32_t high_ = 0;
+    bool valid_ = false;
+};
+
 void addSeconds(HostTally& tally, int day, std::uint32_t seconds, std::uint32_t nightWeekend,
                 std::uint32_t lateNight) {
     tally.secondsByDay[day] += seconds;
@@ -238,55 +351,26 @@ std::uint16_t plusOne(std::uint16_t count) {
 
 // One well-formed line of `size` bytes (64 or 65).
 LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, const Period& p,
-                    const CalendarDate& periodStart) {
+                    const CalendarDate& periodStart, DateCache& dates) {
     ++linesRead;
-    const std::int16_t year = fieldAt<4>(line, 30, size);
-    const std::int16_t month = fieldAt<2>(line, 35, size);
-    const std::int16_t day = fieldAt<2>(line, 38, size);
-    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
-    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
-    // over.
-    if (month < 1 || month > 12 || day < 1 || day > 31) return LineResult::Next;
-
-    std::int16_t periodResult = kBeforeRange;
-    std::int16_t accessResult = kBeforeRange;
-    bool inPeriod = true;
-    bool inAccess = true;
-    if (p.separateAccess) {
-        accessResult = dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day);
-        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
-        inAccess = accessResult >= kDayBeforeRange;
-        inPeriod = periodResult >= kDayBeforeRange;
-        if (!inAccess && !inPeriod)
-            return periodResult == kAfterRange ? LineResult::Stop : LineResult::Next;
-    } else {
-        periodResult = p.startDay == 1
-                           ? dayOfCalendarMonth(p.year, p.month, year, month, day)
-                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
-        if (periodResult == kAfterRange) return LineResult::Stop;
-        if (periodResult == kBeforeRange) return LineResult::Next;
-    }
+    const DateFacts& date = dates.factsOf(line, size, p);
+    if (!date.booked) return date.mapped;
 
     // The first line of the whole reading tells whether the log goes back beyond the period.
     if (linesRead == 1) {
-        if (!p.separateAccess || (inPeriod && inAccess)) {
+        if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) {
             noOlderData = 1;
         } else if (p.accessMonth == periodStart.month) {
-            noOlderData = inAccess ? 0 : 1;
+            noOlderData = date.mappedInAccess ? 0 : 1;
         } else {
-            noOlderData = inAccess ? 1 : 0;
+            noOlderData = date.mappedInAccess ? 1 : 0;
         }
     }
-
-    const std::int16_t dayIndex =
-        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
-    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
-                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
-                                                       : kBeforeRange;
-    // Only the period's own days (and the day before) have a day type and a slot.
-    inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
-    inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    const bool inPeriod = date.inPeriod;
+    const bool inAccess = date.inAccess;
     if (!inPeriod && !inAccess) return LineResult::Next;
+    const std::int16_t dayIndex = date.dayIndex;
+    const std::int16_t accessIndex = date.accessIndex;
 
     HostTable& table = state::hostTable;
     const char* name = reinterpret_cast<const char*>(line);
@@ -316,8 +400,8 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
     // Access charges belong to the start day only, never split at midnight.
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
         const std::uint32_t yen =
-            computeAccessCharge(startSeconds, endSeconds, host.billingType, year, month, day,
-                                p.accessDayType[accessIndex], state::accessUsage);
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
+                                date.month, date.day, date.accessDayType, state::accessUsage);
         tally.accessChargeByDay[accessIndex] += yen;
         tally.accessChargeTotal += yen;
     }
@@ -330,9 +414,8 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
         tally.countTotal = plusOne(tally.countTotal);
     }
 
-    // The day before the period counts as a weekday, and so does the day after it.
-    const DayType startDayType = startsInPeriod ? p.dayType[dayIndex] : DayType::Weekday;
-    const DayType nextDayType = nextDayInPeriod ? p.dayType[dayIndex + 1] : DayType::Weekday;
+    const DayType startDayType = date.startDayType;
+    const DayType nextDayType = date.nextDayType;
 
     const CallTimeSplit split =
         splitCallTime(startSeconds, endSeconds, startDayType, nextDayType, host.distanceBand);
@@ -343,11 +426,9 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
         addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
                    split.nextDayLateNightSeconds);
 
-    const TariffEra era =
-        p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
     const CallCharge charge =
         computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds,
-                          host.distanceBand, era, startDayType, nextDayType);
+                          host.distanceBand, date.era, startDayType, nextDayType);
     if (startsInPeriod) {
         if (charge.touchesNightWeekend != 0)
             tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
@@ -415,6 +496,7 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
     const Period p = periodOf(periodStart, totals);
     hostIndex.rebuild(state::hostTable);
     LogStream stream(file);
+    DateCache dates;
     for (;;) {
         const std::size_t available = stream.fill(kLineBytes);
         if (available < kShortestLine) return 1;
@@ -427,7 +509,7 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
             resynchronise(stream, line, size);
             continue;
         }
-        switch (readLine(owner, line, size, p, periodStart)) {
+        switch (readLine(owner, line, size, p, periodStart, dates)) {
             case LineResult::Stop:
                 return 1;
             case LineResult::Failed:
