@@ -165,6 +165,14 @@ std::int16_t fieldAt(const unsigned char* line, std::size_t at, std::size_t size
 }
 
 std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
+    // The usual hh:mm:ss, each pair of digits followed by a byte that is not one, is read in
+    // one go; the three numbers then are exactly those of the rule above.
+    const unsigned char* c = line + at;
+    if (isDigit(c[0]) && isDigit(c[1]) && !isDigit(c[2]) && isDigit(c[3]) && isDigit(c[4]) &&
+        !isDigit(c[5]) && isDigit(c[6]) && isDigit(c[7]) && !isDigit(c[8])) {
+        return ((c[0] - '0') * 10 + (c[1] - '0')) * 3600 + ((c[3] - '0') * 10 + (c[4] - '0')) * 60 +
+               (c[6] - '0') * 10 + (c[7] - '0');
+    }
     return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
            fieldAt<2>(line, at + 6, size);
 }
@@ -223,8 +231,8 @@ enum class LineResult : std::uint8_t { Next, Stop, Failed };
 // What a line's date means for the reading: where it falls in the period and in the access
 // calendar, and the day types and tariff era its charges need.
 struct DateFacts {
-    LineResult mapped;  // Stop: after the period; Next with !booked: passed over
-    bool booked;        // neither Stop nor passed over: the line counts for noOlderData
+    LineResult mapped;    // Stop: after the period; Next with !booked: passed over
+    bool booked;          // neither Stop nor passed over: the line counts for noOlderData
     bool mappedInPeriod;  // the flags of the mapping, before the day index is checked
     bool mappedInAccess;
     bool inPeriod;
@@ -317,10 +325,9 @@ class DateCache {
 
   private:
     static bool isPlainDate(const unsigned char* line) {
-        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) &&
-               isDigit(line[33]) && !isDigit(line[34]) && isDigit(line[35]) &&
-               isDigit(line[36]) && !isDigit(line[37]) && isDigit(line[38]) &&
-               isDigit(line[39]) && !isDigit(line[40]);
+        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) && isDigit(line[33]) &&
+               !isDigit(line[34]) && isDigit(line[35]) && isDigit(line[36]) && !isDigit(line[37]) &&
+               isDigit(line[38]) && isDigit(line[39]) && !isDigit(line[40]);
     }
 
     DateFacts facts_{};
@@ -400,8 +407,8 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
     // Access charges belong to the start day only, never split at midnight.
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
         const std::uint32_t yen =
-            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
-                                date.month, date.day, date.accessDayType, state::accessUsage);
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year, date.month,
+                                date.day, date.accessDayType, state::accessUsage);
         tally.accessChargeByDay[accessIndex] += yen;
         tally.accessChargeTotal += yen;
     }
@@ -455,7 +462,7 @@ HFILE openLog(HWND owner, bool& pathChanged) {
         const int button = logPathPromptHook == nullptr
                                ? 0
                                : logPathPromptHook(owner, kLogNotFoundPrompt.c_str(), path,
-                                               static_cast<int>(sizeof path));
+                                                   static_cast<int>(sizeof path));
         if (button != kPathDialogOk) {
             logPathCancelled = 1;
             return HFILE_ERROR;
@@ -467,7 +474,6 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     }
     return log;
 }
-
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 #include "tariffs/telephone.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "tariffs/era_start.h"
@@ -69,7 +70,7 @@ constexpr UnitRow kUnitTable[] = {
     {8, kEraBefore1993, {34, 31, 18}},
 };
 
-std::uint8_t eraBit(TariffEra era) {
+constexpr std::uint8_t eraBit(TariffEra era) {
     switch (era) {
         case TariffEra::Before1993:
             return kEraBefore1993;
@@ -81,12 +82,34 @@ std::uint8_t eraBit(TariffEra era) {
     return 0;
 }
 
-const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
-    const std::uint8_t bit = eraBit(era);
-    for (const UnitRow& row : kUnitTable) {
-        if (row.band == band && (row.eras & bit) != 0) return &row;
+// The first row of the table for every band and era, worked out once at compile time, as every
+// call of the log looks its row up; -1 where there is none.
+struct RowIndex {
+    std::int8_t row[kDistanceBandCount][3];  // by band, era + 1
+};
+
+constexpr RowIndex kRowIndex = [] {
+    RowIndex index{};
+    constexpr TariffEra kEras[] = {TariffEra::Before1993, TariffEra::From1993, TariffEra::From1996};
+    for (int band = 0; band < kDistanceBandCount; ++band) {
+        for (int e = 0; e < 3; ++e) {
+            index.row[band][e] = -1;
+            for (std::size_t i = 0; i < std::size(kUnitTable); ++i) {
+                if (kUnitTable[i].band == band && (kUnitTable[i].eras & eraBit(kEras[e])) != 0) {
+                    index.row[band][e] = static_cast<std::int8_t>(i);
+                    break;
+                }
+            }
+        }
     }
-    return nullptr;
+    return index;
+}();
+
+const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
+    const int e = static_cast<int>(era) + 1;
+    if (band < 0 || band >= kDistanceBandCount || e < 0 || e > 2) return nullptr;
+    const int row = kRowIndex.row[band][e];
+    return row < 0 ? nullptr : &kUnitTable[row];
 }
 
 bool isNightWeekendHour(int hour, DayType dayType) {
@@ -195,8 +218,10 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         // the shorter of the two stretches needs, each begun unit counted whole.
         const std::int32_t toHourEnd = kHourHalfSeconds - position;
         const std::int32_t stretch = std::min(remaining, toHourEnd);
+        // Both are positive here, so the division may be the cheaper unsigned one.
+        const auto unitLength = static_cast<std::uint32_t>(unit);
         const std::uint32_t begun =
-            stretch > 0 ? static_cast<std::uint32_t>((stretch - 1) / unit + 1) : 0;
+            stretch > 0 ? static_cast<std::uint32_t>(stretch - 1) / unitLength + 1 : 0;
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;

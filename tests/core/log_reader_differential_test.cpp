@@ -71,15 +71,18 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
         if (period == kBeforeRange) return Outcome::Next;
     }
     if (r.lines == 1) {
-        if (!separate || (inPeriod && inAccess)) r.noOlder = 1;
-        else if (calendar.accessMonth == start.month) r.noOlder = inAccess ? 0 : 1;
-        else r.noOlder = inAccess ? 1 : 0;
+        if (!separate || (inPeriod && inAccess))
+            r.noOlder = 1;
+        else if (calendar.accessMonth == start.month)
+            r.noOlder = inAccess ? 0 : 1;
+        else
+            r.noOlder = inAccess ? 1 : 0;
     }
 
     const std::int16_t days = calendar.periodDays;
     const std::int16_t dayIndex =
         inPeriod ? periodDayIndex(period, s.StartDay, days) : kBeforeRange;
-    const std::int16_t accessIndex = !separate ? dayIndex
+    const std::int16_t accessIndex = !separate  ? dayIndex
                                      : inAccess ? accessDayIndex(access)
                                                 : kBeforeRange;
     const std::int16_t accessDays = separate ? calendar.accessMonthDays : days;
@@ -110,8 +113,8 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
         const DayType type =
             separate ? calendar.accessDayType[accessIndex] : calendar.dayType[accessIndex];
-        const std::uint32_t yen = computeAccessCharge(from, to, host.billingType, year, month,
-                                                      day, type, state::accessUsage);
+        const std::uint32_t yen = computeAccessCharge(from, to, host.billingType, year, month, day,
+                                                      type, state::accessUsage);
         t.accessChargeByDay[accessIndex] += yen;
         t.accessChargeTotal += yen;
     }
@@ -158,8 +161,8 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
 // One file from its first byte: 65 bytes at a time; a line without CR at byte 63 (or with a
 // control byte in its host name) resumes after an LF at bytes 63 down to 56, else after the
 // next LF from the line's start, else at the end.
-int literalFile(const std::string& bytes, const CalendarDate& start,
-                const PeriodCalendar& calendar, Literal& r) {
+int literalFile(const std::string& bytes, const CalendarDate& start, const PeriodCalendar& calendar,
+                Literal& r) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t at = 0;
     while (bytes.size() - at >= 56) {
@@ -258,8 +261,8 @@ class LogReaderDifferential : public LogFolder {
         loggen::GeneratedHost hosts[kHostCapacity];
         const int count = loggen::generatedHosts(options, hosts);
         for (int slot = 0; slot < count; ++slot) {
-            const int at = addHost(hosts[slot].name, hosts[slot].distanceBand,
-                                   hosts[slot].billingType);
+            const int at =
+                addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
             state::hostTable.hosts[at].selected = slot % 7 == 3 ? 0 : 1;
         }
     }
@@ -270,8 +273,10 @@ class LogReaderDifferential : public LogFolder {
         SCOPED_TRACE(c.what);
         writeLog(log);
         const bool withBackup = !backup.empty();
-        if (withBackup) writeLog(backup, "phone.bak");
-        else fs::remove(folder_ / "phone.bak");
+        if (withBackup)
+            writeLog(backup, "phone.bak");
+        else
+            fs::remove(folder_ / "phone.bak");
 
         resetRunState();
         setPhoneTxt(logPath());
@@ -347,8 +352,7 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
         {"old tariff off", 1, 0, 1, SkipAll, {1996, 3, 30, 1}, 0},
         {"start day 20", 20, 0, 0, SkipAll, {1996, 3, 25, 1}, 0},
         {"start day 20, access by month", 20, 1, 0, SkipAll, {1996, 3, 25, 1}, 0},
-        {"start day 20, access by month, earlier", 20, 1, 0, RegisterInMemory,
-         {1996, 3, 5, 1}, 0},
+        {"start day 20, access by month, earlier", 20, 1, 0, RegisterInMemory, {1996, 3, 5, 1}, 0},
         {"start day 28, access by month, first period", 28, 1, 0, SkipAll, {1996, 2, 10, 1}, 0},
         {"before the log", 1, 0, 0, SkipAll, {1996, 1, 15, 1}, 0},
         {"after the log", 5, 1, 0, SkipAll, {1996, 6, 15, 1}, 0},
