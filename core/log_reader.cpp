@@ -1,5 +1,6 @@
 #include "core/log_reader.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/calendar.h"
@@ -114,7 +115,16 @@ class HostIndex {
     static constexpr std::size_t kBuckets = 2 * kHostCapacity;  // never more than half full
 
     static bool sameName(const char* a, const char* b) {
-        return std::memcmp(a, b, kHostNameLength) == 0;
+        const std::uint64_t differ = (word(a, 0) ^ word(b, 0)) | (word(a, 8) ^ word(b, 8)) |
+                                     (word(a, 16) ^ word(b, 16)) |
+                                     (word(a, kHostNameLength - 8) ^ word(b, kHostNameLength - 8));
+        return differ == 0;
+    }
+
+    static std::uint64_t word(const char* name, std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, name + at, sizeof w);
+        return w;
     }
 
     static std::size_t bucketOf(const char* name) {
@@ -166,12 +176,24 @@ std::int16_t fieldAt(const unsigned char* line, std::size_t at, std::size_t size
 
 std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
     // The usual hh:mm:ss, each pair of digits followed by a byte that is not one, is read in
-    // one go; the three numbers then are exactly those of the rule above.
-    const unsigned char* c = line + at;
-    if (isDigit(c[0]) && isDigit(c[1]) && !isDigit(c[2]) && isDigit(c[3]) && isDigit(c[4]) &&
-        !isDigit(c[5]) && isDigit(c[6]) && isDigit(c[7]) && !isDigit(c[8])) {
-        return ((c[0] - '0') * 10 + (c[1] - '0')) * 3600 + ((c[3] - '0') * 10 + (c[4] - '0')) * 60 +
-               (c[6] - '0') * 10 + (c[7] - '0');
+    // one go, its eight bytes as one word; the three numbers then are exactly those of the rule
+    // above.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFu;  // hh mm ss, not the colons
+        constexpr std::uint64_t kHighNibbles = 0xF0F000F0F000F0F0u;
+        constexpr std::uint64_t kZeros = 0x3030003030003030u;
+        constexpr std::uint64_t kToNines = 0x0606000606000606u;  // a digit stays below 0x40
+        const unsigned char* c = line + at;
+        std::uint64_t word;
+        std::memcpy(&word, c, sizeof word);
+        if ((word & kHighNibbles) == kZeros && ((word + kToNines) & kHighNibbles) == kZeros &&
+            !isDigit(c[2]) && !isDigit(c[5]) && !isDigit(c[8])) {
+            const std::uint64_t digits = (word & kDigitBytes) - kZeros;  // 0..9 a byte
+            const std::uint64_t pairs = digits * 10 + (digits >> 8);     // tens and units
+            return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
+                   static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
+                   static_cast<std::int32_t>((pairs >> 48) & 0xFF);
+        }
     }
     return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
            fieldAt<2>(line, at + 6, size);
@@ -189,6 +211,13 @@ void resynchronise(LogStream& stream, const unsigned char* line, std::size_t siz
         }
     }
     stream.skipPastNextLf();
+}
+
+// Bytes the file does not have count as nothing: a last line without its CR is not
+// well-formed.
+bool isWellFormed(const unsigned char* line, std::size_t size) {
+    return size > kCrAt && line[kCrAt] == '\r' &&
+           !hasControlByteInHostName(reinterpret_cast<const char*>(line));
 }
 
 // What every line of one reading needs from the settings and the calendar.
@@ -356,13 +385,10 @@ std::uint16_t plusOne(std::uint16_t count) {
     return static_cast<std::uint16_t>(count + 1);
 }
 
-// One well-formed line of `size` bytes (64 or 65).
-LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, const Period& p,
-                    const CalendarDate& periodStart, DateCache& dates) {
-    ++linesRead;
-    const DateFacts& date = dates.factsOf(line, size, p);
-    if (!date.booked) return date.mapped;
-
+// One well-formed line of a booked date (linesRead already counts it).
+[[gnu::noinline]] LineResult bookLine(HWND owner, const unsigned char* line, std::size_t size,
+                                      const Period& p, const CalendarDate& periodStart,
+                                      const DateFacts& date) {
     // The first line of the whole reading tells whether the log goes back beyond the period.
     if (linesRead == 1) {
         if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) {
@@ -503,26 +529,39 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
     hostIndex.rebuild(state::hostTable);
     LogStream stream(file);
     DateCache dates;
+    // One well-formed line of `size` bytes (64 or 65). Most lines of a long log lie before the
+    // period and end at their date.
+    auto readLine = [&](const unsigned char* line, std::size_t size) {
+        ++linesRead;
+        const DateFacts& date = dates.factsOf(line, size, p);
+        if (!date.booked) return date.mapped;
+        return bookLine(owner, line, size, p, periodStart, date);
+    };
     for (;;) {
         const std::size_t available = stream.fill(kLineBytes);
         if (available < kShortestLine) return 1;
-        const std::size_t size = available < kLineBytes ? available : kLineBytes;
         const unsigned char* line = stream.data();
-        // Bytes the file does not have count as nothing: a last line without its CR is not
-        // well-formed.
-        if (size <= kCrAt || line[kCrAt] != '\r' ||
-            hasControlByteInHostName(reinterpret_cast<const char*>(line))) {
+
+        // The whole well-formed lines in the buffer, one after another.
+        std::size_t used = 0;
+        while (available - used >= kLineBytes && isWellFormed(line + used, kLineBytes)) {
+            const LineResult result = readLine(line + used, kLineBytes);
+            if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
+            used += kLineBytes;
+        }
+        if (used != 0) {
+            stream.skip(used);
+            continue;
+        }
+
+        // A damaged line, or the last bytes of the file.
+        const std::size_t size = available < kLineBytes ? available : kLineBytes;
+        if (!isWellFormed(line, size)) {
             resynchronise(stream, line, size);
             continue;
         }
-        switch (readLine(owner, line, size, p, periodStart, dates)) {
-            case LineResult::Stop:
-                return 1;
-            case LineResult::Failed:
-                return 0;
-            case LineResult::Next:
-                break;
-        }
+        const LineResult result = readLine(line, size);
+        if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
         stream.skip(size);
     }
 }

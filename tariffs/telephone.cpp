@@ -112,12 +112,46 @@ const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
     return row < 0 ? nullptr : &kUnitTable[row];
 }
 
-bool isNightWeekendHour(int hour, DayType dayType) {
+constexpr bool isNightWeekendHour(int hour, DayType dayType) {
     return hour >= 22 || hour <= 7 || dayType != DayType::Weekday;
 }
 
-bool isLateNightHour(int hour) {
+constexpr bool isLateNightHour(int hour) {
     return hour >= 23 || hour <= 7;
+}
+
+constexpr RatePeriod periodOfHour(int hour, DayType dayType) {
+    // Sundays and holidays are night all day; a Saturday is charged like a weekday.
+    if (dayType == DayType::Holiday || hour >= 23 || hour <= 7) return RatePeriod::Night;
+    return hour >= 19 ? RatePeriod::Evening : RatePeriod::Day;
+}
+
+// What the hour in which a unit begins decides, by kind of day and hour: the column of the
+// unit table in the low bits and the two bands, so that the walk looks it up once an hour.
+constexpr std::uint8_t kPeriodBits = 3;
+constexpr std::uint8_t kNightWeekendBit = 4;
+constexpr std::uint8_t kLateNightBit = 8;
+
+struct HourTable {
+    std::uint8_t of[3][24];  // weekday, Saturday (and any other day that is no weekday), holiday
+};
+
+constexpr HourTable kHours = [] {
+    HourTable table{};
+    constexpr DayType kKinds[] = {DayType::Weekday, DayType::Saturday, DayType::Holiday};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int hour = 0; hour < 24; ++hour) {
+            table.of[kind][hour] = static_cast<std::uint8_t>(
+                static_cast<int>(periodOfHour(hour, kKinds[kind])) |
+                (isNightWeekendHour(hour, kKinds[kind]) ? kNightWeekendBit : 0) |
+                (isLateNightHour(hour) ? kLateNightBit : 0));
+        }
+    }
+    return table;
+}();
+
+constexpr int hourTableRow(DayType dayType) {
+    return dayType == DayType::Weekday ? 0 : dayType == DayType::Holiday ? 2 : 1;
 }
 
 // Parts of a day, in seconds after midnight, end exclusive.
@@ -148,9 +182,7 @@ TariffEra telephoneTariffEra(std::int16_t year, std::int16_t month, std::int16_t
 }
 
 RatePeriod ratePeriod(int hour, DayType dayType) noexcept {
-    // Sundays and holidays are night all day; a Saturday is charged like a weekday.
-    if (dayType == DayType::Holiday || hour >= 23 || hour <= 7) return RatePeriod::Night;
-    return hour >= 19 ? RatePeriod::Evening : RatePeriod::Day;
+    return periodOfHour(hour, dayType);
 }
 
 std::uint16_t unitHalfSeconds(std::int16_t distanceBand, TariffEra era,
@@ -201,7 +233,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     int hour = startSeconds / 3600;
     std::int32_t position = (startSeconds % 3600) * 2;  // into the hour
     std::int32_t remaining = static_cast<std::int32_t>(startDaySeconds) * 2;
-    DayType dayType = startDayType;
+    const std::uint8_t* hours = kHours.of[hourTableRow(startDayType)];
     bool onNextDay = false;
     std::uint32_t units = 0;
     std::uint32_t nightWeekendUnits = 0;
@@ -213,7 +245,8 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     // unit begins, so the units of an hour are counted at once. Within 0..86399 the walk on the
     // next day ends before its own midnight, so `hour` never reaches 24 there while time remains.
     while (remaining > 0 && hour < 24) {
-        const std::int32_t unit = row->halfSeconds[static_cast<int>(ratePeriod(hour, dayType))];
+        const std::uint8_t facts = hours[hour];
+        const std::int32_t unit = row->halfSeconds[facts & kPeriodBits];
         // Units begin in this hour while time remains and the hour is not over: as many as
         // the shorter of the two stretches needs, each begun unit counted whole.
         const std::int32_t toHourEnd = kHourHalfSeconds - position;
@@ -225,11 +258,11 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;
-        if (isNightWeekendHour(hour, dayType)) {
+        if ((facts & kNightWeekendBit) != 0) {
             nightWeekendUnits += begun;
             touchesNightWeekend = true;
         }
-        if (isLateNightHour(hour)) {
+        if ((facts & kLateNightBit) != 0) {
             lateNightUnits += begun;
             touchesLateNight = true;
         }
@@ -246,7 +279,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
             charge.touchesNightWeekend = touchesNightWeekend ? 1 : 0;
             charge.touchesLateNight = touchesLateNight ? 1 : 0;
             units = nightWeekendUnits = lateNightUnits = 0;
-            dayType = nextDayType;
+            hours = kHours.of[hourTableRow(nextDayType)];
             onNextDay = true;
             // The last start-day unit has already paid for `position` of the next day.
             remaining = static_cast<std::int32_t>(nextDaySeconds) * 2 - position;
