@@ -344,6 +344,13 @@ class DateCache {
         std::memcpy(&low, line + 30, sizeof low);
         std::memcpy(&high, line + 37, sizeof high);
         if (valid_ && low == low_ && high == high_) return facts_;
+        return refresh(line, size, p, low, high);
+    }
+
+  private:
+    [[gnu::noinline]] const DateFacts& refresh(const unsigned char* line, std::size_t size,
+                                               const Period& p, std::uint64_t low,
+                                               std::uint32_t high) {
         facts_ = factsOfDate(fieldAt<4>(line, 30, size), fieldAt<2>(line, 35, size),
                              fieldAt<2>(line, 38, size), p);
         valid_ = isPlainDate(line);
@@ -352,7 +359,6 @@ class DateCache {
         return facts_;
     }
 
-  private:
     static bool isPlainDate(const unsigned char* line) {
         return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) && isDigit(line[33]) &&
                !isDigit(line[34]) && isDigit(line[35]) && isDigit(line[36]) && !isDigit(line[37]) &&
@@ -531,7 +537,8 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
     DateCache dates;
     // One well-formed line of `size` bytes (64 or 65). Most lines of a long log lie before the
     // period and end at their date.
-    auto readLine = [&](const unsigned char* line, std::size_t size) {
+    auto readLine = [&](const unsigned char* line, std::size_t size)
+        __attribute__((always_inline)) {
         ++linesRead;
         const DateFacts& date = dates.factsOf(line, size, p);
         if (!date.booked) return date.mapped;
