@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/help_file.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/totals.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
@@ -18,18 +18,18 @@ namespace {
 
 constexpr DialogControl kControls[] = {
     {IDC_SEL_PROMPT, ControlKind::Static, u8"集計対象とするホストを選択して下さい。（複数選択可）",
-     SS_LEFT, 8, 6, 200, 8},
+     SS_LEFT, 8, 6, 256, 8},
     {-1, ControlKind::Static, u8"ホスト名(&N) :", SS_LEFT, 8, 20, 60, 8},
     {IDC_SEL_LIST, ControlKind::ListBox, u8"",
-     LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL, 8, 30, 140, 92},
-    {IDC_SEL_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 156, 30, 50, 14},
-    {IDC_SEL_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 156, 48, 50, 14},
-    {IDC_SEL_ALL, ControlKind::PushButton, u8"&ALL", 0, 156, 72, 50, 14},
-    {IDC_SEL_HELP, ControlKind::PushButton, u8"&Help", 0, 156, 90, 50, 14},
+     LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL, 8, 30, 196, 92},
+    {IDC_SEL_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 214, 30, 50, 14},
+    {IDC_SEL_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 214, 48, 50, 14},
+    {IDC_SEL_ALL, ControlKind::PushButton, u8"&ALL", 0, 214, 72, 50, 14},
+    {IDC_SEL_HELP, ControlKind::PushButton, u8"&Help", 0, 214, 90, 50, 14},
 };
 
 constexpr DialogTemplate kTemplate = {
-    kHostSelectionTemplate, u8"集計ホストの選択", u8"ＭＳ Ｐゴシック", 9, 40, 30, 214, 130,
+    kHostSelectionTemplate, u8"集計ホストの選択", u8"ＭＳ Ｐゴシック", 9, 40, 30, 272, 130,
     kControls,
 };
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/help_file.h"
+#include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/user.h"
@@ -32,6 +33,7 @@ constexpr DialogTemplate kTemplate = {
 
 const SjisText kHelpKeyword{u8"通話履歴ﾌｧｲﾙの指定ダイアログボックス"};
 const SjisText kChooserTitle{u8"ファイルの指定"};
+const SjisText kBadPath{u8"パス名が不正です。\nもう一度指定しなおして下さい。"};
 
 // Does the text end in a single-byte folder separator? A trailing 0x5C can be the second byte
 // of a double-byte character ("表" is 95 5C), which does not end a folder.
@@ -124,6 +126,8 @@ int askForLogPath(HWND owner, const char* prompt, char* path, int pathSize) {
             lstrcpy(path, logPathBuffer);
             return result;
         }
+        // The same words as for a path that does not open, so the person knows why.
+        ShowWarning(owner, kBadPath.view());
     }
 }
 

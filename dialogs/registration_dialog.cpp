@@ -28,9 +28,9 @@ constexpr DialogControl kControls[] = {
     {-1, ControlKind::Static,
      u8"未登録のホスト名が見つかりました。このホストの通話料金区分・課金種別を指定して下さい。",
      SS_LEFT, 8, 6, 244, 18},
-    {-1, ControlKind::Static, u8"ホスト名 :", SS_LEFT, 8, 28, 36, 8},
+    {-1, ControlKind::Static, u8"ホスト名 :", SS_LEFT, 8, 28, 40, 8},
     // A host name is shown as the log writes it: an '&' in it is no mnemonic.
-    {IDC_REG_HOST_NAME, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 46, 28, 206, 8},
+    {IDC_REG_HOST_NAME, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 50, 28, 202, 8},
 
     {-1, ControlKind::GroupBox, u8"通話料金区分(&A)", 0, 8, 40, 152, 74},
     {342, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, bandX(0), bandY(0), 64,
@@ -46,9 +46,9 @@ constexpr DialogControl kControls[] = {
     {351, ControlKind::AutoRadioButton, u8"(無料)", 0, bandX(9), bandY(9), 64, 10},
 
     // WS_GROUP here ends the group of band buttons.
-    {-1, ControlKind::GroupBox, u8"課金種別(&B)", WS_GROUP, 8, 122, 244, 62},
+    {-1, ControlKind::GroupBox, u8"課金種別(&B)", WS_GROUP, 8, 122, 244, 68},
     {IDC_REG_BILLING_TYPE, ControlKind::ComboBox, u8"", WS_GROUP, 16, 134, 228, 120},
-    {IDC_REG_DESCRIPTION, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 16, 152, 228, 28},
+    {IDC_REG_DESCRIPTION, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 16, 152, 228, 34},
 
     {IDC_REG_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 168, 42, 84, 14},
     {IDC_REG_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 168, 58, 84, 14},
@@ -58,7 +58,7 @@ constexpr DialogControl kControls[] = {
 };
 
 constexpr DialogTemplate kTemplate = {
-    kTemplateName, u8"通話料金区分の登録", u8"ＭＳ Ｐゴシック", 9, 30, 30, 260, 190, kControls,
+    kTemplateName, u8"通話料金区分の登録", u8"ＭＳ Ｐゴシック", 9, 30, 30, 260, 196, kControls,
 };
 
 const SjisText kHelpKeyword{u8"ホストの新規登録ダイアログボックス"};

@@ -1,24 +1,50 @@
-// The program nuvo: the windowed program, or `nuvo report ...` for the text report.
+// The program nuvo on the desktop front end, or `nuvo report ...` for the text report.
+//
+//   nuvo                     the window
+//   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
+//                            PNG once it is first painted, and quits; for bug reports and tests
+//   nuvo report ...          the text report
+#include <QApplication>
+#include <QIcon>
 #include <cstdio>
-#include <string>
+#include <cstring>
 
-#include "platform/ui/headless.h"
+#include "platform/qt/qt_front_end.h"
+#include "report/report.h"
 #include "shell/entry.h"
 
-int main() {
-    // Until the desktop front end is installed here, the program runs on the headless front
-    // end, which ends the message loop at once: the window is set up, its figures computed
-    // and drawn, and closed again, which checks the settings and the log end to end.
-    platform::HeadlessFrontEnd frontEnd;
+#ifndef NUVO_ICON_FILE
+#define NUVO_ICON_FILE ""
+#endif
+
+int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return nuvo::reportMain(argc, argv);
+    const char* screenshot = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
+            screenshot = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: nuvo [--screenshot FILE] | nuvo report ...\n");
+            return 2;
+        }
+    }
+    // Whole device-pixel factors, so that the client area is scaled without blurring.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName("nuvo");
+    QApplication::setDesktopFileName("nuvo");
+    platform::qt::QtFrontEnd frontEnd;
+    QIcon icon = QIcon::fromTheme("nuvo");
+    if (icon.isNull()) icon = QIcon(NUVO_ICON_FILE);
+    frontEnd.setIcon("NUVO_ICON", icon);
+    if (screenshot) frontEnd.requestScreenshot(screenshot);
     platform::setFrontEnd(&frontEnd);
     const int code = nuvo::nuvoMain();
     platform::setFrontEnd(nullptr);
-    if (code == 1) return code;  // the running instance came to the front
-    std::fputs("nuvo: this build has no desktop front end yet; the window was set up, its\n"
-               "figures computed and drawn, and closed again.\n",
-               stderr);
-    // What would have needed a person: boxes and dialogs answered with Cancel.
-    const std::string report = frontEnd.failureReport();
-    if (!report.empty()) std::fputs(report.c_str(), stderr);
+    if (screenshot && code != 1 && !frontEnd.screenshotWritten()) {
+        std::fprintf(stderr, "nuvo: the screenshot %s was not written\n", screenshot);
+        return 2;
+    }
     return code;
 }

@@ -1028,6 +1028,12 @@ void QtFrontEnd::runModal(HWND dialog) {
     activate(w);
     d_->syncFocus();
     input::pumpPostedMessages();
+    if (d_->screenshotPending) {
+        // A start-up that asks something (a new host in the log, a missing log) cannot wait
+        // for an answer when only a picture is wanted: the dialog is cancelled as Esc would.
+        input::pressKey(VK_ESCAPE);
+        input::pumpPostedMessages();
+    }
     const WindowObject* o = model::window(dialog);
     if (o && !o->ended) loop.exec();
     --d_->modalDepth;
@@ -1106,6 +1112,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
         }
         box.setEscapeButton(esc);
     }
+    if (d_->screenshotPending) return cancelAnswer(type);
     ++d_->modalDepth;
     box.exec();
     --d_->modalDepth;

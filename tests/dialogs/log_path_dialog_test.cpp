@@ -157,8 +157,14 @@ TEST_F(LogPathDialog, APathTooLongForTheCallerIsAskedForAgainNeverCut) {
         .then([&](HWND dialog) { second = textOf(dialog, IDC_PATH_EDIT); })
         .type(IDC_PATH_EDIT, u8"/short")
         .click(IDC_PATH_OK);
+    // Told why the dialog comes back, as for a path that does not open.
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"パス名が不正です。\nもう一度指定しなおして下さい。")
+        .expectCaption(u8"NUVO")
+        .expectIcon(MB_ICONEXCLAMATION);
     std::string path = "/old";
     EXPECT_EQ(ask(path, 32), IDC_PATH_OK);
+    EXPECT_EQ(ui.messageBoxes().size(), 1u);
     EXPECT_EQ(second, tooLong);  // the person sees what they typed
     EXPECT_EQ(path, "/short");
 }

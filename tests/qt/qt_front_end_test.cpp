@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -23,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/ui/frontend_model.h"
@@ -357,6 +358,67 @@ TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReach
     });
     demo::runLoop(main);
     EXPECT_EQ(demo::record().boxAnswers, (std::vector<int>{IDNO}));
+}
+
+TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
+    ::setenv("NUVO_HELP_DIR", NUVO_HELP_SOURCE, 1);
+    HWND main = demo::createMainWindow();
+    QAction* contents = action(main, u(u8"目次"));
+    QAction* search = action(main, u(u8"キーワードで検索"));
+    QAction* howTo = action(main, u(u8"ヘルプの使い方"));
+    QAction* path = action(main, u(u8"通話履歴"));
+    ASSERT_TRUE(contents && search && howTo && path);
+    auto help = [&] { return static_cast<platform::qt::HelpWindow*>(front_->helpWindow()); };
+    QDialog* dialog = nullptr;
+    script({
+        [&] { contents->trigger(); return true; },
+        [&] { return help() && help()->isVisible(); },
+        [&] {
+            EXPECT_EQ(help()->currentPage(), "index.html");
+            EXPECT_TRUE(help()->browser()->toPlainText().contains(u(u8"目次")));
+            search->trigger();
+            return true;
+        },
+        [&] { return help()->searchField()->hasFocus() || help()->keywordList()->count() > 0; },
+        [&] {
+            EXPECT_GT(help()->keywordList()->count(), 20);
+            help()->searchField()->setText(u(u8"動作環境"));  // typed through an input method
+            EXPECT_EQ(help()->keywordList()->count(), 1);
+            QTest::keyClick(help()->searchField(), Qt::Key_Return);
+            EXPECT_EQ(help()->currentPage(), "setenv.html");
+            howTo->trigger();
+            return true;
+        },
+        [&] { return help()->currentPage() == "howto.html"; },
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            QTest::mouseClick(child<QPushButton>(dialog, "&Help"), Qt::LeftButton);
+            return true;
+        },
+        [&] { return help()->currentPage() == "logpath.html"; },
+        [&] { QTest::keyClick(dialog, Qt::Key_Escape); return true; },
+        [&] { return demo::record().dialogResults.size() == 1; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
+    ::unsetenv("NUVO_HELP_DIR");
+}
+
+// Every keyword that a dialog's Help button asks for has a page.
+TEST_F(QtFrontEndTest, EveryDialogKeywordOpensAPageOfItsOwn) {
+    platform::qt::HelpWindow help;
+    ASSERT_TRUE(help.load(NUVO_HELP_SOURCE));
+    for (const char8_t* keyword :
+         {u8"ホストの新規登録ダイアログボックス", u8"割引サービスの設定ダイアログボックス",
+          u8"サービス対象ホストの指定ダイアログボックス", u8"集計ホストの選択ダイアログボックス",
+          u8"通話履歴ﾌｧｲﾙの指定ダイアログボックス", u8"ホストの設定ダイアログボックス",
+          u8"動作環境ダイアログボックス"}) {
+        help.showKeyword(u(keyword));
+        EXPECT_NE(help.currentPage(), "index.html") << help.currentPage().toStdString();
+        EXPECT_TRUE(help.browser()->toPlainText().contains(u(keyword).left(4)))
+            << help.currentPage().toStdString();
+    }
 }
 
 }  // namespace
