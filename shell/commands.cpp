@@ -5,7 +5,7 @@
 #include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"

@@ -8,6 +8,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/ranking_dialog.h"
+#include "dialogs/registration_dialog.h"
 #include "platform/gdi/text_record.h"
 #include "tests/shell/shell_fixture.h"
 #include "views/regions.h"
@@ -19,6 +20,8 @@ using namespace platform;
 
 constexpr UINT kGreyedOrDisabled = MF_GRAYED | MF_DISABLED;
 const char8_t* const kSaveFailed = u8"環境の保存に失敗しました。";
+const char8_t* const kHostSaveFailed =
+    u8"ホストの設定を保存できませんでした。\nNUVO.INI は変更されていません。";
 const char8_t* const kReturnNotice = u8"今月の表示に戻って再計算します。";
 
 // The texts drawn while it is installed.
@@ -459,9 +462,9 @@ TEST_F(DialogCommand, HostSettingsCancelChangesNothing) {
     EXPECT_EQ(iniBytes(), before);
 }
 
-// Host register writes are not examined: the new register counts for this run, and the file
+// A failed host register save is told: the new register counts for this run, and the file
 // keeps the old one whole.
-TEST_F(DialogCommand, AFailedHostRegisterSaveKeepsTheOldFileAndTheNewRegisterForThisRun) {
+TEST_F(DialogCommand, AFailedHostRegisterSaveWarnsKeepsTheOldFileAndTheNewRegisterForThisRun) {
     writeSettings();
     writeLog(baseLog());
     std::string before;
@@ -471,6 +474,10 @@ TEST_F(DialogCommand, AFailedHostRegisterSaveKeepsTheOldFileAndTheNewRegisterFor
         .click(IDC_AREA_FIRST_BAND + 9)  // free calls
         .then([&](HWND) { blockWrites(); })
         .click(IDC_AREA_OK);
+    ui.answerMessageBox(IDOK)
+        .expectText(kHostSaveFailed)
+        .expectCaption(u8"NUVO")
+        .expectIcon(MB_ICONEXCLAMATION);
     ui.then([&] {
         allowWrites();
         EXPECT_EQ(iniBytes(), before);
@@ -479,7 +486,71 @@ TEST_F(DialogCommand, AFailedHostRegisterSaveKeepsTheOldFileAndTheNewRegisterFor
         EXPECT_GT(state::hostTallies[1].chargeTotal, 0u);
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_TRUE(ui.messageBoxes().empty());
+    EXPECT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_EQ(ui.beeps(), (std::vector<UINT>{MB_ICONEXCLAMATION}));
+}
+
+struct HalfwayFailure {
+    const char* what;
+    bool newHostFirst;  // the log has a host more, registered at start-up
+    UINT command;
+    const char* dialog;
+    // An early key of the save changed in place, a later one so that the file grows: the
+    // file's own size as the limit lets a key-by-key save get halfway.
+    std::function<void(HeadlessFrontEnd::DialogScript&)> change;
+    const char8_t* warning;
+};
+
+// Whichever save fails, its warning is shown and NUVO.INI stays byte for byte as it was.
+TEST_F(DialogCommand, ASaveThatFailsHalfwayLeavesTheFileWhole) {
+    const HalfwayFailure cases[] = {
+        {"environment", false, IDM_ENVIRONMENT, "SetEnvDlgBox",
+         [](auto& s) {
+             s.click(IDC_ENV_FIRST_MODE + 1).type(IDC_ENV_START_DAY, u8"25").click(IDC_ENV_OK);
+         },
+         kSaveFailed},
+        {"host settings", false, IDM_HOST_SETTINGS, "SetAreaDlgBox",
+         [](auto& s) {
+             s.clickItem(IDC_AREA_LIST, 0)
+                 .click(IDC_AREA_FIRST_BAND + 9)
+                 .clickItem(IDC_AREA_LIST, 1)
+                 .choose(IDC_AREA_BILLING_TYPE, 3)  // type 25
+                 .click(IDC_AREA_OK);
+         },
+         kHostSaveFailed},
+        {"discount service after a new host, whose target flag is not stored yet", true,
+         IDM_DISCOUNT_SERVICE, "ServiceDlgBox",
+         [](auto& s) { s.clickItem(IDC_SERV_LIST, 2).click(IDC_SERV_OK); }, kSaveFailed},
+    };
+    for (const HalfwayFailure& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetUiState();
+        setFrontEnd(&ui);
+        state::settings = Settings{};
+        state::hostTable = HostTable{};
+        registrationMode = AskEachTime;
+        writeSettings();
+        if (c.newHostFirst) {
+            writeLog(baseLog(logLine("HOST-C", 1996, 4, 5), logLine("HOST-C", 1996, 5, 5)));
+            ui.whenDialog("RegAreaDlgBox").click(IDC_REG_OK);
+        } else {
+            writeLog(baseLog());
+        }
+        std::string before;
+        ui.then([&] { before = iniBytes(); }).chooseMenu(c.command);
+        HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog(c.dialog);
+        dialog.then([&](HWND) { blockWrites(before.size()); });
+        c.change(dialog);
+        ui.answerMessageBox(IDOK).expectText(c.warning).expectCaption(u8"NUVO").expectIcon(
+            MB_ICONEXCLAMATION);
+        ui.then([&] {
+            allowWrites();
+            EXPECT_EQ(iniBytes(), before);
+        });
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(ui.failureReport(), "");
+        ui.clearFailures();
+    }
 }
 
 TEST_F(DialogCommand, ADiscountServiceBelowSevenSavesAndRedrawsOnlyThePanel) {

@@ -20,7 +20,7 @@
 
 #include "core/log_reader.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/profile.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/headless.h"
@@ -140,13 +140,14 @@ class ShellRun : public ::testing::Test {
 
     // Files may grow no larger than a few bytes until allowWrites, which stops every write of
     // the settings file, for root too, and leaves the old file in place. Only the soft limit
-    // moves, so that it can be raised again.
-    void blockWrites() {
+    // moves, so that it can be raised again. With the file's own size as `bytes`, a write that
+    // keeps its lines as long still succeeds and one that makes the file longer fails.
+    void blockWrites(rlim_t bytes = 8) {
         if (writesBlocked_) return;
         ::signal(SIGXFSZ, SIG_IGN);
         ::getrlimit(RLIMIT_FSIZE, &savedLimit_);
         rlimit tight = savedLimit_;
-        tight.rlim_cur = 8;
+        tight.rlim_cur = bytes;
         EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
         writesBlocked_ = true;
     }
