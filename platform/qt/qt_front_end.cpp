@@ -149,6 +149,24 @@ bool isClass(HWND h, std::string_view name) {
            });
 }
 
+// Check boxes and radio buttons that take a click anywhere in their rectangle, as the old
+// platform's did, not only on the mark and the text.
+class WholeCheckBox final : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+};
+
+class WholeRadioButton final : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+};
+
 }  // namespace
 
 // The client area of an application window: what reached its screen contexts.
@@ -314,11 +332,11 @@ struct QtFrontEnd::Impl : public QObject {
                 g->setAttribute(Qt::WA_TransparentForMouseEvents);
                 made = g;
             } else if (type == BS_AUTOCHECKBOX) {
-                auto* c = new QCheckBox(parent);
+                auto* c = new WholeCheckBox(parent);
                 connect(c, &QCheckBox::clicked, this, [this, h] { clicked(h); });
                 made = c;
             } else if (type == BS_AUTORADIOBUTTON) {
-                auto* r = new QRadioButton(parent);
+                auto* r = new WholeRadioButton(parent);
                 r->setAutoExclusive(false);  // the model unchecks the others
                 connect(r, &QRadioButton::clicked, this, [this, h] { clicked(h); });
                 made = r;

@@ -1,0 +1,381 @@
+// The program NUVO on the desktop front end: its window against the headless render, its
+// dialogs driven with QTest, and what reaches the model and NUVO.INI.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstdlib>
+
+#include "core/state.h"
+#include "dialogs/environment_dialog.h"
+#include "dialogs/host_selection_dialog.h"
+#include "dialogs/host_settings_dialog.h"
+#include "dialogs/ranking_dialog.h"
+#include "dialogs/registration_dialog.h"
+#include "platform/ui/headless.h"
+#include "tariffs/billing_types.h"
+#include "tests/qt/program_fixture.h"
+
+#ifndef NUVO_PROGRAM
+#error "NUVO_PROGRAM names the program nuvo"
+#endif
+
+namespace nuvo::qttest {
+namespace {
+
+using namespace platform;
+
+// The push buttons of the main window are real widgets over the client area.
+const QRect kButtons[] = {
+    {24, 291, 76, 30},  {103, 291, 76, 30}, {182, 291, 76, 30}, {261, 291, 76, 30},
+    {351, 256, 83, 30}, {437, 256, 83, 30}, {351, 15, 169, 25}, {351, 291, 169, 30},
+};
+
+bool underAButton(int x, int y) {
+    for (const QRect& r : kButtons) {
+        if (r.contains(x, y)) return true;
+    }
+    return false;
+}
+
+void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+std::vector<int> selectedRows(QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    }
+    return rows;
+}
+
+std::vector<int> selectedFlags() {
+    std::vector<int> flags;
+    for (int h = 0; h < 4; ++h) flags.push_back(state::hostTable.hosts[h].selected);
+    return flags;
+}
+
+TEST_F(ProgramTest, TheRealProgramsWindowShowsExactlyTheHeadlessRenderOfThePeriod) {
+    // The program itself, started as a person would, grabbed once it is painted.
+    const fs::path png = folder_ / "window.png";
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(NUVO_PROGRAM) +
+                                "' --screenshot '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QImage window(QString::fromStdString(png.string()));
+    ASSERT_FALSE(window.isNull());
+    window = window.convertToFormat(QImage::Format_RGB32);
+    // The grab holds the menu bar and, below it, the client area of 540 x 340.
+    ASSERT_EQ(window.width(), 540);
+    ASSERT_GT(window.height(), 340);
+    const int top = window.height() - 340;
+
+    // The same start-up on the headless front end, in this process.
+    writeSettings();  // as before: the program wrote only what it must
+    HeadlessFrontEnd headless;
+    setFrontEnd(&headless);
+    QImage expected(540, 340, QImage::Format_RGB32);
+    headless.then([&] {
+        for (int y = 0; y < 340; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                const COLORREF c = headless.screenPixel(main(), x, y);
+                expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        }
+    });
+    headless.close();
+    EXPECT_EQ(nuvoMain(), 0);
+    EXPECT_EQ(headless.failureReport(), "");
+    setFrontEnd(nullptr);
+
+    int compared = 0, differing = 0;
+    QString first;
+    for (int y = 0; y < 340; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            if (underAButton(x, y)) continue;
+            ++compared;
+            if (window.pixel(x, top + y) == expected.pixel(x, y)) continue;
+            if (differing++ == 0) first = QString("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_GT(compared, 540 * 340 * 8 / 10);
+    EXPECT_EQ(differing, 0) << "first differing pixel at " << first.toStdString();
+    // Not a blank window: the graph's bars and the panel's frame are there.
+    EXPECT_EQ(expected.pixel(351, 100), qRgb(0, 0, 0));
+}
+
+TEST_F(ProgramTest, HostSelectionTakesExtendedSelectionAndDoubleClickAndTheRankingFollows) {
+    const std::string iniBefore = iniBytes();
+    QDialog* dialog = nullptr;
+    QListWidget* list = nullptr;
+    auto selection = [&] { return openDialog(u(u8"集計ホストの選択")); };
+    auto detail = [&] { return child(client(), u(u8"ﾎｽﾄ別詳細...")); };
+    std::vector<int> afterFirst;
+    QString firstRankName, firstRankValue, expectedName, expectedValue;
+    const int code = run({
+        [&] {
+            QTest::mouseClick(child(client(), u(u8"集計ﾎｽﾄの選択...")), Qt::LeftButton);
+            return true;
+        },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            list = control<QListWidget>(dialog, IDC_SEL_LIST);
+            EXPECT_NE(list, nullptr);
+            if (!list) return true;
+            EXPECT_EQ(list->count(), 4);
+            EXPECT_EQ(list->item(0)->text().trimmed(), "ASAHI-NET");
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 1, 2, 3}));  // all aggregated
+            clickRow(list, 0);                         // ASAHI-NET alone
+            clickRow(list, 2, Qt::ShiftModifier);      // up to PC-VAN
+            clickRow(list, 1, Qt::ControlModifier);    // without NIFTY-SERVE
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 2}));
+            QTest::keyClick(dialog, Qt::Key_Return);   // the default button
+            return true;
+        },
+        [&] { return selection() == nullptr; },
+        [&] {
+            afterFirst = selectedFlags();
+            // The banner shows a selection of several hosts, in green.
+            EXPECT_EQ(front_->clientImage(main()).pixel(23, 19), qRgb(0, 119, 0));
+            EXPECT_TRUE(detail()->isEnabled());
+            QTest::keyClick(client(), Qt::Key_F7);  // the per-host detail
+            return true;
+        },
+        [&] { return (dialog = openDialog(u(u8"ホスト別詳細"))) != nullptr; },
+        [&] {
+            firstRankName = control<QLabel>(dialog, IDC_RANK_FIRST_NAME)->text();
+            firstRankValue = control<QLabel>(dialog, IDC_RANK_FIRST_VALUE)->text();
+            const std::uint32_t pcVan = state::hostTallies[1].chargeTotal;
+            const std::uint32_t asahi = state::hostTallies[2].chargeTotal;
+            EXPECT_GT(pcVan + asahi, 0u);
+            EXPECT_EQ(state::hostTallies[0].chargeTotal, 0u);  // not aggregated
+            expectedName = asahi > pcVan ? "ASAHI-NET" : "PC-VAN";
+            expectedValue = QString::number(std::max(pcVan, asahi));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return openDialog(u(u8"ホスト別詳細")) == nullptr; },
+        [&] { QTest::keyClick(client(), Qt::Key_F8); return true; },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            list = control<QListWidget>(dialog, IDC_SEL_LIST);
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 2}));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(list->item(3)).center());  // PEOPLE only
+            return true;
+        },
+        [&] { return selection() == nullptr; },
+        [&] {
+            EXPECT_EQ(selectedFlags(), (std::vector<int>{0, 0, 0, 1}));
+            EXPECT_EQ(aggregatedHost, 3);
+            EXPECT_EQ(front_->clientImage(main()).pixel(23, 19), qRgb(255, 0, 0));
+            EXPECT_FALSE(detail()->isEnabled());  // one host: no detail
+            QTest::keyClick(client(), Qt::Key_F8);
+            return true;
+        },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            QPushButton* all = control<QPushButton>(dialog, IDC_SEL_ALL);
+            QTest::mouseClick(all, Qt::LeftButton);  // all
+            QTest::mouseClick(all, Qt::LeftButton);  // none
+            EXPECT_TRUE(selectedRows(control<QListWidget>(dialog, IDC_SEL_LIST)).empty());
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_SEL_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            QMessageBox* box = openBox();
+            EXPECT_EQ(box->text(), u(u8"一つ以上選択して下さい。"));
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() == nullptr && selection() != nullptr; },  // still open
+        [&] { QTest::keyClick(selection(), Qt::Key_Escape); return true; },
+        [&] { return selection() == nullptr; },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(afterFirst, (std::vector<int>{0, 1, 1, 0}));  // PC-VAN and ASAHI-NET
+    EXPECT_EQ(selectedFlags(), (std::vector<int>{0, 0, 0, 1}));  // Esc restored them
+    // The detail ranked the two aggregated hosts, the larger first.
+    EXPECT_TRUE(firstRankName.contains(expectedName)) << firstRankName.toStdString();
+    EXPECT_EQ(firstRankValue.trimmed(), expectedValue);
+    // The selection is not kept in the settings file; the close saved only the position,
+    // which did not move.
+    EXPECT_EQ(iniBytes(), iniBefore);
+}
+
+TEST_F(ProgramTest, TheEnvironmentDialogTakesEditRadioCheckBoxesAndMnemonicsIntoNuvoIni) {
+    QDialog* dialog = nullptr;
+    auto env = [&] { return openDialog(u(u8"動作環境")); };
+    QString warning;
+    const int code = run({
+        [&] { action(u(u8"動作環境"))->trigger(); return true; },
+        [&] { return (dialog = env()) != nullptr; },
+        [&] {
+            auto* day = control<QLineEdit>(dialog, IDC_ENV_START_DAY);
+            EXPECT_EQ(day->text(), "1");
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_ENV_FIRST_MODE)->isChecked());
+            EXPECT_TRUE(control<QCheckBox>(dialog, IDC_ENV_STOP_BEEP)->isChecked());
+            QTest::mouseClick(day, Qt::LeftButton);
+            day->selectAll();
+            QTest::keyClick(day, Qt::Key_Backspace);
+            QTest::keyClicks(day, "31");
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_ENV_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            warning = openBox()->text();
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] {
+            // Still open, with the bad day selected in the edit that has the focus.
+            auto* day = control<QLineEdit>(dialog, IDC_ENV_START_DAY);
+            EXPECT_EQ(dialog->focusWidget(), day);
+            EXPECT_EQ(day->selectedText(), "31");
+            QTest::keyClicks(day, "5");
+            QTest::mouseClick(control<QRadioButton>(dialog, IDC_ENV_LAST_MODE), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(dialog, IDC_ENV_CHANGE_SCALE), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(dialog, IDC_ENV_STOP_BEEP), Qt::LeftButton);
+            QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);  // "phone.bak も読み込む(&R)"
+            return true;
+        },
+        [&] { return control<QCheckBox>(dialog, IDC_ENV_READ_BAK)->isChecked(); },
+        [&] {
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_ENV_LAST_MODE)->isChecked());
+            EXPECT_FALSE(control<QRadioButton>(dialog, IDC_ENV_FIRST_MODE)->isChecked());
+            EXPECT_EQ(state::settings.GraphMode, ViewMode::ConnectCount);  // the radio acts at once
+            QTest::keyClick(dialog, Qt::Key_Return);  // OK, the default button
+            return true;
+        },
+        [&] { return env() == nullptr; },
+        [&] {
+            // The service caption below the panel shows the new start day.
+            EXPECT_EQ(state::settings.StartDay, 5);
+            mainWidget()->close();
+            return true;
+        },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(warning, u(u8"集計開始日が不正です。\n１～２８の数字を入力して下さい。"));
+    EXPECT_EQ(stored("NUVO Env", "StartDay"), "5");
+    EXPECT_EQ(stored("NUVO Env", "GraphMode"), "3");
+    EXPECT_EQ(stored("NUVO Env", "ChangeScale"), "1");
+    EXPECT_EQ(stored("NUVO Env", "StopBeep"), "0");
+    EXPECT_EQ(stored("NUVO Env", "ReadBak"), "1");
+    EXPECT_EQ(stored("NUVO Env", "AddKotei"), "0");
+}
+
+TEST_F(ProgramTest, HostSettingsChangeBandAndTypeAndDeleteAHostIntoNuvoIni) {
+    QDialog* dialog = nullptr;
+    auto hosts = [&] { return openDialog(u(u8"ホストの設定")); };
+    QString question;
+    int chosenType = -1;
+    const int code = run({
+        [&] { action(u(u8"ホストの設定"))->trigger(); return true; },
+        [&] { return (dialog = hosts()) != nullptr; },
+        [&] {
+            auto* list = control<QListWidget>(dialog, IDC_AREA_LIST);
+            EXPECT_EQ(list->count(), 4);
+            // The first entry, ASAHI-NET (slot 2, band 1), is shown.
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND + 1)->isChecked());
+            clickRow(list, 2);  // PC-VAN, slot 1, band 0
+            return true;
+        },
+        [&] { return control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND)->isChecked(); },
+        [&] {
+            QTest::mouseClick(control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND + 2),
+                              Qt::LeftButton);  // ～30km
+            auto* type = control<QComboBox>(dialog, IDC_AREA_BILLING_TYPE);
+            EXPECT_EQ(type->count(), 27);
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Down);
+            return true;
+        },
+        [&] { return state::hostTable.hosts[1].billingType != 4; },
+        [&] {
+            chosenType = state::hostTable.hosts[1].billingType;
+            EXPECT_EQ(chosenType,
+                      billingTypeListOrder[control<QComboBox>(dialog, IDC_AREA_BILLING_TYPE)
+                                               ->currentIndex()]);
+            clickRow(control<QListWidget>(dialog, IDC_AREA_LIST), 1);  // NIFTY-SERVE, slot 0
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_AREA_DELETE), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            QMessageBox* box = openBox();
+            question = box->text();
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            QTest::mouseClick(child(box, "OK"), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] {
+            auto* list = control<QListWidget>(dialog, IDC_AREA_LIST);
+            EXPECT_EQ(list->count(), 3);
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_AREA_OK), Qt::LeftButton);
+            return true;
+        },
+        // The recalculation meets the deleted host in the log as a new one.
+        [&] { return (dialog = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
+        [&] {
+            EXPECT_TRUE(control<QLabel>(dialog, IDC_REG_HOST_NAME)->text().contains("NIFTY-SERVE"));
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_REG_SKIP_ALL), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            EXPECT_EQ(openBox()->windowTitle(), u(u8"登録のスキップ"));
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openDialog(QString()) == nullptr && openBox() == nullptr; },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(question.startsWith("NIFTY-SERVE")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(u(u8"\n\nこのホストを削除します。")));
+    // The last slot (PEOPLE) moved into the deleted one; its old keys are gone.
+    EXPECT_EQ(stored("NUVO", "NumofNet"), "3");
+    EXPECT_EQ(stored("NUVO", "NetName00").substr(0, 6), "PEOPLE");
+    EXPECT_EQ(stored("NUVO", "NetType00"), "10");
+    EXPECT_EQ(stored("NUVO", "NetName01").substr(0, 6), "PC-VAN");
+    EXPECT_EQ(stored("NUVO", "NetArea01"), "2");
+    EXPECT_EQ(stored("NUVO", "NetType01"), std::to_string(chosenType));
+    EXPECT_EQ(stored("NUVO", "NetName03"), "<missing>");
+    EXPECT_EQ(stored("NUVO", "NetArea03"), "<missing>");
+}
+
+TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
+    const int code = run({
+        [&] { return mainWidget() && mainWidget()->isVisible(); },
+        [&] {
+            EXPECT_EQ(mainWidget()->pos(), QPoint(40, 30));  // WinPosX, WinPosY
+            mainWidget()->move(210, 145);
+            return true;
+        },
+        [&] {
+            RECT r{};
+            GetWindowRect(main(), &r);
+            return r.left == 210 && r.top == 145;
+        },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(stored("NUVO Env", "WinPosX"), "210");
+    EXPECT_EQ(stored("NUVO Env", "WinPosY"), "145");
+}
+
+}  // namespace
+}  // namespace nuvo::qttest
