@@ -544,7 +544,12 @@ struct QtFrontEnd::Impl : public QObject {
 
     void syncGeometry(HWND h, const WindowObject& w, QWidget* q) {
         if (!model::isTopLevel(h)) {
-            q->setGeometry(qrect(w.rect));
+            QRect r = qrect(w.rect);
+            // A drop-down list's rectangle includes the list it drops; closed, it is one line.
+            if (auto* combo = qobject_cast<QComboBox*>(q)) {
+                r.setHeight(std::min(r.height(), combo->sizeHint().height()));
+            }
+            q->setGeometry(r);
             return;
         }
         RECT client{};
@@ -991,7 +996,8 @@ std::filesystem::path QtFrontEnd::helpFolderFor(std::string_view helpFileSjis) {
     std::string native;
     if (!sjisToUtf8(helpFileSjis, native)) native = std::string(helpFileSjis);
     const fs::path beside = fs::path(native).parent_path();
-    for (const fs::path& p : {beside / "help", beside.parent_path() / "share" / "nuvo" / "help"}) {
+    for (const fs::path& p : {beside / "share" / "nuvo" / "help",
+                               beside.parent_path() / "share" / "nuvo" / "help"}) {
         if (usable(p)) return p;
     }
     return {};

@@ -2,6 +2,8 @@
 // dialogs driven with QTest, and what reaches the model and NUVO.INI.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QStyle>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +19,7 @@
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
+#include "platform/qt/help_window.h"
 #include "platform/ui/headless.h"
 #include "tariffs/billing_types.h"
 #include "tests/qt/program_fixture.h"
@@ -375,6 +378,161 @@ TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(stored("NUVO Env", "WinPosX"), "210");
     EXPECT_EQ(stored("NUVO Env", "WinPosY"), "145");
+}
+
+// What a person would see as wrong in a dialog: a text cut off by its control, or two controls
+// on top of each other. One line per fault, empty when none.
+QString layoutFaults(QWidget* dialog, const QString& name) {
+    QString faults;
+    auto fault = [&](QWidget* w, const QString& what) {
+        faults += name + ": " + what + " at " + QString("%1,%2 %3x%4").arg(w->x()).arg(w->y())
+                      .arg(w->width()).arg(w->height()) + "\n";
+    };
+    auto plain = [](QString t) {
+        t.replace("&&", "\x01");
+        t.remove('&');
+        t.replace("\x01", "&");
+        return t;
+    };
+    std::vector<QWidget*> placed;
+    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;
+        const QFontMetrics fm(w->font());
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (fm.horizontalAdvance(plain(b->text())) + 4 > b->width() || fm.height() > b->height())
+                fault(w, "button text \"" + b->text() + "\" cut off");
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* a = static_cast<QAbstractButton*>(w);
+            const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+            const int mark = w->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth
+                                                           : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+            const int gap = w->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing
+                                                          : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            if (mark + gap + fm.horizontalAdvance(plain(a->text())) > a->width() || fm.height() > a->height())
+                fault(w, "text \"" + a->text() + "\" cut off");
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->pixmap().isNull() && !l->text().isEmpty() && l->heightForWidth(l->width()) > l->height())
+                fault(w, "label \"" + l->text() + "\" needs " + QString::number(l->heightForWidth(l->width())) + " pixels of height");
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (fm.horizontalAdvance(plain(g->title())) + 12 > g->width()) fault(w, "group title \"" + g->title() + "\" cut off");
+            continue;  // frames others
+        }
+        if (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractScrollArea*>(w)) continue;
+        for (QWidget* other : placed) {
+            if (w->geometry().intersects(other->geometry()))
+                fault(w, "overlaps the control at " + QString("%1,%2").arg(other->x()).arg(other->y()));
+        }
+        placed.push_back(w);
+    }
+    return faults;
+}
+
+// Every dialog of the program and the main window in each view mode, as a person meets them.
+// With NUVO_QT_SHOTS set the grabs are saved to be looked at.
+TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
+    writeLog(fixtureLog({"NEW-HOST"}));  // the start-up asks to register it
+    // The help pages as the build puts them beside the program.
+    ::unsetenv("NUVO_HELP_DIR");
+    platform::setModuleFileName(NUVO_PROGRAM);
+    QString faults;
+    QWidget* open = nullptr;
+    // Opens with `how`, then checks and grabs the dialog of that caption and closes it with Esc.
+    auto visit = [&](const char8_t* caption, const QString& name, std::function<void()> how) {
+        return std::vector<std::function<bool()>>{
+            [=] { how(); return true; },
+            [=, &open] { return (open = openDialog(u(caption))) != nullptr; },
+            [=, &faults, &open] {
+                faults += layoutFaults(open, name);
+                shot(open, name);
+                QTest::keyClick(open, Qt::Key_Escape);
+                return true;
+            },
+            [=] { return openDialog(u(caption)) == nullptr; },
+        };
+    };
+    std::vector<std::function<bool()>> steps = {
+        [&] { return (open = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "RegAreaDlgBox");
+            shot(open, "RegAreaDlgBox");
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
+    };
+    const char8_t* modes[] = {u8"課金情報", u8"接続時間", u8"接続回数", u8"通話料金"};
+    for (int m = 0; m < 4; ++m) {
+        steps.push_back([&, m] {
+            QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
+            return true;
+        });
+        steps.push_back([&, m] {
+            if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
+            faults += layoutFaults(client(), "main window");
+            shot(mainWidget(), QString("main-mode-%1").arg((m + 1) % 4));
+            return true;
+        });
+    }
+    auto add = [&](std::vector<std::function<bool()>> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    add(visit(u8"ホスト別詳細", "RankingDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F7); }));
+    add(visit(u8"集計ホストの選択", "SelNetDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F8); }));
+    add(visit(u8"ホストの設定", "SetAreaDlgBox", [&] { action(u(u8"ホストの設定"))->trigger(); }));
+    add(visit(u8"動作環境", "SetEnvDlgBox", [&] { action(u(u8"動作環境"))->trigger(); }));
+    add(visit(u8"NUVO のバージョン情報", "AboutDlgBox", [&] { action(u(u8"NUVO について"))->trigger(); }));
+    add(visit(u8"通話履歴ファイルの指定", "SetPathDlgBox",
+              [&] { action(u(u8"通話履歴ﾌｧｲﾙの指定"))->trigger(); }));
+    // The discount service, its target list over it, and a message box.
+    add({
+        [&] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; },
+        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "ServiceDlgBox");
+            shot(open, "ServiceDlgBox");
+            QTest::mouseClick(control<QPushButton>(open, 435), Qt::LeftButton);
+            return true;
+        },
+        [&] { return (open = openDialog(u(u8"サービス対象ホストの指定"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "SelNetDlgBox (targets)");
+            shot(open, "SelNetDlgBox-targets");
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
+        [&] { QTest::keyClick(open, Qt::Key_Escape); return true; },
+        [&] { return openDialog(QString()) == nullptr; },
+        [&] { QTest::keyClick(client(), Qt::Key_F8); return true; },
+        [&] { return (open = openDialog(u(u8"集計ホストの選択"))) != nullptr; },
+        [&] {
+            // All hosts are aggregated: ALL clears them, and OK has nothing to count.
+            QTest::mouseClick(control<QPushButton>(open, IDC_SEL_ALL), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(open, IDC_SEL_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            shot(openBox(), "message-box");
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] { QTest::keyClick(openDialog(QString()), Qt::Key_Escape); return true; },
+        [&] { return openDialog(QString()) == nullptr; },
+        [&] { action(u(u8"目次"))->trigger(); return true; },
+        [&] { return front_->helpWindow() && front_->helpWindow()->isVisible(); },
+        [&] {
+            auto* help = static_cast<platform::qt::HelpWindow*>(front_->helpWindow());
+            EXPECT_EQ(help->currentPage(), "index.html");  // found beside the program
+            shot(help, "help-window");
+            help->close();
+            mainWidget()->close();
+            return true;
+        },
+    });
+    EXPECT_EQ(run(std::move(steps)), 0);
+    EXPECT_EQ(faults.toStdString(), "");
 }
 
 }  // namespace
