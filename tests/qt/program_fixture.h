@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -37,6 +38,9 @@
 #include "platform/ui/window.h"
 #include "shell/entry.h"
 
+#ifndef NUVO_ICON_FILE
+#error "NUVO_ICON_FILE names the program's icon"
+#endif
 #ifndef NUVO_HELP_SOURCE
 #error "NUVO_HELP_SOURCE names the folder of the help pages"
 #endif
@@ -182,6 +186,7 @@ class ProgramTest : public ::testing::Test {
     // closes everything. Returns the program's exit code.
     int run(std::vector<std::function<bool()>> steps) {
         front_ = std::make_unique<QtFrontEnd>();
+        front_->setIcon("NUVO_ICON", QIcon(NUVO_ICON_FILE));  // as the program sets it
         platform::setFrontEnd(front_.get());
         steps_ = std::move(steps);
         next_ = 0;
