@@ -1,5 +1,6 @@
 #include "core/log_reader.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/calendar.h"
@@ -40,19 +41,7 @@ class LogStream {
     // failed read ends the file like its end does.
     std::size_t fill(std::size_t want) {
         if (end_ - begin_ >= want || atEnd_) return end_ - begin_;
-        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
-        end_ -= begin_;
-        begin_ = 0;
-        while (end_ < want && !atEnd_) {
-            const platform::UINT got = platform::_lread(
-                file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
-            if (got == 0 || got == static_cast<platform::UINT>(HFILE_ERROR)) {
-                atEnd_ = true;
-            } else {
-                end_ += got;
-            }
-        }
-        return end_ - begin_;
+        return refill(want);
     }
 
     const unsigned char* data() const { return buffer_ + begin_; }
@@ -73,6 +62,22 @@ class LogStream {
     }
 
   private:
+    [[gnu::noinline]] std::size_t refill(std::size_t want) {
+        std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
+        end_ -= begin_;
+        begin_ = 0;
+        while (end_ < want && !atEnd_) {
+            const platform::UINT got = platform::_lread(
+                file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
+            if (got == 0 || got == static_cast<platform::UINT>(HFILE_ERROR)) {
+                atEnd_ = true;
+            } else {
+                end_ += got;
+            }
+        }
+        return end_ - begin_;
+    }
+
     static unsigned char buffer_[kBufferBytes];
     HFILE file_;
     std::size_t begin_ = 0;
@@ -110,7 +115,16 @@ class HostIndex {
     static constexpr std::size_t kBuckets = 2 * kHostCapacity;  // never more than half full
 
     static bool sameName(const char* a, const char* b) {
-        return std::memcmp(a, b, kHostNameLength) == 0;
+        const std::uint64_t differ = (word(a, 0) ^ word(b, 0)) | (word(a, 8) ^ word(b, 8)) |
+                                     (word(a, 16) ^ word(b, 16)) |
+                                     (word(a, kHostNameLength - 8) ^ word(b, kHostNameLength - 8));
+        return differ == 0;
+    }
+
+    static std::uint64_t word(const char* name, std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, name + at, sizeof w);
+        return w;
     }
 
     static std::size_t bucketOf(const char* name) {
@@ -161,6 +175,26 @@ std::int16_t fieldAt(const unsigned char* line, std::size_t at, std::size_t size
 }
 
 std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
+    // The usual hh:mm:ss, each pair of digits followed by a byte that is not one, is read in
+    // one go, its eight bytes as one word; the three numbers then are exactly those of the rule
+    // above.
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFu;  // hh mm ss, not the colons
+        constexpr std::uint64_t kHighNibbles = 0xF0F000F0F000F0F0u;
+        constexpr std::uint64_t kZeros = 0x3030003030003030u;
+        constexpr std::uint64_t kToNines = 0x0606000606000606u;  // a digit stays below 0x40
+        const unsigned char* c = line + at;
+        std::uint64_t word;
+        std::memcpy(&word, c, sizeof word);
+        if ((word & kHighNibbles) == kZeros && ((word + kToNines) & kHighNibbles) == kZeros &&
+            !isDigit(c[2]) && !isDigit(c[5]) && !isDigit(c[8])) {
+            const std::uint64_t digits = (word & kDigitBytes) - kZeros;  // 0..9 a byte
+            const std::uint64_t pairs = digits * 10 + (digits >> 8);     // tens and units
+            return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
+                   static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
+                   static_cast<std::int32_t>((pairs >> 48) & 0xFF);
+        }
+    }
     return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
            fieldAt<2>(line, at + 6, size);
 }
@@ -177,6 +211,13 @@ void resynchronise(LogStream& stream, const unsigned char* line, std::size_t siz
         }
     }
     stream.skipPastNextLf();
+}
+
+// Bytes the file does not have count as nothing: a last line without its CR is not
+// well-formed.
+bool isWellFormed(const unsigned char* line, std::size_t size) {
+    return size > kCrAt && line[kCrAt] == '\r' &&
+           !hasControlByteInHostName(reinterpret_cast<const char*>(line));
 }
 
 // What every line of one reading needs from the settings and the calendar.
@@ -216,6 +257,120 @@ Period periodOf(const CalendarDate& periodStart, const PeriodTotals& totals) {
 
 enum class LineResult : std::uint8_t { Next, Stop, Failed };
 
+// What a line's date means for the reading: where it falls in the period and in the access
+// calendar, and the day types and tariff era its charges need.
+struct DateFacts {
+    LineResult mapped;    // Stop: after the period; Next with !booked: passed over
+    bool booked;          // neither Stop nor passed over: the line counts for noOlderData
+    bool mappedInPeriod;  // the flags of the mapping, before the day index is checked
+    bool mappedInAccess;
+    bool inPeriod;
+    bool inAccess;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+    std::int16_t dayIndex;
+    std::int16_t accessIndex;
+    DayType startDayType;   // with inPeriod
+    DayType nextDayType;    // with inPeriod
+    DayType accessDayType;  // with inAccess and an access index other than the day before
+    TariffEra era;
+};
+
+DateFacts factsOfDate(std::int16_t year, std::int16_t month, std::int16_t day, const Period& p) {
+    DateFacts f{};
+    f.mapped = LineResult::Next;
+    f.year = year;
+    f.month = month;
+    f.day = day;
+    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
+    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
+    // over.
+    if (month < 1 || month > 12 || day < 1 || day > 31) return f;
+
+    std::int16_t periodResult = kBeforeRange;
+    std::int16_t accessResult = kBeforeRange;
+    bool inPeriod = true;
+    bool inAccess = true;
+    if (p.separateAccess) {
+        accessResult = dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day);
+        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        inAccess = accessResult >= kDayBeforeRange;
+        inPeriod = periodResult >= kDayBeforeRange;
+        if (!inAccess && !inPeriod) {
+            if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+            return f;
+        }
+    } else {
+        periodResult = p.startDay == 1
+                           ? dayOfCalendarMonth(p.year, p.month, year, month, day)
+                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+        if (periodResult == kAfterRange || periodResult == kBeforeRange) return f;
+    }
+    f.booked = true;
+    f.mappedInPeriod = inPeriod;
+    f.mappedInAccess = inAccess;
+
+    const std::int16_t dayIndex =
+        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
+    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
+                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
+                                                       : kBeforeRange;
+    // Only the period's own days (and the day before) have a day type and a slot.
+    f.inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
+    f.inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    f.dayIndex = dayIndex;
+    f.accessIndex = accessIndex;
+    if (f.inAccess && accessIndex != kDayBeforeRange)
+        f.accessDayType = p.accessDayType[accessIndex];
+    if (f.inPeriod) {
+        // The day before the period counts as a weekday, and so does the day after it.
+        f.startDayType = dayIndex >= 0 ? p.dayType[dayIndex] : DayType::Weekday;
+        f.nextDayType = dayIndex < p.periodDays - 1 ? p.dayType[dayIndex + 1] : DayType::Weekday;
+        f.era = p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
+    }
+    return f;
+}
+
+// The facts of the last date read. A log has hundreds of lines a day, so they are worked out
+// again only when the date's bytes change. Only a date of plain digits is remembered: its
+// three numbers then depend on bytes 30 to 40 alone, which are the key.
+class DateCache {
+  public:
+    const DateFacts& factsOf(const unsigned char* line, std::size_t size, const Period& p) {
+        std::uint64_t low;
+        std::uint32_t high;
+        std::memcpy(&low, line + 30, sizeof low);
+        std::memcpy(&high, line + 37, sizeof high);
+        if (valid_ && low == low_ && high == high_) return facts_;
+        return refresh(line, size, p, low, high);
+    }
+
+  private:
+    [[gnu::noinline]] const DateFacts& refresh(const unsigned char* line, std::size_t size,
+                                               const Period& p, std::uint64_t low,
+                                               std::uint32_t high) {
+        facts_ = factsOfDate(fieldAt<4>(line, 30, size), fieldAt<2>(line, 35, size),
+                             fieldAt<2>(line, 38, size), p);
+        valid_ = isPlainDate(line);
+        low_ = low;
+        high_ = high;
+        return facts_;
+    }
+
+    static bool isPlainDate(const unsigned char* line) {
+        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) && isDigit(line[33]) &&
+               !isDigit(line[34]) && isDigit(line[35]) && isDigit(line[36]) && !isDigit(line[37]) &&
+               isDigit(line[38]) && isDigit(line[39]) && !isDigit(line[40]);
+    }
+
+    DateFacts facts_{};
+    std::uint64_t low_ = 0;
+    std::uint32_t high_ = 0;
+    bool valid_ = false;
+};
+
 void addSeconds(HostTally& tally, int day, std::uint32_t seconds, std::uint32_t nightWeekend,
                 std::uint32_t lateNight) {
     tally.secondsByDay[day] += seconds;
@@ -236,57 +391,25 @@ std::uint16_t plusOne(std::uint16_t count) {
     return static_cast<std::uint16_t>(count + 1);
 }
 
-// One well-formed line of `size` bytes (64 or 65).
-LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, const Period& p,
-                    const CalendarDate& periodStart) {
-    ++linesRead;
-    const std::int16_t year = fieldAt<4>(line, 30, size);
-    const std::int16_t month = fieldAt<2>(line, 35, size);
-    const std::int16_t day = fieldAt<2>(line, 38, size);
-    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
-    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
-    // over.
-    if (month < 1 || month > 12 || day < 1 || day > 31) return LineResult::Next;
-
-    std::int16_t periodResult = kBeforeRange;
-    std::int16_t accessResult = kBeforeRange;
-    bool inPeriod = true;
-    bool inAccess = true;
-    if (p.separateAccess) {
-        accessResult = dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day);
-        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
-        inAccess = accessResult >= kDayBeforeRange;
-        inPeriod = periodResult >= kDayBeforeRange;
-        if (!inAccess && !inPeriod)
-            return periodResult == kAfterRange ? LineResult::Stop : LineResult::Next;
-    } else {
-        periodResult = p.startDay == 1
-                           ? dayOfCalendarMonth(p.year, p.month, year, month, day)
-                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
-        if (periodResult == kAfterRange) return LineResult::Stop;
-        if (periodResult == kBeforeRange) return LineResult::Next;
-    }
-
+// One well-formed line of a booked date (linesRead already counts it).
+[[gnu::noinline]] LineResult bookLine(HWND owner, const unsigned char* line, std::size_t size,
+                                      const Period& p, const CalendarDate& periodStart,
+                                      const DateFacts& date) {
     // The first line of the whole reading tells whether the log goes back beyond the period.
     if (linesRead == 1) {
-        if (!p.separateAccess || (inPeriod && inAccess)) {
+        if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) {
             noOlderData = 1;
         } else if (p.accessMonth == periodStart.month) {
-            noOlderData = inAccess ? 0 : 1;
+            noOlderData = date.mappedInAccess ? 0 : 1;
         } else {
-            noOlderData = inAccess ? 1 : 0;
+            noOlderData = date.mappedInAccess ? 1 : 0;
         }
     }
-
-    const std::int16_t dayIndex =
-        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
-    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
-                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
-                                                       : kBeforeRange;
-    // Only the period's own days (and the day before) have a day type and a slot.
-    inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
-    inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    const bool inPeriod = date.inPeriod;
+    const bool inAccess = date.inAccess;
     if (!inPeriod && !inAccess) return LineResult::Next;
+    const std::int16_t dayIndex = date.dayIndex;
+    const std::int16_t accessIndex = date.accessIndex;
 
     HostTable& table = state::hostTable;
     const char* name = reinterpret_cast<const char*>(line);
@@ -316,8 +439,8 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
     // Access charges belong to the start day only, never split at midnight.
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
         const std::uint32_t yen =
-            computeAccessCharge(startSeconds, endSeconds, host.billingType, year, month, day,
-                                p.accessDayType[accessIndex], state::accessUsage);
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year, date.month,
+                                date.day, date.accessDayType, state::accessUsage);
         tally.accessChargeByDay[accessIndex] += yen;
         tally.accessChargeTotal += yen;
     }
@@ -330,9 +453,8 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
         tally.countTotal = plusOne(tally.countTotal);
     }
 
-    // The day before the period counts as a weekday, and so does the day after it.
-    const DayType startDayType = startsInPeriod ? p.dayType[dayIndex] : DayType::Weekday;
-    const DayType nextDayType = nextDayInPeriod ? p.dayType[dayIndex + 1] : DayType::Weekday;
+    const DayType startDayType = date.startDayType;
+    const DayType nextDayType = date.nextDayType;
 
     const CallTimeSplit split =
         splitCallTime(startSeconds, endSeconds, startDayType, nextDayType, host.distanceBand);
@@ -343,11 +465,9 @@ LineResult readLine(HWND owner, const unsigned char* line, std::size_t size, con
         addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
                    split.nextDayLateNightSeconds);
 
-    const TariffEra era =
-        p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
     const CallCharge charge =
         computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds,
-                          host.distanceBand, era, startDayType, nextDayType);
+                          host.distanceBand, date.era, startDayType, nextDayType);
     if (startsInPeriod) {
         if (charge.touchesNightWeekend != 0)
             tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
@@ -374,7 +494,7 @@ HFILE openLog(HWND owner, bool& pathChanged) {
         const int button = logPathPromptHook == nullptr
                                ? 0
                                : logPathPromptHook(owner, kLogNotFoundPrompt.c_str(), path,
-                                               static_cast<int>(sizeof path));
+                                                   static_cast<int>(sizeof path));
         if (button != kPathDialogOk) {
             logPathCancelled = 1;
             return HFILE_ERROR;
@@ -386,7 +506,6 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     }
     return log;
 }
-
 
 }  // namespace
 
@@ -415,26 +534,41 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
     const Period p = periodOf(periodStart, totals);
     hostIndex.rebuild(state::hostTable);
     LogStream stream(file);
+    DateCache dates;
+    // One well-formed line of `size` bytes (64 or 65). Most lines of a long log lie before the
+    // period and end at their date.
+    auto readLine = [&](const unsigned char* line, std::size_t size)
+        __attribute__((always_inline)) {
+        ++linesRead;
+        const DateFacts& date = dates.factsOf(line, size, p);
+        if (!date.booked) return date.mapped;
+        return bookLine(owner, line, size, p, periodStart, date);
+    };
     for (;;) {
         const std::size_t available = stream.fill(kLineBytes);
         if (available < kShortestLine) return 1;
-        const std::size_t size = available < kLineBytes ? available : kLineBytes;
         const unsigned char* line = stream.data();
-        // Bytes the file does not have count as nothing: a last line without its CR is not
-        // well-formed.
-        if (size <= kCrAt || line[kCrAt] != '\r' ||
-            hasControlByteInHostName(reinterpret_cast<const char*>(line))) {
+
+        // The whole well-formed lines in the buffer, one after another.
+        std::size_t used = 0;
+        while (available - used >= kLineBytes && isWellFormed(line + used, kLineBytes)) {
+            const LineResult result = readLine(line + used, kLineBytes);
+            if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
+            used += kLineBytes;
+        }
+        if (used != 0) {
+            stream.skip(used);
+            continue;
+        }
+
+        // A damaged line, or the last bytes of the file.
+        const std::size_t size = available < kLineBytes ? available : kLineBytes;
+        if (!isWellFormed(line, size)) {
             resynchronise(stream, line, size);
             continue;
         }
-        switch (readLine(owner, line, size, p, periodStart)) {
-            case LineResult::Stop:
-                return 1;
-            case LineResult::Failed:
-                return 0;
-            case LineResult::Next:
-                break;
-        }
+        const LineResult result = readLine(line, size);
+        if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
         stream.skip(size);
     }
 }

@@ -42,14 +42,14 @@ void setRegistrationDialog(RegistrationDialog dialog) noexcept;
 inline bool hasControlByteInHostName(const char* name) noexcept {
     constexpr std::uint64_t kBlanks = 0x2020202020202020u;
     constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-    constexpr std::size_t kStarts[] = {0, 8, 16, kHostNameLength - 8};
-    std::uint64_t found = 0;
-    for (std::size_t start : kStarts) {
-        std::uint64_t word;
-        std::memcpy(&word, name + start, sizeof word);
-        found |= (word - kBlanks) & ~word & kTopBits;
-    }
-    return found != 0;
+    std::uint64_t w0, w1, w2, w3;  // the last word overlaps the third
+    std::memcpy(&w0, name, 8);
+    std::memcpy(&w1, name + 8, 8);
+    std::memcpy(&w2, name + 16, 8);
+    std::memcpy(&w3, name + kHostNameLength - 8, 8);
+    const std::uint64_t found = ((w0 - kBlanks) & ~w0) | ((w1 - kBlanks) & ~w1) |
+                                ((w2 - kBlanks) & ~w2) | ((w3 - kBlanks) & ~w3);
+    return (found & kTopBits) != 0;
 }
 
 // Results of registerNewHost.

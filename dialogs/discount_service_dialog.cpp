@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/help_file.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "core/help_file.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"

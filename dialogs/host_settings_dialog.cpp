@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/help_file.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"

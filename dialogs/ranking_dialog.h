@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/ranking.h"
 #include "core/records.h"
 #include "platform/types.h"
 
@@ -21,27 +22,6 @@ enum RankingDialogId : int {
     IDC_RANK_FIRST_SHARE = 419,
     IDC_RANK_OTHERS_SHARE = 424,  // stays blank
 };
-
-inline constexpr int kRankedRows = 5;
-
-struct RankingEntry {
-    std::int16_t host;  // slot
-    std::uint32_t value;
-};
-
-// The hosts with a non-zero value, largest first; among equal values the lower slot first.
-struct Ranking {
-    RankingEntry entries[kHostCapacity];
-    int count;
-    std::uint32_t total;  // sum of every ranked value
-};
-
-// A host's value in a view mode: yen, whole minutes or calls.
-std::uint32_t rankingValue(const HostTally& tally, ViewMode mode) noexcept;
-
-// Ranks the selected hosts of the register; unselected hosts count as 0.
-void rankHosts(const HostTable& table, const HostTally (&tallies)[kHostCapacity], ViewMode mode,
-               Ranking& ranking) noexcept;
 
 void registerRankingDialog();
 

@@ -1,9 +1,13 @@
 #include "report/json_report.h"
 
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/ranking.h"
 #include "tariffs/billing_types.h"
 #include "tariffs/discount.h"
+#include "views/daily_graph.h"
+#include "views/summary_panel.h"
 
 namespace nuvo::report {
 namespace {
@@ -164,6 +168,132 @@ Json discountJson(const PeriodFigures& figures) {
             {"baseCount", serviceBaseCount(service, t)}};
 }
 
+std::string colourOf(platform::COLORREF c) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", platform::GetRValue(c),
+                  platform::GetGValue(c), platform::GetBValue(c));
+    return text;
+}
+
+Json placedJson(const PlacedText& t) {
+    return {{"x", t.x}, {"y", t.y}, {"text", utf8Of(t.text())}};
+}
+
+Json pointJson(const platform::POINT& p) {
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+// The figures of the daily graph exactly as the window lays them out, coordinates in pixels
+// of the 540 x 340 picture.
+Json graphJson(const PeriodFigures& figures) {
+    const DailyGraphLayout g =
+        layOutDailyGraph(figures.totals, figures.periodStart, GraphSettings::from(figures.settings),
+                         figures.accessForecast);
+    Json gridY = Json::array(), left = Json::array(), right = Json::array();
+    for (int i = 0; i < g.divisions && i < kGraphMaxDivisions; ++i) {
+        gridY.push_back(g.gridY[i]);
+        left.push_back(placedJson(g.leftLabels[i]));
+        right.push_back(placedJson(g.rightLabels[i]));
+    }
+    Json dayX = Json::array(), holiday = Json::array(), bars = Json::array();
+    for (int i = 0; i < g.days && i < kDaySlots; ++i) {
+        dayX.push_back(g.dayX[i]);
+        holiday.push_back(g.dayIsHoliday[i]);
+        bars.push_back(g.barHeight[i]);
+    }
+    Json dayLabels = Json::array();
+    for (int i = 0; i < g.dayLabelCount && i < kGraphMaxDayLabels; ++i)
+        dayLabels.push_back(placedJson(g.dayLabels[i]));
+    Json points = Json::array();
+    for (int i = 0; i < g.runningTotalPoints && i <= kDaySlots; ++i)
+        points.push_back(pointJson(g.runningTotal[i]));
+    return {{"mode", static_cast<int>(g.mode)},
+            {"shift", g.shift},
+            {"accessMonthView", g.accessMonthView},
+            {"days", g.days},
+            {"shown", g.shown},
+            {"projected", g.projected},
+            {"divisions", g.divisions},
+            {"totalStep", g.totalStep},
+            {"dailyStep", g.dailyStep},
+            {"largest", g.largest},
+            {"modeColour", colourOf(g.modeColour)},
+            {"totalHeader", placedJson(g.totalHeader)},
+            {"dailyHeader", placedJson(g.dailyHeader)},
+            {"dayUnit", g.dayUnitShown ? placedJson(g.dayUnit) : Json(nullptr)},
+            {"gridY", gridY},
+            {"leftLabels", left},
+            {"rightLabels", right},
+            {"fixedFeeLabel", g.fixedFeeLabelShown ? placedJson(g.fixedFeeLabel) : Json(nullptr)},
+            {"dayX", dayX},
+            {"dayIsHoliday", holiday},
+            {"dayLabels", dayLabels},
+            {"barHeight", bars},
+            {"marker", pointJson(g.marker)},
+            {"runningTotal", points},
+            {"title", placedJson(g.title)}};
+}
+
+const char* fontName(PanelFont font) noexcept {
+    switch (font) {
+        case PanelFont::Gothic16:
+            return "gothic16";
+        case PanelFont::Gothic14:
+            return "gothic14";
+        case PanelFont::Mincho16Bold:
+            return "mincho16Bold";
+    }
+    return "gothic14";
+}
+
+// The panel's texts in drawing order, each with the bytes the window draws.
+Json panelJson(const PeriodFigures& figures) {
+    const SummaryPanelLayout p = layOutSummaryPanel(figures.totals, figures.periodStart,
+                                                    figures.settings, figures.accessForecast);
+    Json texts = Json::array();
+    for (int i = 0; i < p.count && i < SummaryPanelLayout::kMaxTexts; ++i) {
+        const PanelText& t = p.texts[i];
+        texts.push_back({{"x", t.x},
+                         {"y", t.y},
+                         {"color", colourOf(t.color)},
+                         {"font", fontName(t.font)},
+                         {"text", utf8Of(t.drawn())}});
+    }
+    return texts;
+}
+
+// The per-host detail of the view mode: the same ranking and texts as the window's dialog.
+Json rankingJson(const PeriodFigures& figures) {
+    const Settings& s = figures.settings;
+    Ranking ranking;
+    rankHosts(figures.hosts, figures.tallies, s.viewMode, ranking);
+    RankingTexts texts;
+    rankingTexts(ranking, figures.hosts, s.viewMode, figures.periodStart, figures.totals.calendar,
+                 s.StartDay, s.BillStart != 0, texts);
+    Json entries = Json::array();
+    for (int i = 0; i < ranking.count; ++i) {
+        const RankingEntry& e = ranking.entries[i];
+        Json entry = {{"host", e.host},
+                      {"name", hostNameOf(figures.hosts.hosts[e.host])},
+                      {"value", e.value}};
+        if (i < texts.rows) {
+            const RankingTexts::Row& row = texts.row[i];
+            entry["texts"] = {{"rank", utf8Of(row.rank)},
+                              {"name", utf8Of(row.name)},
+                              {"value", utf8Of(row.value)},
+                              {"share", utf8Of(row.share)}};
+        }
+        entries.push_back(entry);
+    }
+    return {{"count", ranking.count},
+            {"total", ranking.total},
+            {"entries", entries},
+            {"title", utf8Of(texts.title)},
+            {"header", utf8Of(texts.header)},
+            {"othersLabel", utf8Of(texts.othersLabel)},
+            {"othersValue", utf8Of(texts.othersValue)}};
+}
+
 }  // namespace
 
 std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options) {
@@ -193,6 +323,9 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"accessForecast", figures.accessForecast},
         {"fixedFeeTotal", figures.totals.fixedFeeTotal},
         {"discount", discountJson(figures)},
+        {"graph", graphJson(figures)},
+        {"panel", panelJson(figures)},
+        {"ranking", rankingJson(figures)},
     };
     return out.dump(2) + "\n";
 }

@@ -1,6 +1,11 @@
 // The output files of a report, written so that none is ever left half-written: each goes to
 // a temporary file beside its target first, and all are renamed into place only when every
 // one of them was written in full.
+//
+// A target that exists and is not a regular file (a FIFO, /dev/stdout, /dev/null) is a stream:
+// renaming over it would replace the device or the pipe itself, so its output is staged in the
+// system's temporary folder instead and copied into it at commit. A symbolic link is written
+// through: the file it names is replaced, the link stays.
 #pragma once
 
 #include <string>
@@ -22,13 +27,15 @@ class OutputFiles {
     // the reason in `error`.
     std::string stagePath(const std::string& path, std::string& error);
 
-    // Renames every staged file into place. 1, or 0 with the reason in `error`.
+    // Puts every staged file into place. 1, or 0 with the reason in `error`.
     int commit(std::string& error);
 
   private:
     struct Staged {
         std::string temporary;
-        std::string target;
+        std::string target;  // the file replaced: the link's target for a symbolic link
+        std::string named;   // as the user named it, for messages
+        bool stream = false;
     };
     std::vector<Staged> staged_;
 };

@@ -14,8 +14,9 @@
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/today.h"
 #include "core/totals.h"
 #include "platform/file.h"
@@ -136,12 +137,6 @@ bool applySelection(const ReportOptions& options, ReportFailure& failure) {
     return true;
 }
 
-void shiftMonth(std::int16_t& year, std::int16_t& month, int months) {
-    const int index = year * 12 + (month - 1) + months;
-    year = static_cast<std::int16_t>(index / 12);
-    month = static_cast<std::int16_t>(index % 12 + 1);
-}
-
 bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
     if (!options.today.empty()) ::setenv("NUVO_TODAY", options.today.c_str(), 1);
     std::string error;
@@ -150,9 +145,13 @@ bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, Rep
             error = "--today: a date in the form YYYY-MM-DD is expected, not \"" + options.today + "\"";
         return failWith(failure, ReportExit::BadArguments, error);
     }
+    // The period set-up of the window itself, so that the report and the window always show
+    // the same days: first the current period, to turn --period into an offset and to refuse
+    // periods the window cannot reach either.
     const Settings& settings = state::settings;
     CalendarDate current{};
-    periodStartFor(figures.today, settings.StartDay, current);
+    PeriodTotals scratch{};
+    setUpPeriod(figures.today, 0, settings, current, scratch);
     int offset = 0;
     if (options.period == ReportOptions::Period::Back) offset = -options.back;
     if (options.period == ReportOptions::Period::Month)
@@ -173,14 +172,7 @@ bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, Rep
                             ": before " + std::to_string(kFirstYear) + ", which the calendar does not cover");
 
     figures.monthOffset = offset;
-    figures.periodStart = current;
-    shiftMonth(figures.periodStart.year, figures.periodStart.month, offset);
-    figures.periodStart.isCurrent = offset == 0 ? 1 : 0;
-    PeriodCalendar& calendar = figures.totals.calendar;
-    calendar.todayDay = figures.today.day;
-    calendar.accessYear = figures.today.year;
-    calendar.accessMonth = figures.today.month;
-    if (settings.BillStart != 0) shiftMonth(calendar.accessYear, calendar.accessMonth, offset);
+    setUpPeriod(figures.today, offset, settings, figures.periodStart, figures.totals);
     return true;
 }
 
@@ -249,22 +241,15 @@ int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportF
     logPathCancelled = 0;
     registrationMode = options.countNewHosts ? RegisterInMemory : SkipAll;
 
-    const Settings& settings = state::settings;
-    PeriodTotals& totals = figures.totals;
-    buildPeriodCalendar(figures.periodStart, settings.StartDay, settings.BillStart != 0,
-                        totals.calendar);
-    int read = 0;
+    // The computing half of the window's recalculation pass, step for step.
+    int computed = 0;
     {
         ReadProgress progress(figures.logPath);
-        read = readCallLog(nullptr, figures.periodStart, totals);
+        computed = computePeriod(nullptr, figures.periodStart, figures.totals, figures.accessForecast);
     }
-    if (read != 1 || computePeriodTotals(totals, figures.periodStart) != 1)
+    if (computed != 1)
         return failWith(failure, ReportExit::ComputeFailed,
                         "call-history log " + figures.logPath + ": the figures could not be computed");
-    figures.accessForecast = forecastAccessCharges(totals, figures.periodStart, state::hostTable,
-                                                   state::hostTallies, state::accessUsage,
-                                                   nuvo::accessMonthSeparate(settings.StartDay,
-                                                                             settings.BillStart != 0));
     figures.settings = state::settings;
     figures.hosts = state::hostTable;
     std::memcpy(figures.tallies, state::hostTallies, sizeof figures.tallies);

@@ -9,6 +9,7 @@
 #include "report/output_file.h"
 #include "report/period_figures.h"
 #include "report/report_options.h"
+#include "report/window_picture.h"
 #include "settings/settings.h"
 
 namespace nuvo {
@@ -48,6 +49,12 @@ int reportMain(int argc, char** argv) {
         return failed({ReportExit::OutputFailed, error});
     if (!options.csvPath.empty() && !files.stage(options.csvPath, csvReport(*figures), error))
         return failed({ReportExit::OutputFailed, error});
+    if (!options.pngPath.empty()) {
+        const std::string temporary = files.stagePath(options.pngPath, error);
+        if (temporary.empty()) return failed({ReportExit::OutputFailed, error});
+        if (!writeWindowPicture(*figures, temporary, error))
+            return failed({ReportExit::OutputFailed, options.pngPath + ": " + error});
+    }
     if (!files.commit(error)) return failed({ReportExit::OutputFailed, error});
     if (options.json && options.jsonPath.empty()) {
         if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||

@@ -1,5 +1,8 @@
-// The writes made after start-up, each named after what it saves.
+// The writes made after start-up, each named after what it saves. A save of several keys
+// gathers them and writes them in one replacement of the file: all of them or, when the file
+// cannot be written, none, so that a failure never leaves the file half updated.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/profile.h"
@@ -8,82 +11,100 @@
 
 namespace nuvo {
 
-using platform::WritePrivateProfileString;
-
 namespace {
 
-// `keepOneBlank`: a name of blanks only is written as one blank instead of nothing.
-int writeHostName(const HostEntry& host, int slot, bool keepOneBlank) {
-    std::size_t length = ::strnlen(host.name, kHostNameLength);
-    const std::size_t least = keepOneBlank ? 1 : 0;
-    while (length > least && host.name[length - 1] == ' ') --length;
-    char value[kHostNameLength + 3];
-    storedValueOf(host.name, length, value);
-    char key[10];
-    hostKeyName("NetName", slot, key);
-    return WritePrivateProfileString(kHostSection, key, value, kSettingsFile);
-}
+// The keys of one save, gathered for one write. A key refused on the way makes the whole save
+// fail, and nothing is written then.
+class SaveEdits {
+  public:
+    SaveEdits() : file_(kSettingsFile) {}
 
-int writeHostNumber(const char* prefix, int slot, std::int32_t value) {
-    char key[10];
-    hostKeyName(prefix, slot, key);
-    return writeSettingNumber(kHostSection, key, value);
-}
-
-int removeHostKeys(int slot) {
-    int ok = 1;
-    for (const char* prefix : {"NetName", "NetArea", "NetType", "NetServ"}) {
+    void put(const char* section, const char* key, const char* value) {
+        if (ok_ && !file_.WriteString(section, key, value)) ok_ = false;
+    }
+    void putNumber(const char* section, const char* key, std::int32_t value) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+        put(section, key, text);
+    }
+    void putHostNumber(const char* prefix, int slot, std::int32_t value) {
         char key[10];
         hostKeyName(prefix, slot, key);
-        if (!WritePrivateProfileString(kHostSection, key, nullptr, kSettingsFile)) ok = 0;
+        putNumber(kHostSection, key, value);
     }
-    return ok;
-}
+    // `keepOneBlank`: a name of blanks only is written as one blank instead of nothing.
+    void putHostName(const HostEntry& host, int slot, bool keepOneBlank) {
+        std::size_t length = ::strnlen(host.name, kHostNameLength);
+        const std::size_t least = keepOneBlank ? 1 : 0;
+        while (length > least && host.name[length - 1] == ' ') --length;
+        char value[kHostNameLength + 3];
+        storedValueOf(host.name, length, value);
+        char key[10];
+        hostKeyName("NetName", slot, key);
+        put(kHostSection, key, value);
+    }
+    void removeHostKeys(int slot) {
+        for (const char* prefix : {"NetName", "NetArea", "NetType", "NetServ"}) {
+            char key[10];
+            hostKeyName(prefix, slot, key);
+            put(kHostSection, key, nullptr);
+        }
+    }
+
+    // 1 when every key is in the file; 0 when one was refused or the file could not be
+    // written, the file then staying as it was.
+    int write() { return ok_ && file_.commit() ? 1 : 0; }
+
+  private:
+    platform::ProfileEdits file_;
+    bool ok_ = true;
+};
 
 }  // namespace
 
 int saveLogPath(const Settings& settings) {
     char value[kPhoneTxtLength + 3];
     storedValueOf(settings.PhoneTxt, ::strnlen(settings.PhoneTxt, kPhoneTxtLength), value);
-    return WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
+    return platform::WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
 }
 
 int saveNewHost(const HostTable& table, int slot) {
     if (slot < 0 || slot >= kHostCapacity) return 0;
     const HostEntry& host = table.hosts[slot];
-    return writeSettingNumber(kHostSection, "NumofNet", table.NumofNet) &&
-           writeHostName(host, slot, true) &&
-           writeHostNumber("NetArea", slot, host.distanceBand) &&
-           writeHostNumber("NetType", slot, host.billingType);
+    SaveEdits file;
+    file.putNumber(kHostSection, "NumofNet", table.NumofNet);
+    file.putHostName(host, slot, true);
+    file.putHostNumber("NetArea", slot, host.distanceBand);
+    file.putHostNumber("NetType", slot, host.billingType);
+    return file.write();
 }
 
 int saveHostRegister(const HostTable& table, int oldCount) {
-    int ok = 1;
+    SaveEdits file;
     const int slots = std::min(oldCount, kHostCapacity);
     for (int slot = 0; slot < slots; ++slot) {
         const HostEntry& host = table.hosts[slot];
         if (host.name[0] == '\0') {
-            ok = removeHostKeys(slot) && ok;
+            file.removeHostKeys(slot);
             continue;
         }
-        ok = writeHostName(host, slot, false) && ok;
-        ok = writeHostNumber("NetArea", slot, host.distanceBand) && ok;
-        ok = writeHostNumber("NetType", slot, host.billingType) && ok;
-        ok = writeHostNumber("NetServ", slot, host.discountTarget) && ok;
+        file.putHostName(host, slot, false);
+        file.putHostNumber("NetArea", slot, host.distanceBand);
+        file.putHostNumber("NetType", slot, host.billingType);
+        file.putHostNumber("NetServ", slot, host.discountTarget);
     }
-    if (table.NumofNet != oldCount) {
-        ok = writeSettingNumber(kHostSection, "NumofNet", table.NumofNet) && ok;
-    }
-    return ok;
+    if (table.NumofNet != oldCount) file.putNumber(kHostSection, "NumofNet", table.NumofNet);
+    return file.write();
 }
 
 int saveDiscountService(const Settings& settings, const HostTable& table) {
-    if (!writeSettingNumber(kEnvSection, "Service", settings.Service)) return 0;
+    SaveEdits file;
+    file.putNumber(kEnvSection, "Service", settings.Service);
     const int slots = std::min<int>(table.NumofNet, kHostCapacity);
     for (int slot = 0; slot < slots; ++slot) {
-        if (!writeHostNumber("NetServ", slot, table.hosts[slot].discountTarget)) return 0;
+        file.putHostNumber("NetServ", slot, table.hosts[slot].discountTarget);
     }
-    return 1;
+    return file.write();
 }
 
 }  // namespace nuvo

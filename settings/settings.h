@@ -3,7 +3,8 @@
 //
 // The file is read once at start-up, every missing or invalid value replaced by its default and
 // the defaults written back together, in one write; afterwards it is written by the operations
-// below, each of them one write.
+// below, each of them one write: all of its keys or, when it fails, none (the file then stays
+// byte for byte as it was).
 #pragma once
 
 #include <cstdint>
@@ -55,7 +56,7 @@ void loadSettingsReadOnly(Settings& settings, HostTable& table);
 // is written then).
 int saveEnvironment(const Settings& settings);
 
-// Writes WinPosX, then WinPosY; 0 when a write failed.
+// Writes WinPosX and WinPosY in one write; 0 when it failed (nothing is written then).
 int saveWindowPosition(const Settings& settings);
 
 // Writes Version = 1710 and takes it as the loaded version; 0 when the write failed.
@@ -75,18 +76,19 @@ int peekExecOne();
 int saveLogPath(const Settings& settings);
 
 // A host registered while the log was read: NumofNet (the count including it), then NetName,
-// NetArea and NetType of `slot`; NetServ is left to the next load. A name of blanks only is
-// kept as one blank, so that it does not read as missing. 0 at the first failed write.
+// NetArea and NetType of `slot`, in one write; NetServ is left to the next load. A name of
+// blanks only is kept as one blank, so that it does not read as missing. 0 when the write
+// failed (nothing is written then).
 int saveNewHost(const HostTable& table, int slot);
 
 // After the host settings dialog: for every slot below `oldCount` (the count before it) the
 // four keys of the host, or none of them for a slot whose name is empty (a deleted host);
-// then NumofNet when the count changed. Names are written without their trailing blanks.
-// Returns 0 when a write failed, after trying all of them.
+// then NumofNet when the count changed, all in one write. Names are written without their
+// trailing blanks. 0 when the write failed (nothing is written then).
 int saveHostRegister(const HostTable& table, int oldCount);
 
-// After the discount-service dialog: Service, then NetServ of every registered host. 0 at the
-// first failed write; the keys after it are not written.
+// After the discount-service dialog: Service, then NetServ of every registered host, in one
+// write. 0 when it failed (nothing is written then).
 int saveDiscountService(const Settings& settings, const HostTable& table);
 
 // Helpers for the writes that other parts of the program make to the same file.

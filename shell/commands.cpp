@@ -5,7 +5,7 @@
 #include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
@@ -166,8 +166,11 @@ bool recalculateShown(ShellState& shell) {
 
 void previousPeriodStateFull(ShellState& shell) {
     const bool none = noOlderData != 0;
-    EnableWindow(button(shell, kButtonPreviousPeriod), none ? FALSE : TRUE);
-    setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : MF_ENABLED);
+    // The environment command redraws a past period in place: at the oldest period the way
+    // back stays closed, as 前月 left it.
+    const bool reachable = olderPeriodReachable(shell.periodStart, none);
+    EnableWindow(button(shell, kButtonPreviousPeriod), reachable ? TRUE : FALSE);
+    setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : reachable ? MF_ENABLED : MF_GRAYED);
 }
 
 bool redrawFigures(ShellState& shell) {

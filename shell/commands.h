@@ -29,7 +29,7 @@ void accessMonthFromToday(ShellState& shell);
 // The recalculation pass with the arrow after it; false after a fatal stop.
 bool recalculateShown(ShellState& shell);
 // 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
-// normally, not greyed).
+// normally, not greyed); before 1990 both stay closed (the item greyed), as 前月 left them.
 void previousPeriodStateFull(ShellState& shell);
 // The graph and then the summary panel from the current totals, without reading the log;
 // false after a fatal stop.

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -36,6 +36,8 @@ namespace {
 const SjisText kLogPathPrompt(u8"集計する通話履歴ファイルのパス名を指定して下さい。");
 const SjisText kBadPath(u8"パス名が不正です。\nもう一度指定しなおして下さい。");
 const SjisText kSaveFailed(u8"環境の保存に失敗しました。");
+const SjisText kHostSaveFailed(
+    u8"ホストの設定を保存できませんでした。\nNUVO.INI は変更されていません。");
 
 // The discount services from this one on apply only to designated target hosts.
 constexpr std::int16_t kFirstTargetService = 7;
@@ -171,8 +173,13 @@ void hostSettingsCommand(ShellState& shell) {
     const int oldCount = state::hostTable.NumofNet;
     if (showHostSettingsDialog(shell.main) <= 0) return;
     showBusy();
-    // Failures are not reported: the register stays in effect for this run.
-    saveHostRegister(state::hostTable, oldCount);
+    if (!saveHostRegister(state::hostTable, oldCount)) {
+        // The file keeps the old register whole; the new one counts for this run, and the
+        // tallies must follow it, since a deletion moves hosts to other slots.
+        showArrow();
+        ShowWarning(shell.main, kHostSaveFailed.view());
+        showBusy();
+    }
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
     UpdateWindow(shell.main);

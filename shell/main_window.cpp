@@ -8,7 +8,7 @@
 #include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/today.h"
 #include "dialogs/message_boxes.h"
 #include "platform/gdi/gdi.h"
@@ -21,6 +21,7 @@
 #include "views/mode_lamps.h"
 #include "views/host_banner.h"
 #include "views/offscreen.h"
+#include "views/panel_frame.h"
 #include "views/push_buttons.h"
 #include "views/regions.h"
 #include "views/service_caption.h"
@@ -49,13 +50,6 @@ constexpr int kOldestMinor = 10;
 void abandon(ShellState& shell) {
     shell.failureShown = true;
     DestroyWindow(shell.main);
-}
-
-void drawPanelFrame(HDC surface) {
-    Rectangle(surface, 351, 45, 520, 250);
-    Rectangle(surface, 353, 47, 518, 248);
-    MoveTo(surface, 353, 205);
-    LineTo(surface, 518, 205);
 }
 
 void setTitle(const ShellState& shell) {

@@ -1,6 +1,7 @@
 #include "tariffs/telephone.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string_view>
 
 #include "tariffs/era_start.h"
@@ -69,7 +70,7 @@ constexpr UnitRow kUnitTable[] = {
     {8, kEraBefore1993, {34, 31, 18}},
 };
 
-std::uint8_t eraBit(TariffEra era) {
+constexpr std::uint8_t eraBit(TariffEra era) {
     switch (era) {
         case TariffEra::Before1993:
             return kEraBefore1993;
@@ -81,20 +82,76 @@ std::uint8_t eraBit(TariffEra era) {
     return 0;
 }
 
-const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
-    const std::uint8_t bit = eraBit(era);
-    for (const UnitRow& row : kUnitTable) {
-        if (row.band == band && (row.eras & bit) != 0) return &row;
+// The first row of the table for every band and era, worked out once at compile time, as every
+// call of the log looks its row up; -1 where there is none.
+struct RowIndex {
+    std::int8_t row[kDistanceBandCount][3];  // by band, era + 1
+};
+
+constexpr RowIndex kRowIndex = [] {
+    RowIndex index{};
+    constexpr TariffEra kEras[] = {TariffEra::Before1993, TariffEra::From1993, TariffEra::From1996};
+    for (int band = 0; band < kDistanceBandCount; ++band) {
+        for (int e = 0; e < 3; ++e) {
+            index.row[band][e] = -1;
+            for (std::size_t i = 0; i < std::size(kUnitTable); ++i) {
+                if (kUnitTable[i].band == band && (kUnitTable[i].eras & eraBit(kEras[e])) != 0) {
+                    index.row[band][e] = static_cast<std::int8_t>(i);
+                    break;
+                }
+            }
+        }
     }
-    return nullptr;
+    return index;
+}();
+
+const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
+    const int e = static_cast<int>(era) + 1;
+    if (band < 0 || band >= kDistanceBandCount || e < 0 || e > 2) return nullptr;
+    const int row = kRowIndex.row[band][e];
+    return row < 0 ? nullptr : &kUnitTable[row];
 }
 
-bool isNightWeekendHour(int hour, DayType dayType) {
+constexpr bool isNightWeekendHour(int hour, DayType dayType) {
     return hour >= 22 || hour <= 7 || dayType != DayType::Weekday;
 }
 
-bool isLateNightHour(int hour) {
+constexpr bool isLateNightHour(int hour) {
     return hour >= 23 || hour <= 7;
+}
+
+constexpr RatePeriod periodOfHour(int hour, DayType dayType) {
+    // Sundays and holidays are night all day; a Saturday is charged like a weekday.
+    if (dayType == DayType::Holiday || hour >= 23 || hour <= 7) return RatePeriod::Night;
+    return hour >= 19 ? RatePeriod::Evening : RatePeriod::Day;
+}
+
+// What the hour in which a unit begins decides, by kind of day and hour: the column of the
+// unit table in the low bits and the two bands, so that the walk looks it up once an hour.
+constexpr std::uint8_t kPeriodBits = 3;
+constexpr std::uint8_t kNightWeekendBit = 4;
+constexpr std::uint8_t kLateNightBit = 8;
+
+struct HourTable {
+    std::uint8_t of[3][24];  // weekday, Saturday (and any other day that is no weekday), holiday
+};
+
+constexpr HourTable kHours = [] {
+    HourTable table{};
+    constexpr DayType kKinds[] = {DayType::Weekday, DayType::Saturday, DayType::Holiday};
+    for (int kind = 0; kind < 3; ++kind) {
+        for (int hour = 0; hour < 24; ++hour) {
+            table.of[kind][hour] = static_cast<std::uint8_t>(
+                static_cast<int>(periodOfHour(hour, kKinds[kind])) |
+                (isNightWeekendHour(hour, kKinds[kind]) ? kNightWeekendBit : 0) |
+                (isLateNightHour(hour) ? kLateNightBit : 0));
+        }
+    }
+    return table;
+}();
+
+constexpr int hourTableRow(DayType dayType) {
+    return dayType == DayType::Weekday ? 0 : dayType == DayType::Holiday ? 2 : 1;
 }
 
 // Parts of a day, in seconds after midnight, end exclusive.
@@ -125,9 +182,7 @@ TariffEra telephoneTariffEra(std::int16_t year, std::int16_t month, std::int16_t
 }
 
 RatePeriod ratePeriod(int hour, DayType dayType) noexcept {
-    // Sundays and holidays are night all day; a Saturday is charged like a weekday.
-    if (dayType == DayType::Holiday || hour >= 23 || hour <= 7) return RatePeriod::Night;
-    return hour >= 19 ? RatePeriod::Evening : RatePeriod::Day;
+    return periodOfHour(hour, dayType);
 }
 
 std::uint16_t unitHalfSeconds(std::int16_t distanceBand, TariffEra era,
@@ -178,7 +233,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     int hour = startSeconds / 3600;
     std::int32_t position = (startSeconds % 3600) * 2;  // into the hour
     std::int32_t remaining = static_cast<std::int32_t>(startDaySeconds) * 2;
-    DayType dayType = startDayType;
+    const std::uint8_t* hours = kHours.of[hourTableRow(startDayType)];
     bool onNextDay = false;
     std::uint32_t units = 0;
     std::uint32_t nightWeekendUnits = 0;
@@ -190,21 +245,24 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     // unit begins, so the units of an hour are counted at once. Within 0..86399 the walk on the
     // next day ends before its own midnight, so `hour` never reaches 24 there while time remains.
     while (remaining > 0 && hour < 24) {
-        const std::int32_t unit = row->halfSeconds[static_cast<int>(ratePeriod(hour, dayType))];
+        const std::uint8_t facts = hours[hour];
+        const std::int32_t unit = row->halfSeconds[facts & kPeriodBits];
         // Units begin in this hour while time remains and the hour is not over: as many as
         // the shorter of the two stretches needs, each begun unit counted whole.
         const std::int32_t toHourEnd = kHourHalfSeconds - position;
         const std::int32_t stretch = std::min(remaining, toHourEnd);
+        // Both are positive here, so the division may be the cheaper unsigned one.
+        const auto unitLength = static_cast<std::uint32_t>(unit);
         const std::uint32_t begun =
-            stretch > 0 ? static_cast<std::uint32_t>((stretch - 1) / unit + 1) : 0;
+            stretch > 0 ? static_cast<std::uint32_t>(stretch - 1) / unitLength + 1 : 0;
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;
-        if (isNightWeekendHour(hour, dayType)) {
+        if ((facts & kNightWeekendBit) != 0) {
             nightWeekendUnits += begun;
             touchesNightWeekend = true;
         }
-        if (isLateNightHour(hour)) {
+        if ((facts & kLateNightBit) != 0) {
             lateNightUnits += begun;
             touchesLateNight = true;
         }
@@ -221,7 +279,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
             charge.touchesNightWeekend = touchesNightWeekend ? 1 : 0;
             charge.touchesLateNight = touchesLateNight ? 1 : 0;
             units = nightWeekendUnits = lateNightUnits = 0;
-            dayType = nextDayType;
+            hours = kHours.of[hourTableRow(nextDayType)];
             onNextDay = true;
             // The last start-day unit has already paid for `position` of the next day.
             remaining = static_cast<std::int32_t>(nextDaySeconds) * 2 - position;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"

@@ -1,6 +1,6 @@
 #include "views/service_caption.h"
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"

@@ -14,7 +14,7 @@ gdi::Stroke strokeOf(const DeviceContext& dc) {
 }
 
 gdi::Fill fillOf(const DeviceContext& dc) {
-    return gdi::Fill{dc.brush->color, dc.brush->hatched};
+    return gdi::Fill{dc.brush->color, dc.brush->hatched, dc.bkMode == OPAQUE, dc.bkColor};
 }
 
 // The part of (x, y, w, h) inside both [0, w1) x [0, h1) and, shifted by the source offset,

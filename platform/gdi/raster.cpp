@@ -43,8 +43,12 @@ void span(const Raster& r, int y, int x0, int x1, const Fill& fill) {
     x0 = std::max(x0, 0);
     x1 = std::min(x1, r.width - 1);
     const std::uint8_t bits = kDiagCross[y & 7];
-    for (int x = x0; x <= x1; ++x)
-        if (bits & (0x80 >> (x & 7))) put(r, x, y, fill.color);
+    for (int x = x0; x <= x1; ++x) {
+        if (bits & (0x80 >> (x & 7)))
+            put(r, x, y, fill.color);
+        else if (fill.opaqueGaps)
+            put(r, x, y, fill.gapColor);
+    }
 }
 
 void stamp(const Raster& r, int x, int y, const Stroke& pen) {

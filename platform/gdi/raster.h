@@ -27,7 +27,11 @@ inline bool rasterOf(HDC dc, Raster& out) {
 
 struct Fill {
     COLORREF color;
-    bool hatched;  // the 8 x 8 diagonal cross, aligned to the surface origin; gaps untouched
+    bool hatched;  // the 8 x 8 diagonal cross, aligned to the surface origin
+    // The gaps of a hatch take the background colour in the opaque background mode, as the
+    // old platform fills them; in the transparent mode they are left as they were.
+    bool opaqueGaps = false;
+    COLORREF gapColor = 0;
 };
 
 inline constexpr int kMaxPenWidth = 32;

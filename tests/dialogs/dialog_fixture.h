@@ -14,7 +14,7 @@
 #include <string>
 
 #include "core/help_file.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/totals.h"
 #include "platform/profile.h"
 #include "platform/ui/headless.h"

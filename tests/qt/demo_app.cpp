@@ -4,7 +4,7 @@
 
 #include "core/help_file.h"
 #include "dialogs/registration_dialog.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"

@@ -24,7 +24,7 @@
 #include <functional>
 #include <memory>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/ui/frontend_model.h"

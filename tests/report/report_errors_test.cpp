@@ -1,8 +1,15 @@
 // Every kind of failure of `nuvo report`: one line on standard error naming what and where,
 // the exit code of its kind, no output file left behind, and the settings file untouched.
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
 
+#include "platform/gdi/png.h"
 #include "report_fixture.h"
 
 namespace nuvo::test {
@@ -108,6 +115,30 @@ TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
     EXPECT_EQ(read("NUVO.INI"), kSettings);
 }
 
+// --png writes the picture or the report fails: never a success without the file.
+TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
+    ASSERT_EQ(run({"--today", "1996-04-10", "--png", path("window.png")}), 0) << stderr_;
+    platform::PngPixels picture;
+    std::string error;
+    ASSERT_EQ(platform::readPng(path("window.png").c_str(), picture, error), 1) << error;
+    EXPECT_EQ(picture.width, 540);
+    EXPECT_EQ(picture.height, 340);
+    fs::remove(folder_ / "window.png");
+
+    const std::string blocked = path("no-such-folder/window.png");
+    EXPECT_EQ(run({"--today", "1996-04-10", "--csv", path("out.csv"), "--png", blocked}), 6);
+    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+              std::string::npos)
+        << stderr_;
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_)) {
+        (void)entry;
+        ++files;
+    }
+    EXPECT_EQ(files, 2) << "only the settings file and the log";
+    EXPECT_EQ(read("NUVO.INI"), kSettings);
+}
+
 TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--help"}), 0);
@@ -118,6 +149,52 @@ TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--version"}), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nuvo report 1710\n");
+}
+
+// What is not a regular file is written into, never replaced: renaming over /dev/null or a
+// FIFO would put a plain file in place of the device or the pipe (as root, even in /dev).
+TEST_F(ReportErrors, AStreamTargetIsWrittenIntoAndStaysWhatItWas) {
+    // A private null device, so that a fault here cannot replace the machine's /dev/null.
+    const std::string device = path("null");
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        EXPECT_EQ(run({"--today", "1996-04-10", "--csv", device, "--json", device}), 0)
+            << stderr_;
+        struct stat after {};
+        ASSERT_EQ(::stat(device.c_str(), &after), 0);
+        EXPECT_TRUE(S_ISCHR(after.st_mode));
+        EXPECT_EQ(after.st_rdev, makedev(1, 3));
+    }
+
+    const std::string fifo = path("out.fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        received = all.str();
+    });
+    EXPECT_EQ(run({"--today", "1996-04-10", "--csv", fifo}), 0) << stderr_;
+    reader.join();
+    struct stat info {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    ASSERT_EQ(run({"--today", "1996-04-10", "--csv", path("plain.csv")}), 0) << stderr_;
+    EXPECT_EQ(received, read("plain.csv"));
+}
+
+TEST_F(ReportErrors, ALinkIsWrittenThroughAndADanglingLinkIsRefused) {
+    write("real.csv", "old");
+    fs::create_symlink(folder_ / "real.csv", folder_ / "link.csv");
+    ASSERT_EQ(run({"--today", "1996-04-10", "--csv", path("link.csv")}), 0) << stderr_;
+    EXPECT_TRUE(fs::is_symlink(folder_ / "link.csv"));
+    EXPECT_NE(read("real.csv"), "old");
+    EXPECT_EQ(read("real.csv"), read("link.csv"));
+
+    fs::create_symlink(folder_ / "nowhere" / "x.csv", folder_ / "dangling.csv");
+    EXPECT_EQ(run({"--today", "1996-04-10", "--csv", path("dangling.csv")}), 6);
+    EXPECT_TRUE(fs::is_symlink(folder_ / "dangling.csv"));
+    EXPECT_FALSE(fs::exists(folder_ / "nowhere"));
 }
 
 }  // namespace

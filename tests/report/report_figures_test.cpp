@@ -11,6 +11,13 @@ namespace {
 
 using nlohmann::json;
 
+// The text of the summary panel drawn at (x, y), with its colour and font; null when none is.
+json panelText(const json& report, int x, int y) {
+    for (const json& t : report["panel"])
+        if (t["x"] == x && t["y"] == y) return t;
+    return nullptr;
+}
+
 // Four hosts: a local one, a PC-VAN host at 20 km (1 yen per 3 billable seconds), an
 // ASCII-NET host (five free hours, fixed fee 2000 yen) and a free-dial host, whose calls cost
 // no telephone charge.
@@ -92,6 +99,66 @@ TEST_F(ReportFigures, ACurrentPeriodFromThe1stMatchesTheFiguresWorkedOutByHand) 
     EXPECT_EQ(r["reader"]["noOlderData"], 1);
     EXPECT_EQ(r["discount"]["Service"], 0);
     EXPECT_EQ(r["discount"]["caption"], "(割引ｻｰﾋﾞｽ未使用)");
+
+    // The graph in the call-charge mode, day 10 of 30: P = (30 x 220 / 10 - 1) / 10 x 10 + 10
+    // = 660; the total axis of 660 (66 tens) takes 5 divisions of 150, and the largest day of
+    // 150 yen (15 tens) a daily step of 40.
+    const json& g = r["graph"];
+    EXPECT_EQ(g["projected"], 660);
+    EXPECT_EQ(g["divisions"], 5);
+    EXPECT_EQ(g["totalStep"], 150);
+    EXPECT_EQ(g["dailyStep"], 40);
+    EXPECT_EQ(g["largest"], 150);
+    EXPECT_EQ(g["days"], 30);
+    EXPECT_EQ(g["shown"], 10);
+    // Bars: 175 x value / (5 x 40), less one: 40 yen 34, 10 yen 7, 20 yen 16, 150 yen 130.
+    EXPECT_EQ(g["barHeight"][0], 34);
+    EXPECT_EQ(g["barHeight"][1], 7);
+    EXPECT_EQ(g["barHeight"][5], 16);
+    EXPECT_EQ(g["barHeight"][6], 130);
+    EXPECT_EQ(g["barHeight"][2], 0);
+    // The marker on the last day at the height of P: 250 - 660 x 175 / 750 - 5.
+    EXPECT_EQ(g["marker"], json({{"x", 50 + 8 * 30}, {"y", 91}}));
+    ASSERT_EQ(g["runningTotal"].size(), 11u);  // the start and one point a shown day
+    EXPECT_EQ(g["runningTotal"][0], json({{"x", 53}, {"y", 250}}));
+    EXPECT_EQ(g["runningTotal"][1], json({{"x", 61}, {"y", 250 - 40 * 175 / 750}}));
+    EXPECT_EQ(g["runningTotal"][10], json({{"x", 61 + 8 * 9}, {"y", 250 - 220 * 175 / 750}}));
+    EXPECT_EQ(g["leftLabels"][0], json({{"x", 7}, {"y", 209}, {"text", "    150"}}));
+    EXPECT_EQ(g["rightLabels"][0], json({{"x", 313}, {"y", 209}, {"text", "40    "}}));
+    EXPECT_EQ(g["title"]["text"], "1996年 4月");
+    EXPECT_EQ(g["totalHeader"]["text"], "合計料金(円)");
+
+    // The panel of a current period without a service: the total 220, the average over the
+    // 10 days shown 22.0, the forecast 660 in red.
+    EXPECT_EQ(panelText(r, 363, 54),
+              json({{"x", 363}, {"y", 54}, {"color", "#0000ff"}, {"font", "gothic16"},
+                    {"text", "**** 通話料金 ****"}}));
+    EXPECT_EQ(panelText(r, 360, 77)["text"], "料金小計");
+    EXPECT_EQ(panelText(r, 360, 117)["color"], "#ff0000");
+    EXPECT_EQ(panelText(r, 418, 77)["text"], "     220円 ");
+    EXPECT_EQ(panelText(r, 418, 77)["font"], "mincho16Bold");
+    EXPECT_EQ(panelText(r, 418, 97)["text"], "    22.0円 ");
+    EXPECT_EQ(panelText(r, 418, 117)["text"], "     660円 ");
+    EXPECT_EQ(panelText(r, 418, 117)["color"], "#ff0000");
+    EXPECT_EQ(panelText(r, 360, 143), nullptr);  // no service: no third group
+
+    // The ranking by call charges: ASCII 150, LOCAL BBS 40, PC-VAN 30 of 220; the free-dial
+    // host has nothing and is not ranked.
+    const json& k = r["ranking"];
+    EXPECT_EQ(k["title"], "ホスト別詳細 [1996年4月]");
+    EXPECT_EQ(k["header"], "通話料金(円)");
+    EXPECT_EQ(k["total"], 220);
+    ASSERT_EQ(k["count"], 3);
+    EXPECT_EQ(k["entries"][0]["name"], "ASCII");
+    EXPECT_EQ(k["entries"][0]["texts"]["share"], "( 68.1 %)");  // 15000 / 220 = 68, then .1
+    EXPECT_EQ(k["entries"][0]["texts"]["rank"], "1.");
+    EXPECT_EQ(k["entries"][1]["host"], 0);
+    EXPECT_EQ(k["entries"][1]["texts"]["share"], "( 18.1 %)");
+    EXPECT_EQ(k["entries"][2]["host"], 1);
+    EXPECT_EQ(k["entries"][2]["texts"]["value"], "30");
+    EXPECT_EQ(k["entries"][2]["texts"]["share"], "( 13.6 %)");
+    EXPECT_EQ(k["othersLabel"], "(その他)");
+    EXPECT_EQ(k["othersValue"], "0");
 }
 
 // Period 25 February to 24 March 1996 seen from 10 April; access charges by calendar month,
@@ -154,6 +221,48 @@ TEST_F(ReportFigures, APastPeriodFromThe25thWithItsAccessMonthAndADiscountServic
     EXPECT_EQ(r["discount"]["caption"], "テレワイズ 10 使用");
     EXPECT_EQ(r["reader"]["linesRead"], 4);
     EXPECT_EQ(r["reader"]["noOlderData"], 0);
+
+    // The graph shows the access month, March: 31 days, all shown for a past month. P is the
+    // month's 36 yen: 4 divisions of 10; the largest day of 20 yen gives a step of 8, raised
+    // to 10.
+    const json& g = r["graph"];
+    EXPECT_EQ(g["accessMonthView"], true);
+    EXPECT_EQ(g["days"], 31);
+    EXPECT_EQ(g["shown"], 31);
+    EXPECT_EQ(g["projected"], 36);
+    EXPECT_EQ(g["divisions"], 4);
+    EXPECT_EQ(g["totalStep"], 10);
+    EXPECT_EQ(g["dailyStep"], 10);
+    EXPECT_EQ(g["barHeight"][4], 16 * 175 / 40 - 1);
+    EXPECT_EQ(g["barHeight"][29], 20 * 175 / 40 - 1);
+    EXPECT_EQ(g["marker"], json({{"x", 50 + 8 * 31}, {"y", 250 - 36 * 175 / 40 - 5}}));
+    EXPECT_EQ(g["title"]["text"], "1996年 3月");
+    EXPECT_EQ(g["modeColour"], "#3f3f3f");
+
+    // The panel of a past access month: the total, the average over its 31 days (36 / 31 =
+    // 1.1), the fixed fees and the bill in dark green.
+    EXPECT_EQ(panelText(r, 363, 54)["text"], "**** 課金情報 ****");
+    EXPECT_EQ(panelText(r, 360, 77)["text"], "合計課金");
+    EXPECT_EQ(panelText(r, 418, 77)["text"], "      36円 ");
+    EXPECT_EQ(panelText(r, 418, 97)["text"], "     1.1円 ");
+    EXPECT_EQ(panelText(r, 360, 130), json({{"x", 360}, {"y", 130}, {"color", "#007700"},
+                                            {"font", "gothic14"}, {"text", "固定料金"}}));
+    EXPECT_EQ(panelText(r, 418, 130)["text"], "       0円 ");
+    EXPECT_EQ(panelText(r, 360, 150)["text"], "請求料金");
+    EXPECT_EQ(panelText(r, 418, 150)["text"], "      36円 ");
+    EXPECT_EQ(panelText(r, 360, 117), nullptr);  // no forecast for a past period
+
+    // The ranking by access charges of the access month: NIFTY 20, FAR 16, under the title of
+    // that month.
+    const json& k = r["ranking"];
+    EXPECT_EQ(k["title"], "ホスト別詳細 [1996年3月]");
+    EXPECT_EQ(k["header"], "　課金額(円)");
+    ASSERT_EQ(k["count"], 2);
+    EXPECT_EQ(k["entries"][0]["name"], "NIFTY");
+    EXPECT_EQ(k["entries"][0]["texts"]["share"], "( 55.5 %)");
+    EXPECT_EQ(k["entries"][1]["name"], "FAR");
+    EXPECT_EQ(k["entries"][1]["texts"]["share"], "( 44.4 %)");
+    EXPECT_EQ(k["entries"][1]["texts"]["name"], "FAR                          ");
 
     // The CSV: a header and one row per day of either calendar and selected host, adding up to
     // the JSON's totals.

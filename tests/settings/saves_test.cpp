@@ -1,13 +1,18 @@
 // The writes made after start-up: the log path, a new host, the host register after the host
 // settings dialog, and the discount service with its targets.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/profile.h"
 #include "settings/settings.h"
@@ -47,6 +52,10 @@ class SettingsSaves : public ::testing::Test {
         fs::path blocked = folder_ / "blocked";
         std::ofstream(blocked) << "x";
         setenv("NUVO_CONFIG_DIR", (blocked / "nuvo").c_str(), 1);
+    }
+    std::string fileBytes() const {
+        std::ifstream in(folder_ / "NUVO.INI", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
     int load() { return loadSettings(settings_, table_); }
 
@@ -139,6 +148,112 @@ TEST_F(SettingsSaves, EverySaveReportsAFileThatCannotBeWritten) {
     EXPECT_EQ(saveNewHost(table_, 0), 0);
     EXPECT_EQ(saveHostRegister(table_, 3), 0);
     EXPECT_EQ(saveDiscountService(settings_, table_), 0);
+}
+
+// While it lives no file may grow beyond `bytes`, for root too: a write that keeps the file's
+// size still succeeds, one that makes it longer fails. Only the soft limit moves.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(std::size_t bytes) {
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit tight = saved_;
+        tight.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previousHandler_)(int) = SIG_DFL;
+};
+
+struct StoredKey {
+    const char* section;
+    const char* key;
+    const char* value;  // after the save
+};
+
+struct AtomicSaveCase {
+    const char* what;
+    // Changes a key that comes early in the save without making its line longer, and one
+    // that comes later so that the file grows: a save written key by key would get the first
+    // one into the file before it failed.
+    std::function<void(Settings&, HostTable&)> change;
+    std::function<int(Settings&, HostTable&)> save;
+    std::vector<StoredKey> written;  // early keys first
+};
+
+TEST_F(SettingsSaves, ASaveOfSeveralKeysThatCannotBeWrittenLeavesTheFileAsItWas) {
+    const AtomicSaveCase cases[] = {
+        {"environment",
+         [](Settings& s, HostTable&) {
+             s.GraphMode = ViewMode::AccessCharges;
+             s.StartDay = 25;
+         },
+         [](Settings& s, HostTable&) { return saveEnvironment(s); },
+         {{kEnvSection, "GraphMode", "1"}, {kEnvSection, "StartDay", "25"}}},
+        {"window position",
+         [](Settings& s, HostTable&) {
+             s.WinPosX = 40;
+             s.WinPosY = 300;
+         },
+         [](Settings& s, HostTable&) { return saveWindowPosition(s); },
+         {{kEnvSection, "WinPosX", "40"}, {kEnvSection, "WinPosY", "300"}}},
+        {"new host",
+         [](Settings&, HostTable& t) {
+             t.NumofNet = 4;
+             std::memcpy(t.hosts[3].name, "DELTA", 5);
+             t.hosts[3].distanceBand = 2;
+         },
+         [](Settings&, HostTable& t) { return saveNewHost(t, 3); },
+         {{kHostSection, "NumofNet", "4"},
+          {kHostSection, "NetName03", "DELTA"},
+          {kHostSection, "NetArea03", "2"}}},
+        {"host register",
+         [](Settings&, HostTable& t) {
+             t.hosts[0].distanceBand = 2;
+             t.hosts[2].billingType = 16;
+         },
+         [](Settings&, HostTable& t) { return saveHostRegister(t, 3); },
+         {{kHostSection, "NetArea00", "2"}, {kHostSection, "NetType02", "16"}}},
+        {"discount service",
+         [](Settings& s, HostTable& t) {
+             s.Service = 9;
+             t.hosts[0].discountTarget = 1;
+             t.hosts[2].discountTarget = 1;
+             // Missing from the file, so that writing it makes the file longer.
+             platform::WritePrivateProfileString(kHostSection, "NetServ02", nullptr, kSettingsFile);
+         },
+         [](Settings& s, HostTable& t) { return saveDiscountService(s, t); },
+         {{kEnvSection, "Service", "9"},
+          {kHostSection, "NetServ00", "1"},
+          {kHostSection, "NetServ02", "1"}}},
+    };
+    for (const AtomicSaveCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeFile(kThreeHosts);
+        settings_ = Settings{};
+        table_ = HostTable{};
+        ASSERT_EQ(load(), 1);
+        c.change(settings_, table_);
+        const std::string before = fileBytes();
+        for (const StoredKey& k : c.written) ASSERT_NE(stored(k.section, k.key), k.value) << k.key;
+        {
+            FileSizeLimit limit(before.size());
+            EXPECT_EQ(c.save(settings_, table_), 0);
+        }
+        EXPECT_EQ(fileBytes(), before);
+
+        // The same save with room to write: all of it lands.
+        ASSERT_EQ(c.save(settings_, table_), 1);
+        for (const StoredKey& k : c.written) EXPECT_EQ(stored(k.section, k.key), k.value) << k.key;
+    }
 }
 
 }  // namespace

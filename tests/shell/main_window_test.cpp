@@ -3,7 +3,6 @@
 #include <spawn.h>
 #include <unistd.h>
 
-#include <iostream>
 #include <sys/wait.h>
 
 #include "core/help_file.h"
@@ -134,8 +133,7 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
         {"the version stamp cannot be written",
          [](ShellRun& t) {
              t.writeSettings({{"Version", "1700"}});
-             fs::permissions(t.iniPath(), fs::perms::owner_read | fs::perms::group_read |
-                                              fs::perms::others_read);
+             t.blockWrites();
          },
          broken, MB_ICONHAND},
         {"the first pass fails: a new host cannot be registered",
@@ -159,14 +157,8 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
          },
          u8"Windows のバージョンが古すぎます。", MB_ICONHAND},
     };
-    // A file of mode 444 refuses writes only to a user without the power to override it.
-    const bool readOnlyHolds = ::geteuid() != 0;
     for (const StartUpFailure& c : cases) {
         SCOPED_TRACE(c.what);
-        if (!readOnlyHolds && std::string(c.what) == "the version stamp cannot be written") {
-            std::cout << "[  SKIPPED ] " << c.what << ": needs a user other than root\n";
-            continue;
-        }
         resetUiState();
         setFrontEnd(&ui);
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
@@ -176,6 +168,7 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
         const std::size_t beepsBefore = ui.beeps().size();
         ui.answerMessageBox(IDOK).expectText(c.text).expectCaption(u8"NUVO").expectIcon(c.icon);
         EXPECT_EQ(nuvoMain(), 0);
+        allowWrites();
         EXPECT_EQ(ui.messageBoxes().size(), boxesBefore + 1);  // no second box after it
         ASSERT_GT(ui.beeps().size(), beepsBefore);
         EXPECT_EQ(ui.beeps().back(), MB_ICONHAND);

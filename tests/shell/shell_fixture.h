@@ -3,7 +3,9 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,7 +20,7 @@
 
 #include "core/log_reader.h"
 #include "core/registration.h"
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/profile.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/headless.h"
@@ -77,6 +79,7 @@ class ShellRun : public ::testing::Test {
         noOlderData = 0;
     }
     void TearDown() override {
+        allowWrites();
         EXPECT_EQ(ui.failureReport(), "");
         platform::resetUiState();
         ::unsetenv("NUVO_TODAY");
@@ -135,6 +138,25 @@ class ShellRun : public ::testing::Test {
     }
     platform::COLORREF pixel(int x, int y) const { return ui.screenPixel(main(), x, y); }
 
+    // Files may grow no larger than a few bytes until allowWrites, which stops every write of
+    // the settings file, for root too, and leaves the old file in place. Only the soft limit
+    // moves, so that it can be raised again. With the file's own size as `bytes`, a write that
+    // keeps its lines as long still succeeds and one that makes the file longer fails.
+    void blockWrites(rlim_t bytes = 8) {
+        if (writesBlocked_) return;
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &savedLimit_);
+        rlimit tight = savedLimit_;
+        tight.rlim_cur = bytes;
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+        writesBlocked_ = true;
+    }
+    void allowWrites() {
+        if (!writesBlocked_) return;
+        ::setrlimit(RLIMIT_FSIZE, &savedLimit_);
+        writesBlocked_ = false;
+    }
+
     // Runs the program with the script set up so far, closing the window at the end.
     int run() {
         ui.close();
@@ -144,6 +166,8 @@ class ShellRun : public ::testing::Test {
     HeadlessFrontEnd ui;
     fs::path folder_;
     fs::path runtime_;
+    bool writesBlocked_ = false;
+    rlimit savedLimit_{};
 };
 
 }  // namespace nuvo::test

@@ -135,6 +135,20 @@ TEST(DailyGraphLayout, barsMarkerAndRunningTotalFollowTheTwoScales) {
     EXPECT_EQ(g.runningTotal[30], (POINT{61 + 8 * 29, 250 - 103 * 175 / 120}));
 }
 
+TEST(DailyGraphLayout, nothingCountedYetLeavesEverythingOnTheBaseLine) {
+    // Current period, so the projection's guard against no charges is what keeps P at 0.
+    const DailyGraphLayout g =
+        layOutDailyGraph(period(31, 10), kCurrentMay, plain(ViewMode::CallCharges), 0);
+    EXPECT_EQ(g.projected, 0u);
+    EXPECT_EQ(g.divisions, 5);
+    EXPECT_EQ(g.totalStep, 10u);
+    EXPECT_EQ(g.dailyStep, 10u);
+    for (int i = 0; i < kDaySlots; ++i) EXPECT_EQ(g.barHeight[i], 0) << i;
+    ASSERT_EQ(g.runningTotalPoints, 11);
+    for (int i = 0; i < g.runningTotalPoints; ++i) EXPECT_EQ(g.runningTotal[i].y, 250) << i;
+    EXPECT_EQ(g.marker, (POINT{50 + 8 * 31, 250 - 5}));
+}
+
 TEST(DailyGraphLayout, barHeightsAtTheEdgesOfTheDot) {
     // 5 divisions of 1000: q = v * 175 / 5000; q <= 2 gives the dot, else q - 1.
     struct Case {
@@ -487,7 +501,7 @@ TEST_F(DailyGraphPaintTest, textsAreDrawnWhereTheLayoutPutsThem) {
     state::settings.StartDay = 25;
     drawDailyGraph(window, surface, totals, kPastMay, fonts, 0);
     const auto texts = recorded.utf8();
-    // Headers, "(日)", 6 x 2 labels, 7 day numbers, "*", title.
+    // Headers, "(日)", 5 x 2 labels, 6 day numbers (from the 25th), "*", title.
     ASSERT_EQ(texts.size(), 3u + 2 * 5 + 6 + 1 + 1) << ::testing::PrintToString(texts);
     EXPECT_EQ(texts[0], "合計料金(円)");
     EXPECT_EQ(recorded.texts[0].x, 15);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sjis.h"
 #include "tests/views/window_fixture.h"

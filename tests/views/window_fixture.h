@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/state.h"
+#include "core/run_state.h"
 #include "core/totals.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/inspect.h"

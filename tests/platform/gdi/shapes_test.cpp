@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "surface.h"
 
@@ -11,6 +14,7 @@ using testing::Surface;
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 TEST(Rectangle, OutlinesWithThePenAndFillsWithTheBrushLeavingRightAndBottomOut) {
@@ -40,24 +44,41 @@ TEST(PatBlt, WhitensAndBlackensAClippedBlock) {
     EXPECT_FALSE(PatBlt(s.dc, 0, 0, 1, 1, SRCCOPY));
 }
 
-TEST(HatchBrush, DrawsTheDiagonalCrossAlignedToTheSurfaceAndLeavesTheRestAsItWas) {
-    Surface s(12, 10);
-    s.fill(kGreen);
-    HPEN pen = CreatePen(PS_SOLID, 1, kBlue);
-    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, kBlue);
-    HPEN entryPen = SelectObject(s.dc, pen);
-    HBRUSH entryBrush = SelectObject(s.dc, hatch);
-    Rectangle(s.dc, 1, 0, 12, 10);
-    SelectObject(s.dc, entryPen);
-    SelectObject(s.dc, entryBrush);
-    DeleteObject(pen);
-    DeleteObject(hatch);
-    // Inside the border the cross repeats every 8 pixels from the surface's origin, not from
-    // the rectangle's corner.
-    EXPECT_EQ(
-        s.picture({{kGreen, 'g'}, {kBlue, 'b'}}),
-        rows({"gbbbbbbbbbbb", "gbggggbggbgb", "gbbggbggggbb", "gbgbbggggggb", "gbgbbggggggb",
-              "gbbggbggggbb", "gbggggbggbgb", "gbgggggbbggb", "gbgggggbbggb", "gbbbbbbbbbbb"}));
+// Inside the border the cross repeats every 8 pixels from the surface's origin, not from the
+// rectangle's corner; the gaps take the background colour when the background is opaque and
+// keep what was there when it is transparent.
+TEST(HatchBrush, DrawsTheDiagonalCrossAlignedToTheSurfaceWithGapsByTheBackgroundMode) {
+    struct Case {
+        int bkMode;
+        std::vector<std::string> picture;
+    };
+    const Case cases[] = {
+        {TRANSPARENT,
+         {"gbbbbbbbbbbb", "gbggggbggbgb", "gbbggbggggbb", "gbgbbggggggb", "gbgbbggggggb",
+          "gbbggbggggbb", "gbggggbggbgb", "gbgggggbbggb", "gbgggggbbggb", "gbbbbbbbbbbb"}},
+        {OPAQUE,
+         {"gbbbbbbbbbbb", "gbyyyybyybyb", "gbbyybyyyybb", "gbybbyyyyyyb", "gbybbyyyyyyb",
+          "gbbyybyyyybb", "gbyyyybyybyb", "gbyyyyybbyyb", "gbyyyyybbyyb", "gbbbbbbbbbbb"}},
+    };
+    for (const Case& c : cases) {
+        Surface s(12, 10);
+        s.fill(kGreen);
+        SetBkMode(s.dc, c.bkMode);
+        SetBkColor(s.dc, kYellow);
+        HPEN pen = CreatePen(PS_SOLID, 1, kBlue);
+        HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, kBlue);
+        HPEN entryPen = SelectObject(s.dc, pen);
+        HBRUSH entryBrush = SelectObject(s.dc, hatch);
+        Rectangle(s.dc, 1, 0, 12, 10);
+        SelectObject(s.dc, entryPen);
+        SelectObject(s.dc, entryBrush);
+        DeleteObject(pen);
+        DeleteObject(hatch);
+        std::string expected;
+        for (const std::string& row : c.picture) expected += (expected.empty() ? "" : "\n") + row;
+        EXPECT_EQ(s.picture({{kGreen, 'g'}, {kBlue, 'b'}, {kYellow, 'y'}}), expected)
+            << "background mode " << c.bkMode;
+    }
 }
 
 TEST(RoundRect, RoundsTheCornersWithTheGivenEllipse) {

@@ -1,0 +1,22 @@
+// The picture of the main window for a report: the 540 x 340 client area as the off-screen
+// bitmap holds it after the window's own drawing of the period, with the push buttons in place.
+#pragma once
+
+#include <string>
+
+#include "platform/types.h"
+#include "report/period_figures.h"
+
+namespace nuvo::report {
+
+// Draws the push buttons of `mainWindow` (child windows, which the off-screen bitmap never
+// holds) into `picture`, the way a front end shows them. The report and the tests that compare
+// its picture with the running window both use this, so the buttons never differ between them.
+void drawPushButtonFaces(platform::HWND mainWindow, platform::HDC picture);
+
+// Paints the main window for the figures just computed (the run state still holds them) in a
+// window of its own that is never shown, and writes the picture to `path` as PNG. 1, or 0 with
+// the reason in `error` (the path is the caller's to name).
+int writeWindowPicture(const PeriodFigures& figures, const std::string& path, std::string& error);
+
+}  // namespace nuvo::report
