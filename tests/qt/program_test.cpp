@@ -13,7 +13,6 @@
 #include <QTest>
 #include <cstdlib>
 
-#include "core/state.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
