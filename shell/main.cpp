@@ -1,24 +1,51 @@
-// The program nuvo on the desktop front end, or `nuvo report ...` for the text report.
+// The window program nuvo-window on the desktop front end; the launcher nuvo (launcher.cpp)
+// runs it with its own arguments for everything but `nuvo report ...`.
 //
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
 //                            PNG once it is first painted, and quits; for bug reports and tests
-//   nuvo report ...          the text report
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "platform/qt/qt_front_end.h"
-#include "report/report.h"
+#include "platform/sjis.h"
+#include "platform/ui/system.h"
 #include "shell/entry.h"
 
 #ifndef NUVO_ICON_FILE
 #define NUVO_ICON_FILE ""
 #endif
+#ifndef NUVO_LAUNCHER_FROM_LIBEXEC
+#define NUVO_LAUNCHER_FROM_LIBEXEC "../../bin/nuvo"
+#endif
+
+namespace {
+
+// The program's own name is the launcher's, which the user started: the help file is named
+// after it and its pages are found from its folder. The launcher lies beside this program in
+// the build tree and in the folder of programs when installed.
+void nameTheProgramAfterTheLauncher() {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path folder = fs::read_symlink("/proc/self/exe", error).parent_path();
+    if (error) return;
+    for (const fs::path& launcher : {folder / "nuvo", folder / NUVO_LAUNCHER_FROM_LIBEXEC}) {
+        if (!fs::is_regular_file(launcher, error)) continue;
+        std::string sjis;
+        const std::string native = launcher.lexically_normal().string();
+        platform::setModuleFileName(platform::utf8ToSjis(native, sjis) ? sjis : native);
+        return;
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "report") == 0) return nuvo::reportMain(argc, argv);
     const char* screenshot = nullptr;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
@@ -40,6 +67,7 @@ int main(int argc, char** argv) {
     frontEnd.setIcon("NUVO_ICON", icon);
     if (screenshot) frontEnd.requestScreenshot(screenshot);
     platform::setFrontEnd(&frontEnd);
+    nameTheProgramAfterTheLauncher();
     const int code = nuvo::nuvoMain();
     platform::setFrontEnd(nullptr);
     if (screenshot && code != 1 && !frontEnd.screenshotWritten()) {

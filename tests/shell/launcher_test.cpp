@@ -1,0 +1,158 @@
+// The launcher nuvo: the report without the desktop libraries, and the window program found
+// only where the launcher's own place says.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string errors;  // what the program wrote on stderr
+};
+
+// Runs program with the arguments and extra environment entries, stdout thrown away.
+Outcome run(const fs::path& program, const std::vector<std::string>& args,
+            const std::vector<std::string>& extraEnv = {}) {
+    const fs::path errorsFile = fs::temp_directory_path() /
+                                ("nuvo-launcher-errors-" + std::to_string(::getpid()));
+    std::vector<std::string> argStore{program.string()};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : argStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> envStore(extraEnv);
+    for (char** e = environ; *e; ++e) envStore.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : envStore) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = 0;
+    Outcome outcome;
+    const int spawned =
+        ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << program;
+    if (spawned != 0) return outcome;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errorsFile);
+    std::ostringstream text;
+    text << in.rdbuf();
+    outcome.errors = text.str();
+    fs::remove(errorsFile);
+    return outcome;
+}
+
+TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
+    // The dynamic loader names every library it maps; the window program's usage error comes
+    // after Qt was loaded and shows that the check sees Qt where it is.
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        bool qt;
+    };
+    const Case cases[] = {
+        {{"report", "--help"}, 0, false},
+        {{"report", "--no-such-option"}, 2, false},
+        {{"--no-such-option"}, 2, true},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = run(NUVO_PROGRAM, c.args, {"LD_DEBUG=libs"});
+        SCOPED_TRACE(c.args.back());
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        EXPECT_NE(o.errors.find("libc.so"), std::string::npos) << "the loader named nothing";
+        EXPECT_EQ(o.errors.find("libQt6") != std::string::npos, c.qt) << o.errors;
+    }
+}
+
+class LauncherPlace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() /
+                ("nuvo-launcher-" + std::to_string(::getpid()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "bin");
+        // A copy, not a link: the launcher looks beside the file it runs from.
+        fs::copy_file(NUVO_PROGRAM, launcher());
+        fs::permissions(launcher(), fs::perms::owner_all);
+    }
+    void TearDown() override { fs::remove_all(root_); }
+
+    fs::path launcher() const { return root_ / "bin" / "nuvo"; }
+    void placeWindowProgram(const fs::path& relative) {
+        fs::create_directories((root_ / relative).parent_path());
+        fs::create_symlink(NUVO_WINDOW_PROGRAM, root_ / relative);
+    }
+
+    fs::path root_;
+};
+
+TEST_F(LauncherPlace, RunsTheWindowProgramBesideItOrInstalledAndNothingElse) {
+    struct Case {
+        const char* place;  // where the window program is put, relative to the prefix
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"bin/nuvo-window", 2},               // the build tree: its usage error
+        {"libexec/nuvo/nuvo-window", 2},      // installed
+        {"bin/libexec/nuvo/nuvo-window", 127},  // not a place the launcher looks at
+        {"elsewhere/nuvo-window", 127},       // only on PATH
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        fs::remove_all(root_ / "libexec");
+        fs::remove_all(root_ / "elsewhere");
+        fs::remove(root_ / "bin" / "nuvo-window");
+        fs::remove_all(root_ / "bin" / "libexec");
+        placeWindowProgram(c.place);
+        const Outcome o = run(launcher(), {"--no-such-option"},
+                              {"PATH=" + (root_ / "elsewhere").string()});
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.errors;
+        if (c.exitCode == 2) {
+            EXPECT_EQ(o.errors.rfind("usage: nuvo", 0), 0u) << o.errors;
+        } else {
+            EXPECT_NE(o.errors.find("nuvo-window"), std::string::npos) << o.errors;
+        }
+    }
+}
+
+TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportStillRuns) {
+    const Outcome missing = run(launcher(), {});
+    EXPECT_EQ(missing.exitCode, 127);
+    EXPECT_EQ(missing.errors.rfind("nuvo: the window program is missing", 0), 0u)
+        << missing.errors;
+    EXPECT_EQ(missing.errors.find('\n'), missing.errors.size() - 1) << missing.errors;
+    EXPECT_NE(missing.errors.find((root_ / "bin" / "nuvo-window").string()), std::string::npos);
+
+    EXPECT_EQ(run(launcher(), {"report", "--help"}).exitCode, 0);
+}
+
+TEST_F(LauncherPlace, AWindowProgramThatCannotBeRunIsToldApart) {
+    std::ofstream(root_ / "bin" / "nuvo-window") << "not a program\n";
+    fs::permissions(root_ / "bin" / "nuvo-window", fs::perms::owner_read | fs::perms::owner_write);
+    const Outcome o = run(launcher(), {});
+    EXPECT_EQ(o.exitCode, 126);
+    EXPECT_EQ(o.errors.rfind("nuvo: cannot run the window program", 0), 0u) << o.errors;
+}
+
+}  // namespace
