@@ -24,7 +24,7 @@ using platform::HWND;
 constexpr std::size_t kLineBytes = 65;     // 63 characters, CR, LF
 constexpr std::size_t kShortestLine = 56;  // a shorter read is the end of the file
 constexpr std::size_t kCrAt = 63;
-constexpr std::size_t kBufferBytes = 64 * 1024;
+constexpr std::size_t kBufferBytes = 128 * 1024;
 
 const platform::SjisText kLogNotFoundPrompt(
     u8"以下の通話履歴ファイルが見つかりません。\n正しいパスを指定して下さい。");
@@ -96,18 +96,25 @@ class HostIndex {
         const int used = table.NumofNet < kHostCapacity ? table.NumofNet : kHostCapacity;
         for (int slot = 0; slot < used; ++slot) {
             const char* name = table.hosts[slot].name;
-            std::size_t at = bucketOf(name);
+            const std::uint64_t key = keyOf(name);
+            std::size_t at = bucketOf(key);
             while (slots_[at] >= 0 && !sameName(table.hosts[slots_[at]].name, name))
                 at = (at + 1) % kBuckets;
-            if (slots_[at] < 0) slots_[at] = static_cast<std::int8_t>(slot);
+            if (slots_[at] < 0) {
+                slots_[at] = static_cast<std::int8_t>(slot);
+                keys_[at] = key;
+            }
         }
     }
 
-    // The slot of the host named by the 29 bytes at `name`, or -1.
+    // The slot of the host named by the 29 bytes at `name`, or -1. The whole key is compared
+    // first, so that the names are compared only once for a line of a known host.
     int find(const HostTable& table, const char* name) const {
-        for (std::size_t at = bucketOf(name);; at = (at + 1) % kBuckets) {
+        const std::uint64_t key = keyOf(name);
+        for (std::size_t at = bucketOf(key);; at = (at + 1) % kBuckets) {
             const int slot = slots_[at];
-            if (slot < 0 || sameName(table.hosts[slot].name, name)) return slot;
+            if (slot < 0 || (keys_[at] == key && sameName(table.hosts[slot].name, name)))
+                return slot;
         }
     }
 
@@ -127,19 +134,21 @@ class HostIndex {
         return w;
     }
 
-    static std::size_t bucketOf(const char* name) {
-        std::uint64_t words[4];
-        std::memcpy(&words[0], name, 8);
-        std::memcpy(&words[1], name + 8, 8);
-        std::memcpy(&words[2], name + 16, 8);
-        std::memcpy(&words[3], name + kHostNameLength - 8, 8);
-        std::uint64_t h = words[0] ^ (words[1] << 1 | words[1] >> 63) ^
-                          (words[2] << 7 | words[2] >> 57) ^ (words[3] << 13 | words[3] >> 51);
-        h *= 0x9E3779B97F4A7C15u;
-        return static_cast<std::size_t>(h >> 57);  // 7 bits: 0..127
+    // Every byte of the name moves the top bits, where the bucket is taken from.
+    static std::uint64_t keyOf(const char* name) {
+        std::uint64_t h = word(name, 0) * 0x9E3779B97F4A7C15u;
+        h = (h ^ word(name, 8)) * 0xC2B2AE3D27D4EB4Fu;
+        h = (h ^ word(name, 16)) * 0x165667B19E3779F9u;
+        h = (h ^ word(name, kHostNameLength - 8)) * 0x9E3779B97F4A7C15u;
+        return h ^ (h >> 29);
+    }
+
+    static std::size_t bucketOf(std::uint64_t key) {
+        return static_cast<std::size_t>(key >> 57);  // 7 bits: 0..127
     }
 
     std::int8_t slots_[kBuckets];
+    std::uint64_t keys_[kBuckets];
 };
 
 HostIndex hostIndex;

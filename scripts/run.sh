@@ -5,6 +5,9 @@
 #
 #   bash scripts/run.sh                 the sample (examples/), as of 20 November 1996
 #   bash scripts/run.sh /path/phone.txt  your own log, with today's date
+#
+# NUVO_BUILD_DIR names the build folder (default build/); one already configured is only
+# brought up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,12 +18,14 @@ elif ! command -v cmake >/dev/null || ! dpkg-query -W qt6-base-dev >/dev/null 2>
   sudo bash scripts/setup.sh
 fi
 
-cmake -S . -B build -G Ninja >/dev/null
-cmake --build build --target nuvo >/dev/null
-program=build/nuvo
+build=${NUVO_BUILD_DIR:-build}
+[ -f "$build/CMakeCache.txt" ] || cmake -S . -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target nuvo >/dev/null
+build=$(cd "$build" && pwd)
+program="$build/nuvo"
 [ -x "$program" ] || { echo "run: $program was not built" >&2; exit 1; }
 
-run_dir="$root/build/run"
+run_dir="$build/run"
 mkdir -p "$run_dir"
 export NUVO_CONFIG_DIR="$run_dir/settings"
 export NUVO_RUNTIME_DIR="$run_dir/runtime"

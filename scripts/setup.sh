@@ -21,6 +21,7 @@ packages=(
   nlohmann-json3-dev
   time
   qt6-qpa-plugins
+  libqt6svg6
   clang
   libclang-rt-dev
 )

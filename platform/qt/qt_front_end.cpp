@@ -149,6 +149,24 @@ bool isClass(HWND h, std::string_view name) {
            });
 }
 
+// Check boxes and radio buttons that take a click anywhere in their rectangle, as the old
+// platform's did, not only on the mark and the text.
+class WholeCheckBox final : public QCheckBox {
+  public:
+    using QCheckBox::QCheckBox;
+
+  protected:
+    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+};
+
+class WholeRadioButton final : public QRadioButton {
+  public:
+    using QRadioButton::QRadioButton;
+
+  protected:
+    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+};
+
 }  // namespace
 
 // The client area of an application window: what reached its screen contexts.
@@ -314,11 +332,11 @@ struct QtFrontEnd::Impl : public QObject {
                 g->setAttribute(Qt::WA_TransparentForMouseEvents);
                 made = g;
             } else if (type == BS_AUTOCHECKBOX) {
-                auto* c = new QCheckBox(parent);
+                auto* c = new WholeCheckBox(parent);
                 connect(c, &QCheckBox::clicked, this, [this, h] { clicked(h); });
                 made = c;
             } else if (type == BS_AUTORADIOBUTTON) {
-                auto* r = new QRadioButton(parent);
+                auto* r = new WholeRadioButton(parent);
                 r->setAutoExclusive(false);  // the model unchecks the others
                 connect(r, &QRadioButton::clicked, this, [this, h] { clicked(h); });
                 made = r;
@@ -526,7 +544,12 @@ struct QtFrontEnd::Impl : public QObject {
 
     void syncGeometry(HWND h, const WindowObject& w, QWidget* q) {
         if (!model::isTopLevel(h)) {
-            q->setGeometry(qrect(w.rect));
+            QRect r = qrect(w.rect);
+            // A drop-down list's rectangle includes the list it drops; closed, it is one line.
+            if (auto* combo = qobject_cast<QComboBox*>(q)) {
+                r.setHeight(std::min(r.height(), combo->sizeHint().height()));
+            }
+            q->setGeometry(r);
             return;
         }
         RECT client{};
@@ -973,7 +996,8 @@ std::filesystem::path QtFrontEnd::helpFolderFor(std::string_view helpFileSjis) {
     std::string native;
     if (!sjisToUtf8(helpFileSjis, native)) native = std::string(helpFileSjis);
     const fs::path beside = fs::path(native).parent_path();
-    for (const fs::path& p : {beside / "help", beside.parent_path() / "share" / "nuvo" / "help"}) {
+    for (const fs::path& p : {beside / "share" / "nuvo" / "help",
+                               beside.parent_path() / "share" / "nuvo" / "help"}) {
         if (usable(p)) return p;
     }
     return {};

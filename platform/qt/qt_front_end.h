@@ -56,9 +56,9 @@ class QtFrontEnd final : public FrontEnd {
     static QString fromSjis(std::string_view sjis);
     static bool toSjis(const QString& text, std::string& sjis);
 
-    // Where the pages of a help file path lie: $NUVO_HELP_DIR if set; else the folder "help"
-    // beside the help file (the build tree); else share/nuvo/help under the folder above the
-    // program's folder (an installed program); empty when none of them holds index.html.
+    // Where the pages of a help file path lie: $NUVO_HELP_DIR if set; else share/nuvo/help in
+    // the folder of the help file (the build tree); else share/nuvo/help under the folder
+    // above it (an installed program); empty when none of them holds index.html.
     static std::filesystem::path helpFolderFor(std::string_view helpFileSjis);
 
     // FrontEnd.

@@ -1,0 +1,538 @@
+// The program NUVO on the desktop front end: its window against the headless render, its
+// dialogs driven with QTest, and what reaches the model and NUVO.INI.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QStyle>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <cstdlib>
+
+#include "dialogs/environment_dialog.h"
+#include "dialogs/host_selection_dialog.h"
+#include "dialogs/host_settings_dialog.h"
+#include "dialogs/ranking_dialog.h"
+#include "dialogs/registration_dialog.h"
+#include "platform/qt/help_window.h"
+#include "platform/ui/headless.h"
+#include "tariffs/billing_types.h"
+#include "tests/qt/program_fixture.h"
+
+#ifndef NUVO_PROGRAM
+#error "NUVO_PROGRAM names the program nuvo"
+#endif
+
+namespace nuvo::qttest {
+namespace {
+
+using namespace platform;
+
+// The push buttons of the main window are real widgets over the client area.
+const QRect kButtons[] = {
+    {24, 291, 76, 30},  {103, 291, 76, 30}, {182, 291, 76, 30}, {261, 291, 76, 30},
+    {351, 256, 83, 30}, {437, 256, 83, 30}, {351, 15, 169, 25}, {351, 291, 169, 30},
+};
+
+bool underAButton(int x, int y) {
+    for (const QRect& r : kButtons) {
+        if (r.contains(x, y)) return true;
+    }
+    return false;
+}
+
+void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                      list->visualItemRect(list->item(row)).center());
+}
+
+std::vector<int> selectedRows(QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    }
+    return rows;
+}
+
+std::vector<int> selectedFlags() {
+    std::vector<int> flags;
+    for (int h = 0; h < 4; ++h) flags.push_back(state::hostTable.hosts[h].selected);
+    return flags;
+}
+
+TEST_F(ProgramTest, TheRealProgramsWindowShowsExactlyTheHeadlessRenderOfThePeriod) {
+    // The program itself, started as a person would, grabbed once it is painted.
+    const fs::path png = folder_ / "window.png";
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(NUVO_PROGRAM) +
+                                "' --screenshot '" + png.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    QImage window(QString::fromStdString(png.string()));
+    ASSERT_FALSE(window.isNull());
+    window = window.convertToFormat(QImage::Format_RGB32);
+    // The grab holds the menu bar and, below it, the client area of 540 x 340.
+    ASSERT_EQ(window.width(), 540);
+    ASSERT_GT(window.height(), 340);
+    const int top = window.height() - 340;
+
+    // The same start-up on the headless front end, in this process.
+    writeSettings();  // as before: the program wrote only what it must
+    HeadlessFrontEnd headless;
+    setFrontEnd(&headless);
+    QImage expected(540, 340, QImage::Format_RGB32);
+    headless.then([&] {
+        for (int y = 0; y < 340; ++y) {
+            for (int x = 0; x < 540; ++x) {
+                const COLORREF c = headless.screenPixel(main(), x, y);
+                expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+            }
+        }
+    });
+    headless.close();
+    EXPECT_EQ(nuvoMain(), 0);
+    EXPECT_EQ(headless.failureReport(), "");
+    setFrontEnd(nullptr);
+
+    int compared = 0, differing = 0;
+    QString first;
+    for (int y = 0; y < 340; ++y) {
+        for (int x = 0; x < 540; ++x) {
+            if (underAButton(x, y)) continue;
+            ++compared;
+            if (window.pixel(x, top + y) == expected.pixel(x, y)) continue;
+            if (differing++ == 0) first = QString("%1,%2").arg(x).arg(y);
+        }
+    }
+    EXPECT_GT(compared, 540 * 340 * 8 / 10);
+    EXPECT_EQ(differing, 0) << "first differing pixel at " << first.toStdString();
+    // Not a blank window: the graph's bars and the panel's frame are there.
+    EXPECT_EQ(expected.pixel(351, 100), qRgb(0, 0, 0));
+}
+
+TEST_F(ProgramTest, HostSelectionTakesExtendedSelectionAndDoubleClickAndTheRankingFollows) {
+    const std::string iniBefore = iniBytes();
+    QDialog* dialog = nullptr;
+    QListWidget* list = nullptr;
+    auto selection = [&] { return openDialog(u(u8"集計ホストの選択")); };
+    auto detail = [&] { return child(client(), u(u8"ﾎｽﾄ別詳細...")); };
+    std::vector<int> afterFirst;
+    QString firstRankName, firstRankValue, expectedName, expectedValue;
+    const int code = run({
+        [&] {
+            QTest::mouseClick(child(client(), u(u8"集計ﾎｽﾄの選択...")), Qt::LeftButton);
+            return true;
+        },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            list = control<QListWidget>(dialog, IDC_SEL_LIST);
+            EXPECT_NE(list, nullptr);
+            if (!list) return true;
+            EXPECT_EQ(list->count(), 4);
+            EXPECT_EQ(list->item(0)->text().trimmed(), "ASAHI-NET");
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 1, 2, 3}));  // all aggregated
+            clickRow(list, 0);                         // ASAHI-NET alone
+            clickRow(list, 2, Qt::ShiftModifier);      // up to PC-VAN
+            clickRow(list, 1, Qt::ControlModifier);    // without NIFTY-SERVE
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 2}));
+            QTest::keyClick(dialog, Qt::Key_Return);   // the default button
+            return true;
+        },
+        [&] { return selection() == nullptr; },
+        [&] {
+            afterFirst = selectedFlags();
+            // The banner shows a selection of several hosts, in green.
+            EXPECT_EQ(front_->clientImage(main()).pixel(23, 19), qRgb(0, 119, 0));
+            EXPECT_TRUE(detail()->isEnabled());
+            QTest::keyClick(client(), Qt::Key_F7);  // the per-host detail
+            return true;
+        },
+        [&] { return (dialog = openDialog(u(u8"ホスト別詳細"))) != nullptr; },
+        [&] {
+            firstRankName = control<QLabel>(dialog, IDC_RANK_FIRST_NAME)->text();
+            firstRankValue = control<QLabel>(dialog, IDC_RANK_FIRST_VALUE)->text();
+            const std::uint32_t pcVan = state::hostTallies[1].chargeTotal;
+            const std::uint32_t asahi = state::hostTallies[2].chargeTotal;
+            EXPECT_GT(pcVan + asahi, 0u);
+            EXPECT_EQ(state::hostTallies[0].chargeTotal, 0u);  // not aggregated
+            expectedName = asahi > pcVan ? "ASAHI-NET" : "PC-VAN";
+            expectedValue = QString::number(std::max(pcVan, asahi));
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return openDialog(u(u8"ホスト別詳細")) == nullptr; },
+        [&] { QTest::keyClick(client(), Qt::Key_F8); return true; },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            list = control<QListWidget>(dialog, IDC_SEL_LIST);
+            EXPECT_EQ(selectedRows(list), (std::vector<int>{0, 2}));
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               list->visualItemRect(list->item(3)).center());  // PEOPLE only
+            return true;
+        },
+        [&] { return selection() == nullptr; },
+        [&] {
+            EXPECT_EQ(selectedFlags(), (std::vector<int>{0, 0, 0, 1}));
+            EXPECT_EQ(aggregatedHost, 3);
+            EXPECT_EQ(front_->clientImage(main()).pixel(23, 19), qRgb(255, 0, 0));
+            EXPECT_FALSE(detail()->isEnabled());  // one host: no detail
+            QTest::keyClick(client(), Qt::Key_F8);
+            return true;
+        },
+        [&] { return (dialog = selection()) != nullptr; },
+        [&] {
+            QPushButton* all = control<QPushButton>(dialog, IDC_SEL_ALL);
+            QTest::mouseClick(all, Qt::LeftButton);  // all
+            QTest::mouseClick(all, Qt::LeftButton);  // none
+            EXPECT_TRUE(selectedRows(control<QListWidget>(dialog, IDC_SEL_LIST)).empty());
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_SEL_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            QMessageBox* box = openBox();
+            EXPECT_EQ(box->text(), u(u8"一つ以上選択して下さい。"));
+            EXPECT_EQ(box->icon(), QMessageBox::Warning);
+            QTest::mouseClick(box->buttons().front(), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() == nullptr && selection() != nullptr; },  // still open
+        [&] { QTest::keyClick(selection(), Qt::Key_Escape); return true; },
+        [&] { return selection() == nullptr; },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(afterFirst, (std::vector<int>{0, 1, 1, 0}));  // PC-VAN and ASAHI-NET
+    EXPECT_EQ(selectedFlags(), (std::vector<int>{0, 0, 0, 1}));  // Esc restored them
+    // The detail ranked the two aggregated hosts, the larger first.
+    EXPECT_TRUE(firstRankName.contains(expectedName)) << firstRankName.toStdString();
+    EXPECT_EQ(firstRankValue.trimmed(), expectedValue);
+    // The selection is not kept in the settings file; the close saved only the position,
+    // which did not move.
+    EXPECT_EQ(iniBytes(), iniBefore);
+}
+
+TEST_F(ProgramTest, TheEnvironmentDialogTakesEditRadioCheckBoxesAndMnemonicsIntoNuvoIni) {
+    QDialog* dialog = nullptr;
+    auto env = [&] { return openDialog(u(u8"動作環境")); };
+    QString warning;
+    const int code = run({
+        [&] { action(u(u8"動作環境"))->trigger(); return true; },
+        [&] { return (dialog = env()) != nullptr; },
+        [&] {
+            auto* day = control<QLineEdit>(dialog, IDC_ENV_START_DAY);
+            EXPECT_EQ(day->text(), "1");
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_ENV_FIRST_MODE)->isChecked());
+            EXPECT_TRUE(control<QCheckBox>(dialog, IDC_ENV_STOP_BEEP)->isChecked());
+            QTest::mouseClick(day, Qt::LeftButton);
+            day->selectAll();
+            QTest::keyClick(day, Qt::Key_Backspace);
+            QTest::keyClicks(day, "31");
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_ENV_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            warning = openBox()->text();
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] {
+            // Still open, with the bad day selected in the edit that has the focus.
+            auto* day = control<QLineEdit>(dialog, IDC_ENV_START_DAY);
+            EXPECT_EQ(dialog->focusWidget(), day);
+            EXPECT_EQ(day->selectedText(), "31");
+            QTest::keyClicks(day, "5");
+            QTest::mouseClick(control<QRadioButton>(dialog, IDC_ENV_LAST_MODE), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(dialog, IDC_ENV_CHANGE_SCALE), Qt::LeftButton);
+            QTest::mouseClick(control<QCheckBox>(dialog, IDC_ENV_STOP_BEEP), Qt::LeftButton);
+            QTest::keyClick(dialog, Qt::Key_R, Qt::AltModifier);  // "phone.bak も読み込む(&R)"
+            return true;
+        },
+        [&] { return control<QCheckBox>(dialog, IDC_ENV_READ_BAK)->isChecked(); },
+        [&] {
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_ENV_LAST_MODE)->isChecked());
+            EXPECT_FALSE(control<QRadioButton>(dialog, IDC_ENV_FIRST_MODE)->isChecked());
+            EXPECT_EQ(state::settings.GraphMode, ViewMode::ConnectCount);  // the radio acts at once
+            QTest::keyClick(dialog, Qt::Key_Return);  // OK, the default button
+            return true;
+        },
+        [&] { return env() == nullptr; },
+        [&] {
+            // The service caption below the panel shows the new start day.
+            EXPECT_EQ(state::settings.StartDay, 5);
+            mainWidget()->close();
+            return true;
+        },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(warning, u(u8"集計開始日が不正です。\n１～２８の数字を入力して下さい。"));
+    EXPECT_EQ(stored("NUVO Env", "StartDay"), "5");
+    EXPECT_EQ(stored("NUVO Env", "GraphMode"), "3");
+    EXPECT_EQ(stored("NUVO Env", "ChangeScale"), "1");
+    EXPECT_EQ(stored("NUVO Env", "StopBeep"), "0");
+    EXPECT_EQ(stored("NUVO Env", "ReadBak"), "1");
+    EXPECT_EQ(stored("NUVO Env", "AddKotei"), "0");
+}
+
+TEST_F(ProgramTest, HostSettingsChangeBandAndTypeAndDeleteAHostIntoNuvoIni) {
+    QDialog* dialog = nullptr;
+    auto hosts = [&] { return openDialog(u(u8"ホストの設定")); };
+    QString question;
+    int chosenType = -1;
+    const int code = run({
+        [&] { action(u(u8"ホストの設定"))->trigger(); return true; },
+        [&] { return (dialog = hosts()) != nullptr; },
+        [&] {
+            auto* list = control<QListWidget>(dialog, IDC_AREA_LIST);
+            EXPECT_EQ(list->count(), 4);
+            // The first entry, ASAHI-NET (slot 2, band 1), is shown.
+            EXPECT_TRUE(control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND + 1)->isChecked());
+            clickRow(list, 2);  // PC-VAN, slot 1, band 0
+            return true;
+        },
+        [&] { return control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND)->isChecked(); },
+        [&] {
+            QTest::mouseClick(control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND + 2),
+                              Qt::LeftButton);  // ～30km
+            auto* type = control<QComboBox>(dialog, IDC_AREA_BILLING_TYPE);
+            EXPECT_EQ(type->count(), 27);
+            type->setFocus();
+            QTest::keyClick(type, Qt::Key_Down);
+            return true;
+        },
+        [&] { return state::hostTable.hosts[1].billingType != 4; },
+        [&] {
+            chosenType = state::hostTable.hosts[1].billingType;
+            EXPECT_EQ(chosenType,
+                      billingTypeListOrder[control<QComboBox>(dialog, IDC_AREA_BILLING_TYPE)
+                                               ->currentIndex()]);
+            clickRow(control<QListWidget>(dialog, IDC_AREA_LIST), 1);  // NIFTY-SERVE, slot 0
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_AREA_DELETE), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            QMessageBox* box = openBox();
+            question = box->text();
+            EXPECT_EQ(box->icon(), QMessageBox::Question);
+            QTest::mouseClick(child(box, "OK"), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] {
+            auto* list = control<QListWidget>(dialog, IDC_AREA_LIST);
+            EXPECT_EQ(list->count(), 3);
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_AREA_OK), Qt::LeftButton);
+            return true;
+        },
+        // The recalculation meets the deleted host in the log as a new one.
+        [&] { return (dialog = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
+        [&] {
+            EXPECT_TRUE(control<QLabel>(dialog, IDC_REG_HOST_NAME)->text().contains("NIFTY-SERVE"));
+            QTest::mouseClick(control<QPushButton>(dialog, IDC_REG_SKIP_ALL), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            EXPECT_EQ(openBox()->windowTitle(), u(u8"登録のスキップ"));
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openDialog(QString()) == nullptr && openBox() == nullptr; },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(question.startsWith("NIFTY-SERVE")) << question.toStdString();
+    EXPECT_TRUE(question.endsWith(u(u8"\n\nこのホストを削除します。")));
+    // The last slot (PEOPLE) moved into the deleted one; its old keys are gone.
+    EXPECT_EQ(stored("NUVO", "NumofNet"), "3");
+    EXPECT_EQ(stored("NUVO", "NetName00").substr(0, 6), "PEOPLE");
+    EXPECT_EQ(stored("NUVO", "NetType00"), "10");
+    EXPECT_EQ(stored("NUVO", "NetName01").substr(0, 6), "PC-VAN");
+    EXPECT_EQ(stored("NUVO", "NetArea01"), "2");
+    EXPECT_EQ(stored("NUVO", "NetType01"), std::to_string(chosenType));
+    EXPECT_EQ(stored("NUVO", "NetName03"), "<missing>");
+    EXPECT_EQ(stored("NUVO", "NetArea03"), "<missing>");
+}
+
+TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
+    const int code = run({
+        [&] { return mainWidget() && mainWidget()->isVisible(); },
+        [&] {
+            EXPECT_EQ(mainWidget()->pos(), QPoint(40, 30));  // WinPosX, WinPosY
+            mainWidget()->move(210, 145);
+            return true;
+        },
+        [&] {
+            RECT r{};
+            GetWindowRect(main(), &r);
+            return r.left == 210 && r.top == 145;
+        },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(stored("NUVO Env", "WinPosX"), "210");
+    EXPECT_EQ(stored("NUVO Env", "WinPosY"), "145");
+}
+
+// What a person would see as wrong in a dialog: a text cut off by its control, or two controls
+// on top of each other. One line per fault, empty when none.
+QString layoutFaults(QWidget* dialog, const QString& name) {
+    QString faults;
+    auto fault = [&](QWidget* w, const QString& what) {
+        faults += name + ": " + what + " at " + QString("%1,%2 %3x%4").arg(w->x()).arg(w->y())
+                      .arg(w->width()).arg(w->height()) + "\n";
+    };
+    auto plain = [](QString t) {
+        t.replace("&&", "\x01");
+        t.remove('&');
+        t.replace("\x01", "&");
+        return t;
+    };
+    std::vector<QWidget*> placed;
+    for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!w->isVisible()) continue;
+        const QFontMetrics fm(w->font());
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            if (fm.horizontalAdvance(plain(b->text())) + 4 > b->width() || fm.height() > b->height())
+                fault(w, "button text \"" + b->text() + "\" cut off");
+        } else if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) {
+            auto* a = static_cast<QAbstractButton*>(w);
+            const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+            const int mark = w->style()->pixelMetric(check ? QStyle::PM_IndicatorWidth
+                                                           : QStyle::PM_ExclusiveIndicatorWidth, nullptr, w);
+            const int gap = w->style()->pixelMetric(check ? QStyle::PM_CheckBoxLabelSpacing
+                                                          : QStyle::PM_RadioButtonLabelSpacing, nullptr, w);
+            if (mark + gap + fm.horizontalAdvance(plain(a->text())) > a->width() || fm.height() > a->height())
+                fault(w, "text \"" + a->text() + "\" cut off");
+        } else if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->pixmap().isNull() && !l->text().isEmpty() && l->heightForWidth(l->width()) > l->height())
+                fault(w, "label \"" + l->text() + "\" needs " + QString::number(l->heightForWidth(l->width())) + " pixels of height");
+        } else if (auto* g = qobject_cast<QGroupBox*>(w)) {
+            if (fm.horizontalAdvance(plain(g->title())) + 12 > g->width()) fault(w, "group title \"" + g->title() + "\" cut off");
+            continue;  // frames others
+        }
+        if (qobject_cast<QFrame*>(w) && !qobject_cast<QLabel*>(w) && !qobject_cast<QAbstractScrollArea*>(w)) continue;
+        for (QWidget* other : placed) {
+            if (w->geometry().intersects(other->geometry()))
+                fault(w, "overlaps the control at " + QString("%1,%2").arg(other->x()).arg(other->y()));
+        }
+        placed.push_back(w);
+    }
+    return faults;
+}
+
+// Every dialog of the program and the main window in each view mode, as a person meets them.
+// With NUVO_QT_SHOTS set the grabs are saved to be looked at.
+TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
+    writeLog(fixtureLog({"NEW-HOST"}));  // the start-up asks to register it
+    // The help pages as the build puts them beside the program.
+    ::unsetenv("NUVO_HELP_DIR");
+    platform::setModuleFileName(NUVO_PROGRAM);
+    QString faults;
+    QWidget* open = nullptr;
+    // Opens with `how`, then checks and grabs the dialog of that caption and closes it with Esc.
+    auto visit = [&](const char8_t* caption, const QString& name, std::function<void()> how) {
+        return std::vector<std::function<bool()>>{
+            [=] { how(); return true; },
+            [=, &open] { return (open = openDialog(u(caption))) != nullptr; },
+            [=, &faults, &open] {
+                faults += layoutFaults(open, name);
+                shot(open, name);
+                QTest::keyClick(open, Qt::Key_Escape);
+                return true;
+            },
+            [=] { return openDialog(u(caption)) == nullptr; },
+        };
+    };
+    std::vector<std::function<bool()>> steps = {
+        [&] { return (open = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "RegAreaDlgBox");
+            shot(open, "RegAreaDlgBox");
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
+    };
+    const char8_t* modes[] = {u8"課金情報", u8"接続時間", u8"接続回数", u8"通話料金"};
+    for (int m = 0; m < 4; ++m) {
+        steps.push_back([&, m] {
+            QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
+            return true;
+        });
+        steps.push_back([&, m] {
+            if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
+            faults += layoutFaults(client(), "main window");
+            shot(mainWidget(), QString("main-mode-%1").arg((m + 1) % 4));
+            return true;
+        });
+    }
+    auto add = [&](std::vector<std::function<bool()>> more) {
+        steps.insert(steps.end(), more.begin(), more.end());
+    };
+    add(visit(u8"ホスト別詳細", "RankingDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F7); }));
+    add(visit(u8"集計ホストの選択", "SelNetDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F8); }));
+    add(visit(u8"ホストの設定", "SetAreaDlgBox", [&] { action(u(u8"ホストの設定"))->trigger(); }));
+    add(visit(u8"動作環境", "SetEnvDlgBox", [&] { action(u(u8"動作環境"))->trigger(); }));
+    add(visit(u8"NUVO のバージョン情報", "AboutDlgBox", [&] { action(u(u8"NUVO について"))->trigger(); }));
+    add(visit(u8"通話履歴ファイルの指定", "SetPathDlgBox",
+              [&] { action(u(u8"通話履歴ﾌｧｲﾙの指定"))->trigger(); }));
+    // The discount service, its target list over it, and a message box.
+    add({
+        [&] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; },
+        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "ServiceDlgBox");
+            shot(open, "ServiceDlgBox");
+            QTest::mouseClick(control<QPushButton>(open, 435), Qt::LeftButton);
+            return true;
+        },
+        [&] { return (open = openDialog(u(u8"サービス対象ホストの指定"))) != nullptr; },
+        [&] {
+            faults += layoutFaults(open, "SelNetDlgBox (targets)");
+            shot(open, "SelNetDlgBox-targets");
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
+        [&] { QTest::keyClick(open, Qt::Key_Escape); return true; },
+        [&] { return openDialog(QString()) == nullptr; },
+        [&] { QTest::keyClick(client(), Qt::Key_F8); return true; },
+        [&] { return (open = openDialog(u(u8"集計ホストの選択"))) != nullptr; },
+        [&] {
+            // All hosts are aggregated: ALL clears them, and OK has nothing to count.
+            QTest::mouseClick(control<QPushButton>(open, IDC_SEL_ALL), Qt::LeftButton);
+            QTest::mouseClick(control<QPushButton>(open, IDC_SEL_OK), Qt::LeftButton);
+            return true;
+        },
+        [&] { return openBox() != nullptr; },
+        [&] {
+            shot(openBox(), "message-box");
+            QTest::keyClick(openBox(), Qt::Key_Return);
+            return true;
+        },
+        [&] { return openBox() == nullptr; },
+        [&] { QTest::keyClick(openDialog(QString()), Qt::Key_Escape); return true; },
+        [&] { return openDialog(QString()) == nullptr; },
+        [&] { action(u(u8"目次"))->trigger(); return true; },
+        [&] { return front_->helpWindow() && front_->helpWindow()->isVisible(); },
+        [&] {
+            auto* help = static_cast<platform::qt::HelpWindow*>(front_->helpWindow());
+            EXPECT_EQ(help->currentPage(), "index.html");  // found beside the program
+            shot(help, "help-window");
+            help->close();
+            mainWidget()->close();
+            return true;
+        },
+    });
+    EXPECT_EQ(run(std::move(steps)), 0);
+    EXPECT_EQ(faults.toStdString(), "");
+}
+
+}  // namespace
+}  // namespace nuvo::qttest
