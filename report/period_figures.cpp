@@ -216,6 +216,7 @@ bool checkLog(const ReportOptions& options, PeriodFigures& figures, ReportFailur
         const platform::HFILE file = platform::_lopen(backup, platform::OF_READ);
         figures.backupRead = file != platform::HFILE_ERROR;
         if (figures.backupRead) platform::_lclose(file);
+        if (!platform::sjisToUtf8(backup, figures.backupPath)) figures.backupPath = backup;
     }
     return true;
 }
