@@ -103,15 +103,21 @@ int reportMain(int argc, char** argv) {
     std::string error;
     std::string json;
     if (options.json) json = jsonReport(*figures, options);
+    // Each message names the option as well as the file, as the user gave both.
+    const auto outputFailed = [&](const char* option) {
+        return failed({ReportExit::OutputFailed, std::string(option) + " " + error});
+    };
     if (options.json && !options.jsonPath.empty() && !files.stage(options.jsonPath, json, error))
-        return failed({ReportExit::OutputFailed, error});
+        return outputFailed("--json");
     if (!options.csvPath.empty() && !files.stage(options.csvPath, csvReport(*figures), error))
-        return failed({ReportExit::OutputFailed, error});
+        return outputFailed("--csv");
     if (!options.pngPath.empty()) {
         const std::string temporary = files.stagePath(options.pngPath, error);
-        if (temporary.empty()) return failed({ReportExit::OutputFailed, error});
-        if (!writeWindowPicture(*figures, temporary, error))
-            return failed({ReportExit::OutputFailed, options.pngPath + ": " + error});
+        if (temporary.empty()) return outputFailed("--png");
+        if (!writeWindowPicture(*figures, temporary, error)) {
+            error = options.pngPath + ": " + error;
+            return outputFailed("--png");
+        }
     }
     if (!files.commit(error)) return failed({ReportExit::OutputFailed, error});
     if (options.json && options.jsonPath.empty()) {

@@ -48,6 +48,8 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
         {{"--csv"}, 2, "--csv: a file name is missing"},
         {{"--log", none}, 3, "call-history log " + none + ": No such file or directory"},
         {{"--log", folder_.string()}, 3, "is a folder"},
+        {{"--csv", folder_.string()}, 6, "--csv " + folder_.string() + ": Is a directory"},
+        {{"--today", "2100-01-01"}, 2, "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31"},
         {{"--period", "1996-05"}, 5, "period 1996-05: after the current period 1996-04"},
         {{"--back", "400"}, 5, "before 1970"},
     };
@@ -103,7 +105,7 @@ TEST_F(ReportErrors, AnUnreadableSettingsFileIsRefused) {
 TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
     const std::string blocked = path("no-such-folder/out.csv");
     EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json"), "--csv", blocked}), 6);
-    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+    EXPECT_NE(stderr_.find("nuvo report: --csv " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
     int files = 0;
@@ -127,7 +129,7 @@ TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
 
     const std::string blocked = path("no-such-folder/window.png");
     EXPECT_EQ(run({"--today", "1996-04-10", "--csv", path("out.csv"), "--png", blocked}), 6);
-    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+    EXPECT_NE(stderr_.find("nuvo report: --png " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
     int files = 0;
