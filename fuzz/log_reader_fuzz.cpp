@@ -10,6 +10,7 @@
 #include "core/period.h"
 #include "core/registration.h"
 #include "core/run_state.h"
+#include "fuzz/fuzz_folder.h"
 
 using namespace nuvo;
 
@@ -18,8 +19,7 @@ std::string folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/nuvo-fuzz-log-XXXXXX";
-    folder = ::mkdtemp(pattern);
+    folder = fuzz::makeRunFolder("log");
     ::setenv("NUVO_CONFIG_DIR", (folder + "/config").c_str(), 1);
     return 0;
 }
@@ -29,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const std::uint8_t options = data[0];
     const std::string path = folder + "/phone.txt";
+    // Every input starts from no registered host, so that runs repeat.
+    std::remove((folder + "/config/NUVO.INI").c_str());
     if (FILE* f = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data + 1, 1, size - 1, f);
         std::fclose(f);

@@ -1,4 +1,4 @@
-// Any bytes as NUVO.INI: loading must neither crash nor touch memory it does not own.
+// Any bytes as NUVO.INI: loading and saving must neither crash nor touch memory they do not own.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/records.h"
+#include "fuzz/fuzz_folder.h"
 #include "settings/settings.h"
 
 using namespace nuvo;
@@ -16,8 +17,7 @@ std::string folder;
 }
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/nuvo-fuzz-ini-XXXXXX";
-    folder = ::mkdtemp(pattern);
+    folder = fuzz::makeRunFolder("ini");
     ::setenv("NUVO_CONFIG_DIR", folder.c_str(), 1);
     return 0;
 }
@@ -29,6 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     Settings settings{};
     HostTable hosts{};
-    loadSettings(settings, hosts);
+    // The start-up load, then the saves the program makes later on the same file.
+    if (loadSettingsAtStartUp(settings, hosts) == 1) {
+        saveEnvironment(settings);
+        saveWindowPosition(settings);
+    }
     return 0;
 }

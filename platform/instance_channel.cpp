@@ -24,8 +24,12 @@ constexpr std::string_view kRaise = "RAISE\n";
 constexpr std::string_view kPing = "PING\n";
 constexpr std::string_view kReply = "OK\n";
 
-// How long a client waits for the answer, and a listener for a request to arrive whole.
+// How long a listener waits for a request to arrive whole: a request is a few bytes sent at
+// once, so only a peer that means to hold the listener takes longer.
 constexpr auto kPatience = std::chrono::seconds(1);
+// How long a client waits to deliver its request and have the answer. The running instance
+// answers from its event loop, which a busy machine may keep from running for a while.
+constexpr auto kClientPatience = std::chrono::seconds(5);
 // Connections still being read; more than this means someone floods us, and the oldest go.
 constexpr std::size_t kMaxPending = 8;
 // Accepts per call, so a flood cannot keep the caller's thread; the rest wait for the next call.
@@ -389,7 +393,7 @@ bool instanceRunning(std::string_view className) {
     const int fd = connectToInstance(className);
     if (fd < 0) return false;
     // Says who we are to a listener that reads it; the answer is not needed to know it lives.
-    sendAll(fd, kPing, Clock::now() + kPatience);
+    sendAll(fd, kPing, Clock::now() + kClientPatience);
     closeQuietly(fd);
     return true;
 }
@@ -397,7 +401,7 @@ bool instanceRunning(std::string_view className) {
 bool requestBringToFront(std::string_view className) {
     const int fd = connectToInstance(className);
     if (fd < 0) return false;
-    const Clock::time_point deadline = Clock::now() + kPatience;
+    const Clock::time_point deadline = Clock::now() + kClientPatience;
     const bool delivered = sendAll(fd, kRaise, deadline) && awaitReply(fd, deadline);
     closeQuietly(fd);
     return delivered;

@@ -391,19 +391,22 @@ ProfileEdits::ProfileEdits(LPCSTR file) {
 ProfileEdits::~ProfileEdits() = default;
 
 const ProfileText& ProfileEdits::parsed() const {
-    if (!parsed_) parsed_ = std::make_unique<ProfileText>(bytes_);
+    if (!parsed_) {
+        parsed_ = std::make_unique<ProfileText>(bytes_);
+        parsed_->buildIndex();
+    }
     return *parsed_;
 }
 
 const ProfileEdits::Edit* ProfileEdits::lastEditOf(std::string_view section,
                                                    std::string_view key) const {
-    section = trimName(section);
-    key = trimName(key);
-    for (auto e = edits_.rbegin(); e != edits_.rend(); ++e) {
-        if (profileNamesEqual(e->section, section) && (!e->key || profileNamesEqual(*e->key, key)))
-            return &*e;
-    }
-    return nullptr;
+    const auto ofKey = lastEdit_.find(profileNameKey(section, key));
+    const auto ofSection = lastEdit_.find(profileNameKey(section, {}));
+    std::size_t last = edits_.size();
+    if (ofKey != lastEdit_.end()) last = ofKey->second;
+    if (ofSection != lastEdit_.end() && (last == edits_.size() || ofSection->second > last))
+        last = ofSection->second;
+    return last == edits_.size() ? nullptr : &edits_[last];
 }
 
 std::string ProfileEdits::editedText() const {
@@ -447,7 +450,11 @@ std::optional<std::string> ProfileEdits::writtenValue(LPCSTR section, LPCSTR key
 BOOL ProfileEdits::WriteString(LPCSTR section, LPCSTR key, LPCSTR value) {
     try {
         if (!editAllowed(section, key, value)) return FALSE;
-        edits_.push_back(makeEdit(section, key, value));
+        Edit edit = makeEdit(section, key, value);
+        // Keys are never empty, so the empty name stands for the section itself.
+        lastEdit_[profileNameKey(edit.section, edit.key ? *edit.key : std::string_view())] =
+            edits_.size();
+        edits_.push_back(std::move(edit));
         return TRUE;
     } catch (...) {
         return FALSE;
@@ -461,6 +468,7 @@ BOOL ProfileEdits::commit() {
         parsed_.reset();
         bytes_ = editedText();
         edits_.clear();
+        lastEdit_.clear();
         return TRUE;
     } catch (...) {
         return FALSE;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/types.h"
@@ -90,6 +91,9 @@ class ProfileEdits {
     std::string bytes_;  // the file as it was read
     std::vector<Edit> edits_;
     mutable std::unique_ptr<ProfileText> parsed_;
+    // The last edit of each key and the last deletion of each section, by profileNameKey (a
+    // section under an empty key name), so that reads need not go through all edits.
+    std::unordered_map<std::string, std::size_t> lastEdit_;
 };
 
 // Where profile files named without a folder are kept: $NUVO_CONFIG_DIR, else

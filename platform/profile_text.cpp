@@ -142,8 +142,58 @@ std::optional<ProfileText::Range> ProfileText::findSection(std::string_view sect
     return std::nullopt;
 }
 
+namespace {
+
+// Names folded so that two are equal exactly when profileNamesEqual says so: ASCII letters to
+// upper case, but never the second byte of a double-byte character.
+void appendFolded(std::string& out, std::string_view name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const auto c = static_cast<unsigned char>(name[i]);
+        out.push_back(static_cast<char>(foldAscii(c)));
+        if (isSjisLeadByte(c) && i + 1 < name.size()) out.push_back(name[++i]);
+    }
+}
+
+}  // namespace
+
+std::string profileNameKey(std::string_view section, std::string_view key) {
+    section = trim(section);
+    key = trim(key);
+    std::string folded;
+    folded.reserve(section.size() + key.size() + 1);
+    appendFolded(folded, section);
+    folded.push_back('\n');
+    appendFolded(folded, key);
+    return folded;
+}
+
+void ProfileText::buildIndex() {
+    index_.clear();
+    std::unordered_map<std::string, bool> seenSections;
+    bool first = false;  // in the first section of its name
+    std::string section;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const Line& line = lines_[i];
+        if (line.kind == Kind::Section) {
+            section.clear();
+            appendFolded(section, line.name);
+            first = seenSections.emplace(section, true).second;
+        } else if (line.kind == Kind::Key && first) {
+            std::string folded = section;
+            folded.push_back('\n');
+            appendFolded(folded, line.name);
+            index_.emplace(std::move(folded), i);
+        }
+    }
+    indexed_ = true;
+}
+
 const ProfileText::Line* ProfileText::findKey(std::string_view section,
                                               std::string_view key) const {
+    if (indexed_) {
+        const auto found = index_.find(profileNameKey(section, key));
+        return found == index_.end() ? nullptr : &lines_[found->second];
+    }
     const auto range = findSection(section);
     if (!range) return nullptr;
     key = trim(key);
@@ -220,14 +270,14 @@ std::string ProfileText::withValues(std::string_view section,
     // Keys the section lacks, in the order they are first written; a key written twice keeps
     // its first place and takes its last value.
     std::vector<KeyValue> added;
-    auto add = [&added](std::string_view key, std::string_view value) {
-        for (KeyValue& a : added) {
-            if (profileNamesEqual(a.first, key)) {
-                a.second = value;
-                return;
-            }
+    std::unordered_map<std::string, std::size_t> addedAt;
+    auto add = [&added, &addedAt](std::string_view key, std::string_view value) {
+        const auto [at, isNew] = addedAt.emplace(profileNameKey({}, key), added.size());
+        if (isNew) {
+            added.emplace_back(key, value);
+        } else {
+            added[at->second].second = value;
         }
-        added.emplace_back(key, value);
     };
 
     std::string out;
@@ -247,13 +297,25 @@ std::string ProfileText::withValues(std::string_view section,
     for (std::size_t i = range->begin + 1; i < range->end; ++i) {
         if (lines_[i].kind == Kind::Key) lastKey = i;
     }
+    // The first line of each key of the section, when many values are written at once.
+    std::unordered_map<std::string, std::size_t> keyLines;
+    if (values.size() > 4) {
+        for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+            if (lines_[i].kind == Kind::Key) keyLines.emplace(profileNameKey({}, lines_[i].name), i);
+        }
+    }
     for (const auto& [rawKey, value] : values) {
         const std::string_view key = trim(rawKey);
         std::size_t found = range->end;
-        for (std::size_t i = range->begin + 1; i < range->end; ++i) {
-            if (lines_[i].kind == Kind::Key && profileNamesEqual(lines_[i].name, key)) {
-                found = i;
-                break;
+        if (values.size() > 4) {
+            const auto line = keyLines.find(profileNameKey({}, key));
+            if (line != keyLines.end()) found = line->second;
+        } else {
+            for (std::size_t i = range->begin + 1; i < range->end; ++i) {
+                if (lines_[i].kind == Kind::Key && profileNamesEqual(lines_[i].name, key)) {
+                    found = i;
+                    break;
+                }
             }
         }
         if (found == range->end) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,10 @@ bool profileNamesEqual(std::string_view a, std::string_view b) noexcept;
 bool profileSectionWritable(std::string_view name) noexcept;
 bool profileKeyWritable(std::string_view name) noexcept;
 bool profileValueWritable(std::string_view value) noexcept;
+
+// A key for hash tables of names: equal for two (section, key) pairs exactly when both names
+// match as profileNamesEqual says (blanks around the names are cut first).
+std::string profileNameKey(std::string_view section, std::string_view key);
 
 // A value as a read returns it once it is written: without surrounding blanks and without one
 // matching pair of enclosing quotes.
@@ -42,6 +47,10 @@ class ProfileText {
     // it can be moved elsewhere and read back the same.
     std::optional<std::string_view> writtenValue(std::string_view section,
                                                  std::string_view key) const;
+
+    // Makes value() and writtenValue() look names up in a table built now, instead of going
+    // through the lines: for a text read many times, as a load reads the settings.
+    void buildIndex();
 
     // Names as the old platform lists them: each followed by NUL, first spelling of each name
     // once, empty names left out.
@@ -82,6 +91,10 @@ class ProfileText {
     std::string_view bytes_;
     std::vector<Line> lines_;
     std::string_view eol_;  // the file's line-end style, used for the lines an edit adds
+    // Folded "section\nkey" of the first key of that name in the first section of its name,
+    // to the key's line; empty until buildIndex.
+    std::unordered_map<std::string, std::size_t> index_;
+    bool indexed_ = false;
 };
 
 }  // namespace platform

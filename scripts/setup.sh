@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build and test NUVO. Run as root; quick and quiet
-# when everything is already there.
+# Installs what a fresh Debian machine lacks to build and test NUVO, the fuzzers (clang with
+# libFuzzer) included. Run as root; quick and quiet when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -22,6 +22,8 @@ packages=(
   time
   qt6-qpa-plugins
   libqt6svg6
+  clang
+  libclang-rt-dev
 )
 
 missing=()
@@ -32,6 +34,10 @@ for p in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "setup: must run as root to install ${missing[*]}" >&2
+    exit 1
+  fi
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

@@ -93,7 +93,7 @@ class HeadlessFrontEnd : public FrontEnd {
     HeadlessFrontEnd& restore();
     HeadlessFrontEnd& close();
     // Waits until another process asks this one to come to the front.
-    HeadlessFrontEnd& awaitOtherInstance(int timeoutMs = 3000);
+    HeadlessFrontEnd& awaitOtherInstance(int timeoutMs = 30000);
     HeadlessFrontEnd& then(std::function<void()> check);
 
     // The records.

@@ -29,6 +29,10 @@ using namespace std::chrono_literals;
 // "NUVO" hex-encoded, as the channel names its socket.
 constexpr char kSocketName[] = "nuvo-4e55564f.sock";
 
+// How long a test waits for an event another thread or process makes; the wait ends as soon as
+// it comes, so the deadline only matters on a machine too busy to run the peer.
+constexpr int kEventDeadlineMs = 30'000;
+
 bool readable(int fd, int timeoutMs) {
     pollfd entry{fd, POLLIN, 0};
     return ::poll(&entry, 1, timeoutMs) > 0;
@@ -143,7 +147,10 @@ TEST_F(InstanceChannel, ARequestNobodyAnswersIsNotReportedAsDelivered) {
 
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(requestBringToFront("NUVO"));  // the listener's thread never gets to it
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    // It waits a while, as a busy machine may delay the answer, but gives up in the end.
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, 2s);
+    EXPECT_LT(waited, 30s);
 }
 
 TEST_F(InstanceChannel, ASilentClientHoldsNeitherTheListenerNorLaterRequests) {
@@ -183,17 +190,17 @@ TEST_F(InstanceChannel, ARequestSentInPiecesIsCountedOnceComplete) {
     ASSERT_GE(client, 0);
 
     ASSERT_EQ(::send(client, "RAI", 3, MSG_NOSIGNAL), 3);
-    ASSERT_TRUE(readable(listener->fd(), 1000));
+    ASSERT_TRUE(readable(listener->fd(), kEventDeadlineMs));
     EXPECT_EQ(listener->takeBringToFrontRequests(), 0);
     EXPECT_FALSE(readable(listener->fd(), 0));
 
     // The rest wakes the listener again, though no new connection arrived.
     ASSERT_EQ(::send(client, "SE\n", 3, MSG_NOSIGNAL), 3);
-    ASSERT_TRUE(readable(listener->fd(), 1000));
+    ASSERT_TRUE(readable(listener->fd(), kEventDeadlineMs));
     EXPECT_EQ(listener->takeBringToFrontRequests(), 1);
 
     char reply[4] = {};
-    ASSERT_TRUE(readable(client, 1000));
+    ASSERT_TRUE(readable(client, kEventDeadlineMs));
     EXPECT_EQ(::recv(client, reply, sizeof reply - 1, 0), 3);
     EXPECT_STREQ(reply, "OK\n");
     ::close(client);
@@ -205,11 +212,11 @@ TEST_F(InstanceChannel, AnUnknownRequestIsDroppedUnanswered) {
     const int client = rawConnect(folder_ / kSocketName);
     ASSERT_GE(client, 0);
     ASSERT_EQ(::send(client, "QUIT\n", 5, MSG_NOSIGNAL), 5);
-    ASSERT_TRUE(readable(listener->fd(), 1000));
+    ASSERT_TRUE(readable(listener->fd(), kEventDeadlineMs));
     EXPECT_EQ(listener->takeBringToFrontRequests(), 0);
 
     char byte;
-    ASSERT_TRUE(readable(client, 1000));
+    ASSERT_TRUE(readable(client, kEventDeadlineMs));
     EXPECT_EQ(::recv(client, &byte, 1, 0), 0);
     ::close(client);
 }

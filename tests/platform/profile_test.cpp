@@ -1,5 +1,7 @@
 #include "platform/profile.h"
 
+#include "platform/profile_text.h"
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -714,6 +716,28 @@ TEST_F(ProfileFile, GatheredEditsKeepWhatAnotherWriterChangedMeanwhile) {
     ProfileEdits none(kIni);
     EXPECT_EQ(none.commit(), 1);
     EXPECT_FALSE(fs::exists(root_ / "unused"));
+}
+
+// The lookup table a load reads through must find exactly what going through the lines finds.
+TEST(ProfileTextIndex, FindsWhatTheLinesFind) {
+    const std::string text = kForeign +
+                             "[\x83\x41]\r\n\x83\x41=a\r\n\x83\x61=di\r\n\x83\x41x=ax\r\n"
+                             "[nuvo]\r\nNumofNet=9\r\nLater=1\r\n[S]\r\nK=1\r\nk=2\r\n"
+                             "\xEF\xBB\xBF[T]\r\n[]\r\nE=empty\r\n";
+    ProfileText lines(text);
+    ProfileText indexed(text);
+    indexed.buildIndex();
+    const char* sections[] = {"NUVO Env", "nuvo env", " NUVO ENV\t", "NUVO", "Other", "\x83\x41",
+                              "\x83\x61", "S", "s", "Missing", "", "\xEF\xBB\xBF[T]"};
+    const char* keys[] = {"PhoneTxt", "phonetxt", "GraphMode", "Unknown", "NumofNet", "Later",
+                          "\x83\x41",  "\x83\x61", "\x83\x41X", "K",  " k ", "E", "stray line", ""};
+    for (const char* section : sections) {
+        for (const char* key : keys) {
+            SCOPED_TRACE(std::string(section) + " / " + key);
+            EXPECT_EQ(indexed.value(section, key), lines.value(section, key));
+            EXPECT_EQ(indexed.writtenValue(section, key), lines.writtenValue(section, key));
+        }
+    }
 }
 
 TEST_F(ProfileFile, FileNamesWithAFolderAreUsedAsGivenAndShiftJisNamesBecomeUtf8) {

@@ -136,7 +136,9 @@ TEST_F(SystemTest, ASecondProcessFindsTheFirstAndBringsItToTheFront) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The second start: no window of its own, so it finds the first through the channel.
-        for (int i = 0; i < 300; ++i) {
+        // It looks until the first is there, which a busy machine may delay.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -162,7 +164,9 @@ TEST_F(SystemTest, ASecondProcessRaisesTheWindowWhileADialogIsOpen) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        for (int i = 0; i < 300; ++i) {
+        // It looks until the first is there, which a busy machine may delay.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (std::chrono::steady_clock::now() < deadline) {
             if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
@@ -171,7 +175,8 @@ TEST_F(SystemTest, ASecondProcessRaisesTheWindowWhileADialogIsOpen) {
     HWND main = makeMain();
     ui.whenDialog("WaitDlgBox")
         .then([&](HWND) {
-            for (int i = 0; i < 300 && ui.broughtToFront().empty(); ++i) {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (ui.broughtToFront().empty() && std::chrono::steady_clock::now() < deadline) {
                 input::pumpPostedMessages();
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
