@@ -134,12 +134,13 @@ class HostIndex {
         return w;
     }
 
-    // Every byte of the name moves the top bits, where the bucket is taken from.
+    // Every byte of the name moves the top bits, where the bucket is taken from; one
+    // multiplication, as it is worked out for every line of the period.
     static std::uint64_t keyOf(const char* name) {
-        std::uint64_t h = word(name, 0) * 0x9E3779B97F4A7C15u;
-        h = (h ^ word(name, 8)) * 0xC2B2AE3D27D4EB4Fu;
-        h = (h ^ word(name, 16)) * 0x165667B19E3779F9u;
-        h = (h ^ word(name, kHostNameLength - 8)) * 0x9E3779B97F4A7C15u;
+        const std::uint64_t h =
+            (word(name, 0) + std::rotl(word(name, 8), 17) + std::rotl(word(name, 16), 31) +
+             std::rotl(word(name, kHostNameLength - 8), 47)) *
+            0x9E3779B97F4A7C15u;
         return h ^ (h >> 29);
     }
 

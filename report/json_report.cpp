@@ -327,7 +327,8 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"panel", panelJson(figures)},
         {"ranking", rankingJson(figures)},
     };
-    return out.dump(2) + "\n";
+    // Paths are the system's bytes and need not be UTF-8: what JSON cannot carry is replaced.
+    return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace nuvo::report

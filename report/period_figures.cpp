@@ -142,7 +142,8 @@ bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, Rep
     std::string error;
     if (!readToday(figures.today, &error)) {
         if (!options.today.empty())
-            error = "--today: a date in the form YYYY-MM-DD is expected, not \"" + options.today + "\"";
+            error = "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31 is "
+                    "expected, not \"" + options.today + "\"";
         return failWith(failure, ReportExit::BadArguments, error);
     }
     // The period set-up of the window itself, so that the report and the window always show
@@ -216,6 +217,7 @@ bool checkLog(const ReportOptions& options, PeriodFigures& figures, ReportFailur
         const platform::HFILE file = platform::_lopen(backup, platform::OF_READ);
         figures.backupRead = file != platform::HFILE_ERROR;
         if (figures.backupRead) platform::_lclose(file);
+        if (!platform::sjisToUtf8(backup, figures.backupPath)) figures.backupPath = backup;
     }
     return true;
 }

@@ -28,6 +28,7 @@ struct PeriodFigures {
     std::int16_t noOlderData;
     std::string logPath;  // native
     bool backupRead;
+    std::string backupPath;  // native; read only when backupRead
     std::string settingsPath;  // native; the file need not exist
     bool settingsFound;
 };

@@ -22,7 +22,6 @@ constexpr detail::EraStart<AccessTariffEra> kEraStarts[] = {
     {dateKey(1994, 8, 0), AccessTariffEra::From1994},
 };
 
-
 // Pieces of a weekday for the VTX lines, in seconds after midnight, end exclusive.
 struct VtxPiece {
     std::int32_t from;
@@ -41,6 +40,41 @@ constexpr std::int32_t kReductionFrom = 10800;          // 03:00
 constexpr std::int32_t kReductionToBefore1994 = 28800;  // 08:00
 constexpr std::int32_t kReductionToFrom1994 = 43200;    // 12:00
 constexpr std::int32_t kStartDelay = 7;
+
+// Begun units of the seconds of one call (below a day) by a multiplication instead of a
+// division, as every logged call of the per-unit types takes one. With m = ceil(2^40 / unit)
+// = (2^40 + e) / unit, e < unit, x * m / 2^40 exceeds x / unit by x * e / (unit * 2^40), which
+// for x below 2^17 and a unit below 2^11 stays under 1 / unit: the floor is the quotient.
+constexpr int kReciprocalShift = 40;
+constexpr std::uint32_t kLargestCallSeconds = kDaySeconds - 1;
+
+struct UnitReciprocals {
+    std::uint64_t of[kBillingTypeCount];
+};
+
+constexpr UnitReciprocals kUnitReciprocals = [] {
+    UnitReciprocals r{};
+    for (int type = 0; type < kBillingTypeCount; ++type) {
+        const std::uint64_t unit = detail::kAccessRules[type].unit;
+        r.of[type] = unit == 0 ? 0 : ((std::uint64_t{1} << kReciprocalShift) + unit - 1) / unit;
+    }
+    return r;
+}();
+
+constexpr bool unitsAreSmall() {
+    for (const AccessRule& rule : detail::kAccessRules)
+        if (rule.unit >= 2048) return false;
+    return kLargestCallSeconds < (1u << 17);
+}
+static_assert(unitsAreSmall());
+
+// ceilDiv(seconds, unit of `type`) for the seconds of one call.
+std::uint32_t callUnits(std::uint32_t seconds, std::int16_t type) {
+    if (seconds == 0) return 0;
+    return static_cast<std::uint32_t>(((std::uint64_t{seconds} - 1) * kUnitReciprocals.of[type]) >>
+                                      kReciprocalShift) +
+           1;
+}
 
 std::uint32_t connectSeconds(std::int32_t startSeconds, std::int32_t endSeconds) {
     const std::int32_t d = endSeconds - startSeconds;
@@ -166,13 +200,13 @@ std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSec
         case Rule::Free:
             return 0;
         case Rule::PerUnit:
-            return rule.price * ceilDiv(billable, rule.unit);
+            return rule.price * callUnits(billable, billingType);
         case Rule::Minutes:
             return minutesCharge(startSeconds, endSeconds, billingType, rule, billable,
                                  accessTariffEra(year, month, day), usage);
         case Rule::Allowance: {
             const std::uint32_t beyond = beyondAllowance(billingType, rule, billable, usage);
-            return withinCap(billingType, rule, rule.price * ceilDiv(beyond, rule.unit), usage);
+            return withinCap(billingType, rule, rule.price * callUnits(beyond, billingType), usage);
         }
         case Rule::NikkeiMix:
             return nikkeiMixCharge(billingType, rule, billable, usage);

@@ -105,6 +105,39 @@ constexpr RowIndex kRowIndex = [] {
     return index;
 }();
 
+// Dividing by a unit length, as the walk does once an hour, by a multiplication: for the
+// numbers it divides (below the 7200 half-seconds of an hour) this gives exactly the quotient.
+constexpr int kReciprocalShift = 40;
+constexpr std::uint64_t reciprocalOf(std::uint32_t unit) {
+    return ((std::uint64_t{1} << kReciprocalShift) + unit - 1) / unit;
+}
+
+struct Reciprocals {
+    std::uint64_t of[std::size(kUnitTable)][3];
+};
+
+constexpr Reciprocals kReciprocals = [] {
+    Reciprocals r{};
+    for (std::size_t row = 0; row < std::size(kUnitTable); ++row)
+        for (int period = 0; period < 3; ++period)
+            r.of[row][period] = reciprocalOf(kUnitTable[row].halfSeconds[period]);
+    return r;
+}();
+
+constexpr bool reciprocalsAreExact() {
+    for (std::size_t row = 0; row < std::size(kUnitTable); ++row) {
+        for (int period = 0; period < 3; ++period) {
+            const std::uint32_t unit = kUnitTable[row].halfSeconds[period];
+            for (std::uint64_t x = 0; x < static_cast<std::uint64_t>(kHourHalfSeconds); ++x) {
+                if ((x * kReciprocals.of[row][period]) >> kReciprocalShift != x / unit)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(reciprocalsAreExact());
+
 const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
     const int e = static_cast<int>(era) + 1;
     if (band < 0 || band >= kDistanceBandCount || e < 0 || e > 2) return nullptr;
@@ -223,6 +256,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
     CallCharge charge{};
     const UnitRow* row = findUnitRow(distanceBand, era);
     if (row == nullptr) return charge;
+    const std::uint64_t* reciprocals = kReciprocals.of[row - kUnitTable];
     if (!isTimeOfDay(startSeconds) ||
         startDaySeconds > static_cast<std::uint32_t>(kDaySeconds - startSeconds) ||
         nextDaySeconds >= static_cast<std::uint32_t>(kDaySeconds)) {
@@ -248,13 +282,16 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         const std::uint8_t facts = hours[hour];
         const std::int32_t unit = row->halfSeconds[facts & kPeriodBits];
         // Units begin in this hour while time remains and the hour is not over: as many as
-        // the shorter of the two stretches needs, each begun unit counted whole.
+        // the shorter of the two stretches needs, each begun unit counted whole. stretch - 1
+        // is below an hour, which the reciprocal divides exactly.
         const std::int32_t toHourEnd = kHourHalfSeconds - position;
         const std::int32_t stretch = std::min(remaining, toHourEnd);
-        // Both are positive here, so the division may be the cheaper unsigned one.
-        const auto unitLength = static_cast<std::uint32_t>(unit);
+        const std::uint64_t below = static_cast<std::uint64_t>(stretch - 1);
         const std::uint32_t begun =
-            stretch > 0 ? static_cast<std::uint32_t>(stretch - 1) / unitLength + 1 : 0;
+            stretch > 0 ? static_cast<std::uint32_t>((below * reciprocals[facts & kPeriodBits]) >>
+                                                     kReciprocalShift) +
+                              1
+                        : 0;
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;

@@ -213,6 +213,16 @@ Snapshot take(int result) {
     return s;
 }
 
+// A byte to put at `where` in a line: no digit in the year, its separator or the month, so
+// that a garbled date never reads as one of a later month, which would end the reading. A
+// digit in the day or after the month or the day reads as a day of the month or as none.
+char garbleByte(std::mt19937& random, std::size_t where, const char* bytes, std::size_t count) {
+    for (;;) {
+        const char byte = bytes[random() % count];
+        if (where > 36 || byte < '0' || byte > '9') return byte;
+    }
+}
+
 // Garbles bytes of the fields, the separators and the line ends at random: white space and
 // signs in numbers, digits running on, CR and LF in the wrong places, lost and extra bytes.
 std::string garble(const std::string& log, std::uint32_t seed, int perThousandLines) {
@@ -220,14 +230,18 @@ std::string garble(const std::string& log, std::uint32_t seed, int perThousandLi
     static constexpr char kBytes[] = " \t+-0123456789/:A\r\n\x01";
     std::string out;
     out.reserve(log.size() + log.size() / 50);
-    for (std::size_t at = 0; at < log.size(); at += 65) {
-        std::string line = log.substr(at, 65);
+    for (std::size_t at = 0; at < log.size();) {
+        const std::size_t lf = log.find('\n', at);
+        const std::size_t next = lf == std::string::npos ? log.size() : lf + 1;
+        std::string line = log.substr(at, next - at);
+        at = next;
         if (static_cast<int>(random() % 1000) < perThousandLines) {
             const int edits = 1 + static_cast<int>(random() % 3);
             for (int e = 0; e < edits && !line.empty(); ++e) {
-                const std::size_t span = line.size() > 28 ? line.size() - 28 : 1;
-                const std::size_t where = 28 + random() % span;
-                const char byte = kBytes[random() % (sizeof kBytes - 1)];
+                // After the date: a garbled date is garbleFields' part.
+                const std::size_t span = line.size() > 41 ? line.size() - 41 : 1;
+                const std::size_t where = 41 + random() % span;
+                const char byte = garbleByte(random, where, kBytes, sizeof kBytes - 1);
                 switch (random() % 4) {
                     case 0:
                         line.erase(std::min(where, line.size() - 1), 1);
@@ -243,6 +257,23 @@ std::string garble(const std::string& log, std::uint32_t seed, int perThousandLi
         out += line;
     }
     return out;
+}
+
+// Replaces bytes of the date and the clocks of whole lines, keeping their length: white space
+// and signs inside the numbers, digits running on into the separators, other separators.
+std::string garbleFields(std::string log, std::uint32_t seed, int perThousandLines) {
+    std::mt19937 random(seed);
+    static constexpr char kBytes[] = " \t+-0123456789/:A";
+    for (std::size_t at = 0; (at = log.find("\r\n", at)) != std::string::npos; at += 2) {
+        if (at < 63 || static_cast<int>(random() % 1000) >= perThousandLines) continue;
+        const std::size_t line = at - 63;
+        const int edits = 1 + static_cast<int>(random() % 2);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t where = 30 + random() % 33;
+            log[line + where] = garbleByte(random, where, kBytes, sizeof kBytes - 1);
+        }
+    }
+    return log;
 }
 
 class LogReaderDifferential : public LogFolder {
@@ -268,8 +299,8 @@ class LogReaderDifferential : public LogFolder {
     }
 
     // Reads the log (and the backup when there is one) both ways from the same state.
-    void compare(const Case& c, const std::string& log, const std::string& backup,
-                 const loggen::LogOptions& options) {
+    std::uint32_t compare(const Case& c, const std::string& log, const std::string& backup,
+                          const loggen::LogOptions& options) {
         SCOPED_TRACE(c.what);
         writeLog(log);
         const bool withBackup = !backup.empty();
@@ -315,7 +346,8 @@ class LogReaderDifferential : public LogFolder {
             EXPECT_EQ(std::memcmp(&fast.tallies[slot], &slow.tallies[slot], sizeof(HostTally)), 0)
                 << "slot " << slot;
         }
-        ASSERT_GT(slow.lines, 0u);
+        EXPECT_GT(slow.lines, 0u);
+        return slow.lines;
     }
 };
 
@@ -360,9 +392,12 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
     const loggen::LogOptions options = generated(1996, 2, 29 + 31 + 30, 20000, 11);
     const std::string clean = generatedBytes(options);
     const std::string damaged = garble(clean, 5, 60);
+    const std::string odd = garbleFields(clean, 9, 300);
     for (const Case& c : cases) {
-        compare(c, clean, "", options);
-        compare(c, damaged, "", options);
+        const std::uint32_t lines = compare(c, clean, "", options);
+        // Damaged lines are passed over; a garbled day may end a reading a little early.
+        EXPECT_GT(compare(c, damaged, "", options), lines / 2);
+        EXPECT_GT(compare(c, odd, "", options), lines / 2);
     }
 }
 

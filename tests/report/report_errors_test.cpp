@@ -48,6 +48,8 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
         {{"--csv"}, 2, "--csv: a file name is missing"},
         {{"--log", none}, 3, "call-history log " + none + ": No such file or directory"},
         {{"--log", folder_.string()}, 3, "is a folder"},
+        {{"--csv", folder_.string()}, 6, "--csv " + folder_.string() + ": Is a directory"},
+        {{"--today", "2100-01-01"}, 2, "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31"},
         {{"--period", "1996-05"}, 5, "period 1996-05: after the current period 1996-04"},
         {{"--back", "400"}, 5, "before 1970"},
     };
@@ -103,7 +105,7 @@ TEST_F(ReportErrors, AnUnreadableSettingsFileIsRefused) {
 TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
     const std::string blocked = path("no-such-folder/out.csv");
     EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json"), "--csv", blocked}), 6);
-    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+    EXPECT_NE(stderr_.find("nuvo report: --csv " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
     int files = 0;
@@ -127,7 +129,7 @@ TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
 
     const std::string blocked = path("no-such-folder/window.png");
     EXPECT_EQ(run({"--today", "1996-04-10", "--csv", path("out.csv"), "--png", blocked}), 6);
-    EXPECT_NE(stderr_.find("nuvo report: " + blocked + ": No such file or directory"),
+    EXPECT_NE(stderr_.find("nuvo report: --png " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
     int files = 0;
@@ -137,6 +139,63 @@ TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
     }
     EXPECT_EQ(files, 2) << "only the settings file and the log";
     EXPECT_EQ(read("NUVO.INI"), kSettings);
+}
+
+// An output is never one of the files the report reads, nor the file of another output: a
+// mistyped name must not replace the settings file or the log with a report.
+TEST_F(ReportErrors, AnOutputThatNamesAnInputOrAnotherOutputIsRefusedAndNothingIsWritten) {
+    const std::string settings = "[NUVO Env]\r\nReadBak=1\r\n[NUVO]\r\nNumofNet=1\r\nNetName00=ONE\r\n";
+    write("NUVO.INI", settings);
+    const std::string log = read("phone.txt");
+    const std::string backup = logLine("ONE", 1996, 3, 30, {10, 0, 0}, {10, 5, 0});
+    write("phone.bak", backup);
+    fs::create_symlink(folder_ / "NUVO.INI", folder_ / "settings-link");
+    const std::string twice = path("twice.out");
+    const ErrorCase cases[] = {
+        {{"--json", path("NUVO.INI")}, 2, "--json " + path("NUVO.INI") + ": is the settings file"},
+        {{"--csv", path("settings-link")}, 2, "is the settings file"},
+        {{"--png", (folder_ / "." / "phone.txt").string()}, 2, "is the call-history log"},
+        {{"--csv", path("phone.bak")}, 2, "is the previous log"},
+        {{"--json", twice, "--csv", twice}, 2, "--csv " + twice + ": is also the output of --json"},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.message);
+        std::vector<std::string> args = {"--today", "1996-04-10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(run(args), c.exit) << stderr_;
+        EXPECT_NE(stderr_.find(c.message), std::string::npos) << stderr_;
+        EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+        EXPECT_EQ(read("NUVO.INI"), settings);
+        EXPECT_EQ(read("phone.txt"), log);
+        EXPECT_EQ(read("phone.bak"), backup);
+        EXPECT_FALSE(fs::exists(twice));
+        int files = 0;
+        for (const auto& entry : fs::directory_iterator(folder_)) {
+            (void)entry;
+            ++files;
+        }
+        EXPECT_EQ(files, 4) << "the settings file, its link and the two logs only";
+    }
+}
+
+// Paths are the system's bytes, which need not be UTF-8; the JSON still comes out, with the
+// bytes it cannot carry replaced, rather than the program ending on them.
+TEST_F(ReportErrors, AFolderNameThatIsNotUtf8StillGivesTheJson) {
+    const fs::path odd = folder_ / "caf\xE9";
+    fs::create_directories(odd);
+    fs::copy_file(folder_ / "NUVO.INI", odd / "NUVO.INI");
+    fs::copy_file(folder_ / "NUVO.INI", odd / "other.ini");
+    for (const char* name : {"NUVO.INI", "other.ini"}) {
+        SCOPED_TRACE(name);
+        ::testing::internal::CaptureStdout();
+        const int code = run({"--today", "1996-04-10", "--ini", (odd / name).string()});
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        ASSERT_EQ(code, 0) << stderr_;
+        const auto json = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_FALSE(json.is_discarded());
+        EXPECT_EQ(json["settingsFile"]["path"], (folder_ / "caf\xEF\xBF\xBD").string() + "/" + name);
+        EXPECT_EQ(json["totals"]["countTotal"], 1);
+    }
 }
 
 TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {

@@ -24,6 +24,7 @@
 #include "tests/views/window_fixture.h"
 #include "views/host_banner.h"
 #include "views/mode_lamps.h"
+#include "views/panel_frame.h"
 #include "views/service_caption.h"
 
 #ifndef NUVO_TEST_DATA
@@ -76,6 +77,11 @@ const FrameCase kFrames[] = {
     {"connect_count_current_across_new_year", {1996, 12, 20, 1}, 0, ViewMode::ConnectCount, 10,
      0, 0, 0, 0,
      {{"TOKYO BBS", 0, 11, 0, 1}, {"PC-VAN", 1, 3, 0, 1}}, 2},
+    // Access charges by calendar month in a period from the 25th: the current access month
+    // up to today, scaled over its 31 days, with a per-minute, an allowance and a capped scheme.
+    {"access_charges_current_by_calendar_month", {1996, 5, 20, 1}, 0, ViewMode::AccessCharges,
+     25, 0, 0, 0, 1,
+     {{"NIFTY-Serve", 0, 1, 0, 1}, {"ASCII-NET", 0, 6, 0, 1}, {"NIKKEI MIX", 3, 7, 0, 1}}, 3},
 };
 // clang-format on
 
@@ -163,10 +169,7 @@ class Frames : public testing::MainWindowTest, public ::testing::WithParamInterf
         PeriodTotals totals{};
         setUpPeriod(c.today, c.monthOffset, s, periodStart, totals);
         drawModeLamps(window, surface, c.mode);
-        Rectangle(surface, 351, 45, 520, 250);
-        Rectangle(surface, 353, 47, 518, 248);
-        MoveTo(surface, 353, 205);
-        LineTo(surface, 518, 205);
+        drawPanelFrame(surface);
         ASSERT_EQ(recalculate(window, surface, periodStart, totals, fonts), 1);
         drawHostBanner(window, surface, fonts);
         drawServiceCaption(window, surface, fonts);
