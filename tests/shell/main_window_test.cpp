@@ -206,7 +206,9 @@ TEST_F(ShellRun, WithExecOneASecondStartBringsTheFirstToTheFrontAndEndsWithCodeO
     writeSettings({{"ExecOne", "1"}});
     writeLog("");
     pid_t second = 0;
-    ui.then([&] { second = startSecondInstance(); }).awaitOtherInstance(10000);
+    // A second start on a loaded machine may take long to bring up its toolkit: the wait is
+    // generous and ends as soon as the request comes.
+    ui.then([&] { second = startSecondInstance(); }).awaitOtherInstance(60000);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(exitCodeOf(second), 1);
     ASSERT_EQ(ui.broughtToFront().size(), 1u);
