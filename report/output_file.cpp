@@ -1,5 +1,7 @@
 #include "report/output_file.h"
 
+#include "report/interrupt_cleanup.h"
+
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -65,8 +67,10 @@ bool copyInto(const std::string& from, const std::string& to, std::string& reaso
 }  // namespace
 
 OutputFiles::~OutputFiles() {
-    for (const Staged& s : staged_)
+    for (const Staged& s : staged_) {
         if (!s.temporary.empty()) ::unlink(s.temporary.c_str());
+        forgetCleanup(s.cleanup);
+    }
 }
 
 std::string OutputFiles::stagePath(const std::string& path, std::string& error) {
@@ -102,6 +106,7 @@ std::string OutputFiles::stagePath(const std::string& path, std::string& error) 
     ::fchmod(fd, 0666 & ~mask);
     ::close(fd);
     staged.temporary = temporary;
+    staged.cleanup = removeOnInterrupt(temporary.c_str());
     staged_.push_back(staged);
     return temporary;
 }
@@ -137,6 +142,8 @@ int OutputFiles::commit(std::string& error) {
             return 0;
         }
         s.temporary.clear();  // in place: nothing left to remove
+        forgetCleanup(s.cleanup);
+        s.cleanup = -1;
     }
     staged_.clear();
     return 1;

@@ -36,6 +36,7 @@ class OutputFiles {
         std::string target;  // the file replaced: the link's target for a symbolic link
         std::string named;   // as the user named it, for messages
         bool stream = false;
+        int cleanup = -1;    // its slot in the removal on interrupt
     };
     std::vector<Staged> staged_;
 };

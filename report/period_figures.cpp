@@ -22,6 +22,7 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
+#include "report/interrupt_cleanup.h"
 #include "report/read_progress.h"
 #include "report/settings_file_check.h"
 #include "tariffs/access_period.h"
@@ -47,6 +48,7 @@ class SettingsFolder {
             std::error_code ignored;
             fs::remove_all(copy_, ignored);
         }
+        forgetCleanup(cleanup_);
     }
 
     bool use(const std::string& path, const std::string& bytes, ReportFailure& failure) {
@@ -60,6 +62,7 @@ class SettingsFolder {
             return failWith(failure, ReportExit::SettingsUnreadable,
                             "settings file " + path + ": no private copy: " + std::strerror(errno));
         copy_ = folder;
+        cleanup_ = removeOnInterrupt((fs::path(folder) / "NUVO.INI").c_str(), folder.c_str());
         std::ofstream(fs::path(folder) / "NUVO.INI", std::ios::binary) << bytes;
         ::setenv("NUVO_CONFIG_DIR", folder.c_str(), 1);
         return true;
@@ -67,6 +70,7 @@ class SettingsFolder {
 
   private:
     fs::path copy_;
+    int cleanup_ = -1;
 };
 
 bool readWhole(const std::string& path, std::string& bytes, std::string& error) {

@@ -1,0 +1,95 @@
+// A report ended by a signal leaves none of its temporary files behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "report/interrupt_cleanup.h"
+#include "report/output_file.h"
+
+namespace nuvo::report {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ReportInterrupt : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("nuvo-interrupt-" + std::to_string(::getpid()));
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    // Runs `work` in a child that then gets `signal`; true when the child died of it.
+    template <typename Work>
+    static bool diesOf(int signal, Work work) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            work();
+            ::raise(signal);
+            ::_exit(0);  // not reached when the signal ends the child
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFSIGNALED(status) && WTERMSIG(status) == signal;
+    }
+
+    int entries() const {
+        int n = 0;
+        for (const auto& e : fs::directory_iterator(folder_)) {
+            (void)e;
+            ++n;
+        }
+        return n;
+    }
+
+    fs::path folder_;
+};
+
+TEST_F(ReportInterrupt, StagedOutputsAreRemovedWhenASignalEndsTheReport) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const std::string target = (folder_ / "out.json").string();
+        EXPECT_TRUE(diesOf(signal, [&] {
+            static OutputFiles files;  // alive when the signal comes, as in a running report
+            std::string error;
+            ASSERT_EQ(files.stage(target, "{}", error), 1) << error;
+            ASSERT_EQ(files.stagePath((folder_ / "out.png").string(), error).empty(), false);
+        }));
+        EXPECT_EQ(entries(), 0);
+    }
+}
+
+TEST_F(ReportInterrupt, APrivateCopyAndItsFolderGoToo) {
+    const fs::path copy = folder_ / "copy";
+    EXPECT_TRUE(diesOf(SIGTERM, [&] {
+        fs::create_directories(copy);
+        std::ofstream(copy / "NUVO.INI") << "[NUVO Env]\r\n";
+        removeOnInterrupt((copy / "NUVO.INI").c_str(), copy.c_str());
+    }));
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(ReportInterrupt, WhatWasPutInPlaceOrForgottenStays) {
+    const std::string target = (folder_ / "out.csv").string();
+    const fs::path kept = folder_ / "kept.txt";
+    EXPECT_TRUE(diesOf(SIGTERM, [&] {
+        static OutputFiles files;
+        std::string error;
+        ASSERT_EQ(files.stage(target, "a,b\n", error), 1);
+        ASSERT_EQ(files.commit(error), 1);
+        std::ofstream(kept) << "x";
+        forgetCleanup(removeOnInterrupt(kept.c_str()));
+    }));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_TRUE(fs::exists(kept));
+    EXPECT_EQ(entries(), 2);
+}
+
+}  // namespace
+}  // namespace nuvo::report
