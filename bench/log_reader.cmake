@@ -1,6 +1,6 @@
 # Speed of the log reader on a generated log, beside counting the same log's lines.
 add_executable(log_reader_bench ${CMAKE_CURRENT_SOURCE_DIR}/log_reader_bench.cpp)
-target_link_libraries(log_reader_bench PRIVATE nuvo_core nuvo_log_generator benchmark::benchmark nuvo_warnings)
+target_link_libraries(log_reader_bench PRIVATE nuvo_bench_log nuvo_warnings)
 
 # A short run on a small log proves that the benchmark still builds and runs.
 if(NUVO_BUILD_TESTS)

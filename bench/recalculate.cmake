@@ -2,7 +2,7 @@
 # the same log's lines, and of one frame of the main window from computed totals.
 add_executable(recalculate_bench ${CMAKE_CURRENT_LIST_DIR}/recalculate_bench.cpp)
 target_link_libraries(recalculate_bench
-  PRIVATE nuvo_shell nuvo_log_generator benchmark::benchmark nuvo_warnings)
+  PRIVATE nuvo_shell nuvo_bench_log nuvo_warnings)
 
 if(NUVO_BUILD_TESTS)
   add_test(NAME recalculate_bench
