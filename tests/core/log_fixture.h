@@ -20,23 +20,13 @@
 #include "core/run_state.h"
 #include "platform/profile.h"
 #include "settings/settings.h"
+#include "tests/log_line.h"
+#include "tests/stored_setting.h"
+#include "tests/test_folder.h"
 
 namespace nuvo::test {
 
 namespace fs = std::filesystem;
-
-struct Clock {
-    int h, m, s;
-};
-
-// One log line: 63 characters and CR LF, the fields at the bytes the reader takes them from.
-inline std::string logLine(const char* host, int y, int mo, int d, Clock start, Clock end) {
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, y, mo, d,
-                  start.h, start.m, start.s, end.h, end.m, end.s);
-    return line;
-}
 
 // A host name as the register holds it: padded with blanks to 29 characters.
 inline void setName(HostEntry& host, const char* name) {
@@ -48,10 +38,7 @@ inline void setName(HostEntry& host, const char* name) {
 class LogFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-log-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-log");
         fs::create_directories(folder_ / "config");
         useConfigFolder(folder_ / "config");
 
@@ -109,10 +96,7 @@ class LogFolder : public ::testing::Test {
 
     // The value stored in the settings file, "<missing>" when the key is absent.
     static std::string stored(const char* section, const char* key) {
-        char value[256];
-        const int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                        kSettingsFile);
-        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
+        return storedSetting(section, key);
     }
 
     fs::path folder_;

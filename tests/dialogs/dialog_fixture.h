@@ -20,6 +20,8 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/user.h"
 #include "settings/settings.h"
+#include "tests/stored_setting.h"
+#include "tests/test_folder.h"
 
 namespace nuvo::test {
 
@@ -30,10 +32,7 @@ inline constexpr char kHelpFile[] = "/opt/nuvo/NUVO.HLP";
 class DialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-dialogs-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-dialogs");
         fs::create_directories(folder_ / "config");
         fs::create_directories(folder_ / "run");
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
@@ -106,10 +105,7 @@ class DialogTest : public ::testing::Test {
     }
     // The value stored in the settings file, "<missing>" when the key is absent.
     static std::string stored(const char* section, const char* key) {
-        char value[256];
-        const int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                        kSettingsFile);
-        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
+        return storedSetting(section, key);
     }
     // Loads the fixture file into the running program's records.
     void load(const std::string& ini) {

@@ -37,6 +37,7 @@
 #include "platform/ui/user.h"
 #include "platform/ui/window.h"
 #include "shell/entry.h"
+#include "tests/test_folder.h"
 
 #ifndef NUVO_ICON_FILE
 #error "NUVO_ICON_FILE names the program's icon"
@@ -99,10 +100,7 @@ class ProgramTest : public ::testing::Test {
     }
 
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-qt-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-qt");
         fs::create_directories(folder_ / "config");
         char pattern[] = "/tmp/nuvo-qp-XXXXXX";  // socket paths are short
         runtime_ = ::mkdtemp(pattern);

@@ -14,30 +14,17 @@
 #include <vector>
 
 #include "report/report.h"
+#include "tests/log_line.h"
+#include "tests/test_folder.h"
 
 namespace nuvo::test {
 
 namespace fs = std::filesystem;
 
-struct Clock {
-    int h, m, s;
-};
-
-inline std::string logLine(const char* host, int y, int mo, int d, Clock start, Clock end) {
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, y, mo, d,
-                  start.h, start.m, start.s, end.h, end.m, end.s);
-    return line;
-}
-
 class ReportFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-report-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-report");
         fs::create_directories(folder_);
     }
     void TearDown() override {

@@ -16,33 +16,17 @@
 
 #include "platform/profile.h"
 #include "settings/settings.h"
+#include "tests/settings/settings_fixture.h"
 
 namespace nuvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SettingsSaves : public ::testing::Test {
+class SettingsSaves : public test::SettingsFolder {
   protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-saves-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        setenv("NUVO_CONFIG_DIR", folder_.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
+    SettingsSaves() : SettingsFolder("nuvo-saves") {}
 
-    void writeFile(const std::string& text) {
-        std::ofstream(folder_ / "NUVO.INI", std::ios::binary) << text;
-    }
-    static std::string stored(const char* section, const char* key) {
-        char value[256];
-        int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                  kSettingsFile);
-        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
-    }
     static std::string host(const char* prefix, int slot) {
         char key[10];
         hostKeyName(prefix, slot, key);
@@ -53,15 +37,6 @@ class SettingsSaves : public ::testing::Test {
         std::ofstream(blocked) << "x";
         setenv("NUVO_CONFIG_DIR", (blocked / "nuvo").c_str(), 1);
     }
-    std::string fileBytes() const {
-        std::ifstream in(folder_ / "NUVO.INI", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    int load() { return loadSettings(settings_, table_); }
-
-    fs::path folder_;
-    Settings settings_{};
-    HostTable table_{};
 };
 
 constexpr char kThreeHosts[] =
@@ -242,13 +217,13 @@ TEST_F(SettingsSaves, ASaveOfSeveralKeysThatCannotBeWrittenLeavesTheFileAsItWas)
         table_ = HostTable{};
         ASSERT_EQ(load(), 1);
         c.change(settings_, table_);
-        const std::string before = fileBytes();
+        const std::string before = fileText();
         for (const StoredKey& k : c.written) ASSERT_NE(stored(k.section, k.key), k.value) << k.key;
         {
             FileSizeLimit limit(before.size());
             EXPECT_EQ(c.save(settings_, table_), 0);
         }
-        EXPECT_EQ(fileBytes(), before);
+        EXPECT_EQ(fileText(), before);
 
         // The same save with room to write: all of it lands.
         ASSERT_EQ(c.save(settings_, table_), 1);

@@ -15,47 +15,16 @@
 #include <unistd.h>
 
 #include "platform/profile.h"
+#include "tests/settings/settings_fixture.h"
 
 namespace nuvo {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test gets its own settings folder holding NUVO.INI.
-class SettingsFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-settings-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
-        setenv("NUVO_CONFIG_DIR", folder_.c_str(), 1);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
-    void writeFile(const std::string& text) {
-        std::ofstream(folder_ / "NUVO.INI", std::ios::binary) << text;
-    }
-    std::string fileText() {
-        std::ifstream in(folder_ / "NUVO.INI", std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    // The value stored in the file, "<missing>" when the key is absent.
-    static std::string stored(const char* section, const char* key) {
-        char value[256];
-        int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                  kSettingsFile);
-        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
-    }
-
-    int load() { return loadSettings(settings_, table_); }
-
-    fs::path folder_;
-    Settings settings_{};
-    HostTable table_{};
+class SettingsFile : public test::SettingsFolder {
+  protected:
+    SettingsFile() : SettingsFolder("nuvo-settings") {}
 };
 
 TEST_F(SettingsFile, EmptyFileGetsEveryDefaultWrittenBack) {

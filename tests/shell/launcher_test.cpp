@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/test_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -87,10 +89,7 @@ TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
 class LauncherPlace : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::temp_directory_path() /
-                ("nuvo-launcher-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root_);
+        root_ = nuvo::test::freshTestFolder("nuvo-launcher");
         fs::create_directories(root_ / "bin");
         // A copy, not a link: the launcher looks beside the file it runs from.
         fs::copy_file(NUVO_PROGRAM, launcher());

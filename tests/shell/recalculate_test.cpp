@@ -14,6 +14,7 @@
 #include "dialogs/dialog_hooks.h"
 #include "dialogs/log_path_dialog.h"
 #include "tests/core/log_fixture.h"
+#include "tests/test_folder.h"
 #include "tests/views/window_fixture.h"
 #include "views/regions.h"
 
@@ -30,10 +31,7 @@ class Recalculation : public testing::MainWindowTest {
   protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-recalc-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-recalc");
         fs::create_directories(folder_ / "config");
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
         resetRunState();

@@ -29,26 +29,15 @@
 #include "shell/entry.h"
 #include "shell/main_window.h"
 #include "shell/resources.h"
+#include "tests/log_line.h"
+#include "tests/stored_setting.h"
+#include "tests/test_folder.h"
 
 namespace nuvo::test {
 
 namespace fs = std::filesystem;
 using platform::HeadlessFrontEnd;
 using platform::HWND;
-
-struct Clock {
-    int h, m, s;
-};
-
-// One log line as the terminal program writes it.
-inline std::string logLine(const char* host, int y, int mo, int d, Clock start = {21, 0, 0},
-                           Clock end = {21, 10, 0}) {
-    char line[80];
-    std::snprintf(line, sizeof line,
-                  "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, y, mo, d,
-                  start.h, start.m, start.s, end.h, end.m, end.s);
-    return line;
-}
 
 // The hosts the logs of the tests call, registered so that no new-host dialog opens.
 inline constexpr char kTwoHosts[] =
@@ -58,10 +47,7 @@ inline constexpr char kTwoHosts[] =
 class ShellRun : public ::testing::Test {
   public:  // the start-up failure cases arrange the run through it
     void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("nuvo-shell-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-shell");
         fs::create_directories(folder_ / "config");
         // A short folder of its own for the instance channel: socket paths are short.
         char pattern[] = "/tmp/nuvo-sh-XXXXXX";
@@ -115,10 +101,7 @@ class ShellRun : public ::testing::Test {
     }
 
     static std::string stored(const char* section, const char* key) {
-        char value[256];
-        const int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                        kSettingsFile);
-        return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
+        return storedSetting(section, key);
     }
 
     static std::string sj(std::u8string_view text) { return HeadlessFrontEnd::sjis(text); }

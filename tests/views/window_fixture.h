@@ -27,13 +27,7 @@ inline platform::LRESULT mainWindowProc(platform::HWND hwnd, platform::UINT mess
                                         platform::WPARAM wParam, platform::LPARAM lParam) {
     using namespace platform;
     if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        painted.push_back(ps.rcPaint);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, paintSource, ps.rcPaint.left, ps.rcPaint.top,
-               SRCCOPY);
-        EndPaint(hwnd, &ps);
+        platform::testing::paintFromOffscreen(hwnd, paintSource, painted);
         return 0;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);

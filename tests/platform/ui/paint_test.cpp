@@ -8,16 +8,9 @@ HDC offscreen = nullptr;
 HBITMAP bitmap = nullptr;
 std::vector<RECT> painted;  // rcPaint of each WM_PAINT
 
-// Paints as the program's main window does: copies the invalid rectangle from a bitmap.
 LRESULT paintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        painted.push_back(ps.rcPaint);
-        BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
-               ps.rcPaint.bottom - ps.rcPaint.top, offscreen, ps.rcPaint.left, ps.rcPaint.top,
-               SRCCOPY);
-        EndPaint(hwnd, &ps);
+        paintFromOffscreen(hwnd, offscreen, painted);
         return 0;
     }
     if (message == WM_DESTROY) PostQuitMessage(0);

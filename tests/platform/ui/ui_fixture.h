@@ -9,11 +9,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdi/gdi.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/input.h"
 #include "platform/ui/user.h"
 
 namespace platform::testing {
+
+// Paints as the program's main window does: copies the invalid rectangle from an off-screen
+// bitmap. Each paint's rectangle is added to `painted`.
+inline void paintFromOffscreen(HWND hwnd, HDC offscreen, std::vector<RECT>& painted) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    painted.push_back(ps.rcPaint);
+    BitBlt(dc, ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right - ps.rcPaint.left,
+           ps.rcPaint.bottom - ps.rcPaint.top, offscreen, ps.rcPaint.left, ps.rcPaint.top, SRCCOPY);
+    EndPaint(hwnd, &ps);
+}
 
 class UiTest : public ::testing::Test {
   protected:
