@@ -37,6 +37,7 @@
 #include "platform/ui/user.h"
 #include "platform/ui/window.h"
 #include "shell/entry.h"
+#include "tests/log_line.h"
 #include "tests/test_folder.h"
 
 #ifndef NUVO_ICON_FILE
@@ -65,12 +66,8 @@ inline std::string fixtureLog(const std::vector<const char*>& extraHosts = {}) {
     std::string log;
     auto line = [&](const char* host, int month, int day, int start, int length) {
         const int end = (start + length) % 86400;
-        char text[96];
-        std::snprintf(text, sizeof text,
-                      "%-29.29s 1996/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n", host, month,
-                      day, start / 3600, start / 60 % 60, start % 60, end / 3600, end / 60 % 60,
-                      end % 60);
-        log += text;
+        log += test::logLine(host, 1996, month, day, {start / 3600, start / 60 % 60, start % 60},
+                             {end / 3600, end / 60 % 60, end % 60});
     };
     for (int month = 10; month <= 11; ++month) {
         const int days = month == 10 ? 31 : 20;

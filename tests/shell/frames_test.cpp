@@ -110,12 +110,9 @@ std::string frameLog(const FrameCase& c) {
                 const int start = (8 + seed % 16) * 3600 + (seed * 13 % 60) * 60 + seed % 60;
                 const int length = 60 + (seed * 37 % 40) * 55;
                 const int end = (start + length) % 86400;
-                char line[128];
-                std::snprintf(line, sizeof line,
-                              "%-29.29s %04d/%02d/%02d     %02d:%02d:%02d  %02d:%02d:%02d\r\n",
-                              c.hosts[h].name, year, month, day, start / 3600, start / 60 % 60,
-                              start % 60, end / 3600, end / 60 % 60, end % 60);
-                log += line;
+                log += test::logLine(c.hosts[h].name, year, month, day,
+                                     {start / 3600, start / 60 % 60, start % 60},
+                                     {end / 3600, end / 60 % 60, end % 60});
             }
             if (last) return log;
         }
