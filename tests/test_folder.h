@@ -20,4 +20,14 @@ inline std::filesystem::path freshTestFolder(const std::string& prefix) {
     return folder;
 }
 
+// How many files and folders stand directly in `folder`.
+inline int entriesIn(const std::filesystem::path& folder) {
+    int n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace nuvo::test

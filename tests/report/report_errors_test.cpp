@@ -108,12 +108,7 @@ TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
     EXPECT_NE(stderr_.find("nuvo report: --csv " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 2) << "only the settings file and the log";
+    EXPECT_EQ(entriesIn(folder_), 2) << "only the settings file and the log";
     EXPECT_EQ(read("NUVO.INI"), kSettings);
 }
 
@@ -132,12 +127,7 @@ TEST_F(ReportErrors, APictureIsWrittenWholeOrTheReportFailsWithNoFileLeft) {
     EXPECT_NE(stderr_.find("nuvo report: --png " + blocked + ": No such file or directory"),
               std::string::npos)
         << stderr_;
-    int files = 0;
-    for (const auto& entry : fs::directory_iterator(folder_)) {
-        (void)entry;
-        ++files;
-    }
-    EXPECT_EQ(files, 2) << "only the settings file and the log";
+    EXPECT_EQ(entriesIn(folder_), 2) << "only the settings file and the log";
     EXPECT_EQ(read("NUVO.INI"), kSettings);
 }
 
@@ -169,12 +159,7 @@ TEST_F(ReportErrors, AnOutputThatNamesAnInputOrAnotherOutputIsRefusedAndNothingI
         EXPECT_EQ(read("phone.txt"), log);
         EXPECT_EQ(read("phone.bak"), backup);
         EXPECT_FALSE(fs::exists(twice));
-        int files = 0;
-        for (const auto& entry : fs::directory_iterator(folder_)) {
-            (void)entry;
-            ++files;
-        }
-        EXPECT_EQ(files, 4) << "the settings file, its link and the two logs only";
+        EXPECT_EQ(entriesIn(folder_), 4) << "the settings file, its link and the two logs only";
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "report/interrupt_cleanup.h"
 #include "report/output_file.h"
+#include "tests/test_folder.h"
 
 namespace nuvo::report {
 namespace {
@@ -19,8 +20,7 @@ namespace fs = std::filesystem;
 class ReportInterrupt : public ::testing::Test {
   protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("nuvo-interrupt-" + std::to_string(::getpid()));
-        fs::remove_all(folder_);
+        folder_ = test::freshTestFolder("nuvo-interrupt");
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -39,14 +39,7 @@ class ReportInterrupt : public ::testing::Test {
         return WIFSIGNALED(status) && WTERMSIG(status) == signal;
     }
 
-    int entries() const {
-        int n = 0;
-        for (const auto& e : fs::directory_iterator(folder_)) {
-            (void)e;
-            ++n;
-        }
-        return n;
-    }
+    int entries() const { return test::entriesIn(folder_); }
 
     fs::path folder_;
 };
