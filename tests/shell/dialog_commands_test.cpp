@@ -56,6 +56,12 @@ class DialogCommand : public ShellRun {
     void addCallToLog() {
         writeLog(baseLog(logLine("HOST-A", 1996, 4, 10), logLine("HOST-A", 1996, 5, 10)));
     }
+    // The same, with the screen updates so far forgotten: what follows shows whether the
+    // command read the log again and whether it redrew anything.
+    void addCallSeenOnlyByANewRead() {
+        addCallToLog();
+        ui.clearScreenUpdates();
+    }
     std::string iniBytes() const {
         std::ifstream in(iniPath(), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -78,16 +84,26 @@ class DialogCommand : public ShellRun {
             if (u.window == main()) return true;
         return false;
     }
+
+    // The settings file and the base log; NUVO.INI's bytes are kept in iniBefore_ once the
+    // program is up, before the script's first command, for the checks that a command left the
+    // file as it was.
+    HeadlessFrontEnd& startOnBaseLog() {
+        writeSettings();
+        writeLog(baseLog());
+        return ui.then([this] { iniBefore_ = iniBytes(); });
+    }
+    // The warning of a save that failed.
+    void expectSaveWarning(const char8_t* text) {
+        ui.answerMessageBox(IDOK).expectText(text).expectCaption(u8"NUVO").expectIcon(
+            MB_ICONEXCLAMATION);
+    }
+
+    std::string iniBefore_;
 };
 
 TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetailOnOneHost) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] {
-          before = iniBytes();
-          EXPECT_EQ(calls(), 2);
-      }).pressKey(VK_F8);
+    startOnBaseLog().then([&] { EXPECT_EQ(calls(), 2); }).pressKey(VK_F8);
     ui.whenDialog("SelNetDlgBox").select(IDC_SEL_LIST, {0}).click(IDC_SEL_OK);  // HOST-A alone
     ui.then([&] {
           EXPECT_EQ(aggregatedHost, 0);
@@ -115,10 +131,7 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
     ui.clickButton(222);
     ui.whenDialog("SelNetDlgBox")
         .select(IDC_SEL_LIST, {1})
-        .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
-        })
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
         .click(IDC_SEL_CANCEL);
     ui.then([&] {
         EXPECT_EQ(calls(), 2);
@@ -129,19 +142,13 @@ TEST_F(DialogCommand, HostSelectionRecalculatesRedrawsTheBannerAndGatesTheDetail
     EXPECT_EQ(ui.dialogsOpened(), (std::vector<std::string>{"SelNetDlgBox", "SelNetDlgBox",
                                                             "RankingDlgBox", "SelNetDlgBox"}));
     EXPECT_EQ(ui.refusedActions().size(), 1u);
-    EXPECT_EQ(iniBytes(), before);  // the selection is never stored
+    EXPECT_EQ(iniBytes(), iniBefore_);  // the selection is never stored
 }
 
 TEST_F(DialogCommand, TheDetailAndTheAboutBoxChangeNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); }).clickButton(223);
+    startOnBaseLog().clickButton(223);
     ui.whenDialog("RankingDlgBox")
-        .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
-        })
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
         .click(IDC_RANK_OK);
     ui.chooseMenu(IDM_ABOUT);
     ui.whenDialog("AboutDlgBox").click(IDOK);
@@ -152,7 +159,7 @@ TEST_F(DialogCommand, TheDetailAndTheAboutBoxChangeNothing) {
     });
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(ui.messageBoxes().empty());
-    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 struct EnvironmentCase {
@@ -256,10 +263,7 @@ TEST_F(DialogCommand, EnvironmentSavesAndRecalculatesOnlyWhatItsChangesNeed) {
         HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog("SetEnvDlgBox");
         c.change(dialog);
         dialog
-            .then([&](HWND) {
-                addCallToLog();
-                ui.clearScreenUpdates();
-            })
+            .then([&](HWND) { addCallSeenOnlyByANewRead(); })
             .click(IDC_ENV_OK);
         if (c.notice) {
             ui.answerMessageBox(IDOK)
@@ -329,10 +333,7 @@ TEST_F(DialogCommand, TheServiceCaptionFollowsANewStartDay) {
 }
 
 TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); })
+    startOnBaseLog()
         .chooseMenu(IDM_PREVIOUS_PERIOD)
         .chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
@@ -340,10 +341,7 @@ TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
         .click(IDC_ENV_CHANGE_SCALE)
         .click(IDC_ENV_BILL_START)
         .click(IDC_ENV_FIRST_MODE + 3)
-        .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
-        })
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
         .click(IDC_ENV_CANCEL);
     ui.then([&] {
         EXPECT_EQ(shell().MonthOffset, 1);
@@ -356,31 +354,24 @@ TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
     });
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(ui.messageBoxes().empty());
-    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); })
+    startOnBaseLog()
         .chooseMenu(IDM_PREVIOUS_PERIOD)
         .chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"25")
         .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
+            addCallSeenOnlyByANewRead();
             blockWrites();
         })
         .click(IDC_ENV_OK);
-    ui.answerMessageBox(IDOK)
-        .expectText(kSaveFailed)
-        .expectCaption(u8"NUVO")
-        .expectIcon(MB_ICONEXCLAMATION);
+    expectSaveWarning(kSaveFailed);
     ui.then([&] {
         allowWrites();
-        EXPECT_EQ(iniBytes(), before);
+        EXPECT_EQ(iniBytes(), iniBefore_);
         EXPECT_EQ(state::settings.StartDay, 25);  // in effect for this run
         EXPECT_EQ(shell().MonthOffset, 1);        // no return, no notice
         EXPECT_EQ(calls(), 2);
@@ -438,18 +429,12 @@ TEST_F(DialogCommand, DeletingTheLastHostRemovesItsKeysAndRewritesTheCount) {
 }
 
 TEST_F(DialogCommand, HostSettingsCancelChangesNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_HOST_SETTINGS);
+    startOnBaseLog().chooseMenu(IDM_HOST_SETTINGS);
     ui.whenDialog("SetAreaDlgBox")
         .clickItem(IDC_AREA_LIST, 0)
         .click(IDC_AREA_FIRST_BAND + 7)
         .click(IDC_AREA_DELETE)
-        .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
-        })
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
         .click(IDC_AREA_CANCEL);
     ui.answerMessageBox(IDOK);
     ui.then([&] {
@@ -459,28 +444,22 @@ TEST_F(DialogCommand, HostSettingsCancelChangesNothing) {
         EXPECT_FALSE(anythingRedrawn());
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 // A failed host register save is told: the new register counts for this run, and the file
 // keeps the old one whole.
 TEST_F(DialogCommand, AFailedHostRegisterSaveWarnsKeepsTheOldFileAndTheNewRegisterForThisRun) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_HOST_SETTINGS);
+    startOnBaseLog().chooseMenu(IDM_HOST_SETTINGS);
     ui.whenDialog("SetAreaDlgBox")
         .clickItem(IDC_AREA_LIST, 0)
         .click(IDC_AREA_FIRST_BAND + 9)  // free calls
         .then([&](HWND) { blockWrites(); })
         .click(IDC_AREA_OK);
-    ui.answerMessageBox(IDOK)
-        .expectText(kHostSaveFailed)
-        .expectCaption(u8"NUVO")
-        .expectIcon(MB_ICONEXCLAMATION);
+    expectSaveWarning(kHostSaveFailed);
     ui.then([&] {
         allowWrites();
-        EXPECT_EQ(iniBytes(), before);
+        EXPECT_EQ(iniBytes(), iniBefore_);
         EXPECT_EQ(state::hostTable.hosts[0].distanceBand, 9);
         EXPECT_EQ(state::hostTallies[0].chargeTotal, 0u);  // recalculated with the new band
         EXPECT_GT(state::hostTallies[1].chargeTotal, 0u);
@@ -541,8 +520,7 @@ TEST_F(DialogCommand, ASaveThatFailsHalfwayLeavesTheFileWhole) {
         HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog(c.dialog);
         dialog.then([&](HWND) { blockWrites(before.size()); });
         c.change(dialog);
-        ui.answerMessageBox(IDOK).expectText(c.warning).expectCaption(u8"NUVO").expectIcon(
-            MB_ICONEXCLAMATION);
+        expectSaveWarning(c.warning);
         ui.then([&] {
             allowWrites();
             EXPECT_EQ(iniBytes(), before);
@@ -567,8 +545,7 @@ TEST_F(DialogCommand, ADiscountServiceBelowSevenSavesAndRedrawsOnlyThePanel) {
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 3)
         .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
+            addCallSeenOnlyByANewRead();
             texts.texts.clear();
         })
         .click(IDC_SERV_OK);
@@ -593,10 +570,7 @@ TEST_F(DialogCommand, ATargetServiceResumsTheTargetsWithoutReadingTheLog) {
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 9)
         .click(IDC_SERV_TARGETS)
-        .then([&](HWND) {
-            addCallToLog();
-            ui.clearScreenUpdates();
-        })
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
         .click(IDC_SERV_OK);
     ui.whenDialog(kHostSelectionTemplate).select(IDC_SEL_LIST, {1}).click(IDC_SEL_OK);
     ui.then([&] {
@@ -618,10 +592,7 @@ TEST_F(DialogCommand, ATargetServiceResumsTheTargetsWithoutReadingTheLog) {
 }
 
 TEST_F(DialogCommand, DiscountServiceCancelChangesNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_DISCOUNT_SERVICE);
+    startOnBaseLog().chooseMenu(IDM_DISCOUNT_SERVICE);
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 9)
         .click(IDC_SERV_TARGETS)
@@ -634,14 +605,11 @@ TEST_F(DialogCommand, DiscountServiceCancelChangesNothing) {
         EXPECT_FALSE(anythingRedrawn());
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(iniBytes(), before);
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 TEST_F(DialogCommand, AFailedDiscountServiceSaveWarnsKeepsTheFileAndRedrawsNothing) {
-    writeSettings();
-    writeLog(baseLog());
-    std::string before;
-    ui.then([&] { before = iniBytes(); }).chooseMenu(IDM_DISCOUNT_SERVICE);
+    startOnBaseLog().chooseMenu(IDM_DISCOUNT_SERVICE);
     ui.whenDialog("ServiceDlgBox")
         .clickItem(IDC_SERV_LIST, 2)
         .then([&](HWND) {
@@ -649,13 +617,10 @@ TEST_F(DialogCommand, AFailedDiscountServiceSaveWarnsKeepsTheFileAndRedrawsNothi
             blockWrites();
         })
         .click(IDC_SERV_OK);
-    ui.answerMessageBox(IDOK)
-        .expectText(kSaveFailed)
-        .expectCaption(u8"NUVO")
-        .expectIcon(MB_ICONEXCLAMATION);
+    expectSaveWarning(kSaveFailed);
     ui.then([&] {
         allowWrites();
-        EXPECT_EQ(iniBytes(), before);
+        EXPECT_EQ(iniBytes(), iniBefore_);
         EXPECT_EQ(state::settings.Service, 2);  // in effect for this run
         EXPECT_FALSE(anythingRedrawn());
     });
