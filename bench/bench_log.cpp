@@ -41,7 +41,8 @@ int prepareBenchLog(int& argc, char** argv, const char* folderPrefix, BenchLog& 
     argc = kept;
     if (log.lines < 1) return 2;
 
-    std::string folder = (fs::temp_directory_path() / (std::string(folderPrefix) + "-XXXXXX")).string();
+    std::string folder =
+        (fs::temp_directory_path() / (std::string(folderPrefix) + "-XXXXXX")).string();
     if (::mkdtemp(folder.data()) == nullptr) return 2;
     log.folder = folder;
     ::setenv("NUVO_CONFIG_DIR", folder.c_str(), 1);
@@ -66,7 +67,8 @@ int runBenchmarks(int& argc, char** argv) {
 void setUpBenchState(const BenchLog& log) {
     resetRunState();
     state::settings.StartDay = 1;
-    std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s", log.file.c_str());
+    std::snprintf(state::settings.PhoneTxt, sizeof state::settings.PhoneTxt, "%s",
+                  log.file.c_str());
     loggen::GeneratedHost hosts[kHostCapacity];
     const int count = loggen::generatedHosts(benchLogOptions(log.lines), hosts);
     for (int slot = 0; slot < count; ++slot) {

@@ -13,9 +13,9 @@
 namespace nuvo::bench {
 
 struct BenchLog {
-    long lines = 1000000;  // --log_lines=N
+    long lines = 1000000;          // --log_lines=N
     std::filesystem::path folder;  // temporary; NUVO_CONFIG_DIR points here
-    std::string file;  // phone.txt inside it
+    std::string file;              // phone.txt inside it
     loggen::LogSummary summary;
 };
 

@@ -56,7 +56,8 @@ BENCHMARK(BM_CountLinesLikeWc)->Unit(benchmark::kMillisecond);
 }  // namespace nuvo
 
 int main(int argc, char** argv) {
-    if (const int failed = nuvo::bench::prepareBenchLog(argc, argv, "nuvo-log-bench", nuvo::benchLog))
+    if (const int failed =
+            nuvo::bench::prepareBenchLog(argc, argv, "nuvo-log-bench", nuvo::benchLog))
         return failed;
     const int result = nuvo::bench::runBenchmarks(argc, argv);
     if (result != 0) return result;

@@ -11,8 +11,8 @@ namespace nuvo::test {
 // The value stored in the settings file, "<missing>" when the key is absent.
 inline std::string storedSetting(const char* section, const char* key) {
     char value[256];
-    const int n = platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value,
-                                                    kSettingsFile);
+    const int n =
+        platform::GetPrivateProfileString(section, key, "\x01", value, sizeof value, kSettingsFile);
     return n == 1 && value[0] == '\x01' ? "<missing>" : std::string(value, n);
 }
 

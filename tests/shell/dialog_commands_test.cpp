@@ -262,9 +262,7 @@ TEST_F(DialogCommand, EnvironmentSavesAndRecalculatesOnlyWhatItsChangesNeed) {
           }).chooseMenu(IDM_ENVIRONMENT);
         HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog("SetEnvDlgBox");
         c.change(dialog);
-        dialog
-            .then([&](HWND) { addCallSeenOnlyByANewRead(); })
-            .click(IDC_ENV_OK);
+        dialog.then([&](HWND) { addCallSeenOnlyByANewRead(); }).click(IDC_ENV_OK);
         if (c.notice) {
             ui.answerMessageBox(IDOK)
                 .expectText(kReturnNotice)
@@ -333,9 +331,7 @@ TEST_F(DialogCommand, TheServiceCaptionFollowsANewStartDay) {
 }
 
 TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
-    startOnBaseLog()
-        .chooseMenu(IDM_PREVIOUS_PERIOD)
-        .chooseMenu(IDM_ENVIRONMENT);
+    startOnBaseLog().chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"12")
         .click(IDC_ENV_CHANGE_SCALE)
@@ -358,9 +354,7 @@ TEST_F(DialogCommand, EnvironmentCancelChangesNothing) {
 }
 
 TEST_F(DialogCommand, AFailedEnvironmentSaveWarnsKeepsTheFileAndRedrawsNothing) {
-    startOnBaseLog()
-        .chooseMenu(IDM_PREVIOUS_PERIOD)
-        .chooseMenu(IDM_ENVIRONMENT);
+    startOnBaseLog().chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_ENVIRONMENT);
     ui.whenDialog("SetEnvDlgBox")
         .type(IDC_ENV_START_DAY, u8"25")
         .then([&](HWND) {
