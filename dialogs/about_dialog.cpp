@@ -1,5 +1,6 @@
 #include "dialogs/about_dialog.h"
 
+#include "dialogs/show_dialog.h"
 #include "platform/ui/user.h"
 
 namespace nuvo {
@@ -48,8 +49,7 @@ BOOL ABOUTDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showAboutDialog(HWND owner) {
-    if (findDialogResource(kTemplateName) == nullptr) registerAboutDialog();
-    return DialogBox(nullptr, kTemplateName, owner, ABOUTDLGPROC);
+    return showDialog(kTemplateName, registerAboutDialog, owner, ABOUTDLGPROC);
 }
 
 }  // namespace nuvo

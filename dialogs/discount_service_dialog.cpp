@@ -6,6 +6,7 @@
 #include "core/run_state.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/message_boxes.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 #include "tariffs/discount.h"
@@ -149,9 +150,8 @@ BOOL SERVICEDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                     return TRUE;
                 }
                 case IDC_SERV_TARGETS:
-                    if (findDialogResource(kHostSelectionTemplate) == nullptr)
-                        registerHostSelectionDialog();
-                    DialogBox(nullptr, kHostSelectionTemplate, dialog, NETSERVDLGPROC);
+                    showDialog(kHostSelectionTemplate, registerHostSelectionDialog, dialog,
+                               NETSERVDLGPROC);
                     return TRUE;
                 case IDC_SERV_OK:
                     confirmService(dialog);
@@ -204,8 +204,7 @@ BOOL NETSERVDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showDiscountServiceDialog(HWND owner) {
-    if (findDialogResource(kTemplateName) == nullptr) registerDiscountServiceDialog();
-    return DialogBox(nullptr, kTemplateName, owner, SERVICEDLGPROC);
+    return showDialog(kTemplateName, registerDiscountServiceDialog, owner, SERVICEDLGPROC);
 }
 
 }  // namespace nuvo

@@ -5,6 +5,7 @@
 #include "core/help_file.h"
 #include "core/run_state.h"
 #include "dialogs/message_boxes.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 
@@ -162,8 +163,7 @@ BOOL SETENVDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showEnvironmentDialog(HWND owner) {
-    if (findDialogResource(kTemplateName) == nullptr) registerEnvironmentDialog();
-    return DialogBox(nullptr, kTemplateName, owner, SETENVDLGPROC);
+    return showDialog(kTemplateName, registerEnvironmentDialog, owner, SETENVDLGPROC);
 }
 
 }  // namespace nuvo

@@ -7,6 +7,7 @@
 #include "core/run_state.h"
 #include "core/totals.h"
 #include "dialogs/message_boxes.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 
@@ -186,8 +187,7 @@ BOOL SELNETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showHostSelectionDialog(HWND owner) {
-    if (findDialogResource(kHostSelectionTemplate) == nullptr) registerHostSelectionDialog();
-    return DialogBox(nullptr, kHostSelectionTemplate, owner, SELNETDLGPROC);
+    return showDialog(kHostSelectionTemplate, registerHostSelectionDialog, owner, SELNETDLGPROC);
 }
 
 }  // namespace nuvo

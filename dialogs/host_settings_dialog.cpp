@@ -6,6 +6,7 @@
 #include "core/help_file.h"
 #include "core/run_state.h"
 #include "dialogs/message_boxes.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/user.h"
@@ -255,8 +256,7 @@ BOOL SETAREADLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showHostSettingsDialog(HWND owner) {
-    if (findDialogResource(kTemplateName) == nullptr) registerHostSettingsDialog();
-    return DialogBox(nullptr, kTemplateName, owner, SETAREADLGPROC);
+    return showDialog(kTemplateName, registerHostSettingsDialog, owner, SETAREADLGPROC);
 }
 
 }  // namespace nuvo

@@ -1,6 +1,7 @@
 #include "dialogs/ranking_dialog.h"
 
 #include "core/run_state.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/user.h"
@@ -106,10 +107,9 @@ BOOL RANKINGDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 }
 
 int showRankingDialog(HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals) {
-    if (findDialogResource(kTemplateName) == nullptr) registerRankingDialog();
     shownPeriod = &periodStart;
     shownTotals = &totals;
-    const int result = DialogBox(nullptr, kTemplateName, owner, RANKINGDLGPROC);
+    const int result = showDialog(kTemplateName, registerRankingDialog, owner, RANKINGDLGPROC);
     shownPeriod = nullptr;
     shownTotals = nullptr;
     return result;

@@ -3,6 +3,7 @@
 #include "core/help_file.h"
 #include "core/registration.h"
 #include "core/run_state.h"
+#include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 #include "tariffs/billing_types.h"
@@ -187,8 +188,7 @@ BOOL REGAREADLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int showRegistrationDialog(HWND owner) {
     // Whoever cleared the resources (a new windowing model) gets the template back here.
-    if (findDialogResource(kTemplateName) == nullptr) registerRegistrationDialog();
-    return DialogBox(nullptr, kTemplateName, owner, REGAREADLGPROC);
+    return showDialog(kTemplateName, registerRegistrationDialog, owner, REGAREADLGPROC);
 }
 
 }  // namespace nuvo
