@@ -131,19 +131,22 @@ TEST_F(SystemTest, FindWindowLooksAtThisProcessByClassAndTitle) {
     EXPECT_EQ(ui.broughtToFront(), (std::vector<HWND>{main}));
 }
 
+// The second start, in a child process: no window of its own, so it finds the first through
+// the channel and brings it to the front; exits 0 when that worked. It looks until the first is
+// there, which a busy machine may delay.
+[[noreturn]] void raiseTheFirstAsASecondStart() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    _exit(3);
+}
+
 TEST_F(SystemTest, ASecondProcessFindsTheFirstAndBringsItToTheFront) {
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The second start: no window of its own, so it finds the first through the channel.
-        // It looks until the first is there, which a busy machine may delay.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        _exit(3);
-    }
+    if (child == 0) raiseTheFirstAsASecondStart();
     HWND main = makeMain();
     ui.awaitOtherInstance().then([] {}).close();
     runLoop(main);
@@ -163,15 +166,7 @@ TEST_F(SystemTest, ASecondProcessRaisesTheWindowWhileADialogIsOpen) {
     registerDialogTemplate(DialogTemplate{"WaitDlgBox", u8"", u8"", 9, 0, 0, 60, 30, controls});
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) {
-        // It looks until the first is there, which a busy machine may delay.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (HWND other = FindWindow("NUVO", nullptr)) _exit(BringWindowToTop(other) ? 0 : 2);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        _exit(3);
-    }
+    if (child == 0) raiseTheFirstAsASecondStart();
     HWND main = makeMain();
     ui.whenDialog("WaitDlgBox")
         .then([&](HWND) {
