@@ -21,20 +21,6 @@ Json arrayOf(const T (&values)[N]) {
     return out;
 }
 
-const char* modeName(ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::CallCharges:
-            return "calls";
-        case ViewMode::AccessCharges:
-            return "access";
-        case ViewMode::ConnectTime:
-            return "time";
-        case ViewMode::ConnectCount:
-            return "count";
-    }
-    return "calls";
-}
-
 Json dateJson(const CalendarDate& date) {
     return {{"year", date.year}, {"month", date.month}, {"day", date.day},
             {"isCurrent", date.isCurrent}};

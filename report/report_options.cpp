@@ -63,16 +63,10 @@ bool parseMonth(const char* text, ReportOptions& options) {
 }
 
 bool parseMode(const std::string& text, ReportOptions& options) {
-    constexpr struct {
-        const char* name;
-        ViewMode mode;
-    } kModes[] = {{"calls", ViewMode::CallCharges},
-                  {"access", ViewMode::AccessCharges},
-                  {"time", ViewMode::ConnectTime},
-                  {"count", ViewMode::ConnectCount}};
-    for (const auto& m : kModes) {
-        if (text == m.name) {
-            options.mode = m.mode;
+    for (ViewMode mode : {ViewMode::CallCharges, ViewMode::AccessCharges, ViewMode::ConnectTime,
+                          ViewMode::ConnectCount}) {
+        if (text == modeName(mode)) {
+            options.mode = mode;
             return true;
         }
     }
@@ -108,6 +102,20 @@ bool parseSlots(const std::string& text, ReportOptions& options) {
 }
 
 }  // namespace
+
+const char* modeName(ViewMode mode) noexcept {
+    switch (mode) {
+        case ViewMode::CallCharges:
+            return "calls";
+        case ViewMode::AccessCharges:
+            return "access";
+        case ViewMode::ConnectTime:
+            return "time";
+        case ViewMode::ConnectCount:
+            return "count";
+    }
+    return "calls";
+}
 
 const char* reportUsage() {
     return kUsage;

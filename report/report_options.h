@@ -38,4 +38,7 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
 // The text of --help, with the exit codes.
 const char* reportUsage();
 
+// A view mode's name, as --mode takes it and the JSON report gives it.
+const char* modeName(ViewMode mode) noexcept;
+
 }  // namespace nuvo::report

@@ -176,6 +176,25 @@ std::string marchLog() {
            logLine("FAR", 1996, 4, 1, {10, 0, 0}, {10, 1, 0});      // after both: ends it
 }
 
+// The names --mode takes are the ones the JSON gives the view mode.
+TEST_F(ReportFigures, EveryModeNameThatModeTakesComesBackInTheJson) {
+    write("NUVO.INI", kMarchSettings);
+    write("phone.txt", marchLog());
+    const struct {
+        const char* name;
+        int mode;
+    } cases[] = {{"calls", 0}, {"access", 1}, {"time", 2}, {"count", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run({"--today", "1996-04-10", "--mode", c.name, "--json", path("report.json")}),
+                  0)
+            << stderr_;
+        const json r = json::parse(read("report.json"));
+        EXPECT_EQ(r["viewMode"], c.mode);
+        EXPECT_EQ(r["viewModeName"], c.name);
+    }
+}
+
 TEST_F(ReportFigures, APastPeriodFromThe25thWithItsAccessMonthAndADiscountService) {
     write("NUVO.INI", kMarchSettings);
     write("phone.txt", marchLog());
