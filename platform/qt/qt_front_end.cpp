@@ -437,7 +437,9 @@ struct QtFrontEnd::Impl : public QObject {
         auto* dlg = new DialogWindow(*this, h, owner);
         dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::CustomizeWindowHint);
-        dlg->setModal(true);
+        // Modal to its owner only, as the owner is disabled on the old platform: the help
+        // window, a program of its own there, stays usable beside an open dialog.
+        dlg->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
         dlg->setFont(dialogFont(fromSjis(w->fontName), w->fontPointSize));
         windows[h].widget = dlg;
         std::vector<QWidget*> groups;
@@ -1137,6 +1139,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
         box.setEscapeButton(esc);
     }
     if (d_->screenshotPending) return cancelAnswer(type);
+    if (box.parentWidget()) box.setWindowModality(Qt::WindowModal);
     ++d_->modalDepth;
     box.exec();
     --d_->modalDepth;
@@ -1188,6 +1191,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
     } else if (request.lpstrInitialDir) {
         dialog.setDirectory(fromSjis(request.lpstrInitialDir));
     }
+    if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
     ++d_->modalDepth;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     --d_->modalDepth;

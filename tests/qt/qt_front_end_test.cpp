@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -397,7 +398,23 @@ TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
             return true;
         },
         [&] { return help()->currentPage() == "logpath.html"; },
-        [&] { QTest::keyClick(dialog, Qt::Key_Escape); return true; },
+        [&] {
+            // The help window is a program of its own beside the dialog: a click on it, as the
+            // window system delivers it, works while the dialog is still open.
+            QPushButton* toContents = child<QPushButton>(help(), u(u8"目次(&C)"));
+            EXPECT_NE(toContents, nullptr);
+            if (!toContents) return true;
+            QWindow* window = help()->windowHandle();
+            const QPoint at = toContents->mapTo(help(), toContents->rect().center());
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return true;
+        },
+        [&] { return help()->currentPage() == "index.html"; },
+        [&] {
+            EXPECT_TRUE(dialog->isVisible());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
         [&] { return demo::record().dialogResults.size() == 1; },
         [&] { DestroyWindow(main); return true; },
     });
