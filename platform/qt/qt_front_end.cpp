@@ -342,7 +342,9 @@ struct QtFrontEnd::Impl : public QObject {
                 made = r;
             } else {
                 auto* b = new QPushButton(parent);
-                b->setAutoDefault(false);
+                // In a dialog the push button with the focus is the one Enter presses (the
+                // model's dialog manager decides), so it takes the default look while it has it.
+                b->setAutoDefault(qobject_cast<QDialog*>(parent->window()) != nullptr);
                 b->setDefault(type == BS_DEFPUSHBUTTON);
                 connect(b, &QPushButton::clicked, this, [this, h] { clicked(h); });
                 made = b;

@@ -285,6 +285,25 @@ TEST_F(QtFrontEndTest, TheLogPathDialogIsEditedTypedIntoAndEndedWithEnterEscAndT
         [&] { return demo::record().dialogResults.size() == 2; },
         [&] { path->trigger(); return true; },
         [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            // A push button with the focus is the one Enter presses, and it looks so; away
+            // from the buttons the dialog's default button looks so again.
+            QPushButton* ok = child<QPushButton>(dialog, "OK");
+            QPushButton* cancel = child<QPushButton>(dialog, "Cancel");
+            EXPECT_TRUE(ok && cancel);
+            if (!ok || !cancel) return true;
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            EXPECT_TRUE(cancel->hasFocus());
+            EXPECT_TRUE(cancel->isDefault());
+            EXPECT_FALSE(ok->isDefault());
+            QTest::keyClick(dialog, Qt::Key_Backtab);
+            QTest::keyClick(dialog, Qt::Key_Backtab);
+            EXPECT_TRUE(dialog->findChild<QLineEdit*>()->hasFocus());
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_FALSE(cancel->isDefault());
+            return true;
+        },
         [&] { dialog->close(); return true; },
         [&] { return demo::record().dialogResults.size() == 3; },
         [&] { DestroyWindow(main); return true; },
