@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <cstdlib>
 #include <map>
@@ -935,6 +937,12 @@ void activate(QWidget* w) {
 }  // namespace
 
 QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
+    // The program speaks Japanese only: the platform's own dialogs (the Open dialog, the
+    // buttons of its boxes) do so too, where the toolkit's translations are installed.
+    auto* japanese = new QTranslator(d_.get());
+    if (japanese->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(japanese);
+    }
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();
         setSystemMetric(SM_CXSCREEN, g.right() + 1);

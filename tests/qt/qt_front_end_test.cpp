@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -439,6 +440,20 @@ TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
     });
     demo::runLoop(main);
     ::unsetenv("NUVO_HELP_DIR");
+}
+
+// The platform's own Open dialog speaks the program's language, not the toolkit's English.
+TEST_F(QtFrontEndTest, TheOpenDialogIsInJapanese) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList texts;
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) texts << b->text();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char* english : {"Look in:", "File &name:", "Files of type:", "&Open", "Cancel"}) {
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+    }
 }
 
 // Every keyword that a dialog's Help button asks for has a page.
