@@ -22,6 +22,7 @@ packages=(
   time
   qt6-qpa-plugins
   libqt6svg6
+  qt6-translations-l10n
   clang
   libclang-rt-dev
 )

@@ -11,6 +11,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,6 +26,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
+#include <QTranslator>
 #include <QWindow>
 #include <cstdlib>
 #include <map>
@@ -342,7 +344,9 @@ struct QtFrontEnd::Impl : public QObject {
                 made = r;
             } else {
                 auto* b = new QPushButton(parent);
-                b->setAutoDefault(false);
+                // In a dialog the push button with the focus is the one Enter presses (the
+                // model's dialog manager decides), so it takes the default look while it has it.
+                b->setAutoDefault(qobject_cast<QDialog*>(parent->window()) != nullptr);
                 b->setDefault(type == BS_DEFPUSHBUTTON);
                 connect(b, &QPushButton::clicked, this, [this, h] { clicked(h); });
                 made = b;
@@ -437,7 +441,9 @@ struct QtFrontEnd::Impl : public QObject {
         auto* dlg = new DialogWindow(*this, h, owner);
         dlg->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                             Qt::CustomizeWindowHint);
-        dlg->setModal(true);
+        // Modal to its owner only, as the owner is disabled on the old platform: the help
+        // window, a program of its own there, stays usable beside an open dialog.
+        dlg->setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
         dlg->setFont(dialogFont(fromSjis(w->fontName), w->fontPointSize));
         windows[h].widget = dlg;
         std::vector<QWidget*> groups;
@@ -931,6 +937,12 @@ void activate(QWidget* w) {
 }  // namespace
 
 QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
+    // The program speaks Japanese only: the platform's own dialogs (the Open dialog, the
+    // buttons of its boxes) do so too, where the toolkit's translations are installed.
+    auto* japanese = new QTranslator(d_.get());
+    if (japanese->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(japanese);
+    }
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();
         setSystemMetric(SM_CXSCREEN, g.right() + 1);
@@ -1137,6 +1149,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
         box.setEscapeButton(esc);
     }
     if (d_->screenshotPending) return cancelAnswer(type);
+    if (box.parentWidget()) box.setWindowModality(Qt::WindowModal);
     ++d_->modalDepth;
     box.exec();
     --d_->modalDepth;
@@ -1188,6 +1201,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
     } else if (request.lpstrInitialDir) {
         dialog.setDirectory(fromSjis(request.lpstrInitialDir));
     }
+    if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
     ++d_->modalDepth;
     const bool accepted = dialog.exec() == QDialog::Accepted;
     --d_->modalDepth;

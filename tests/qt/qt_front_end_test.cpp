@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -284,6 +286,25 @@ TEST_F(QtFrontEndTest, TheLogPathDialogIsEditedTypedIntoAndEndedWithEnterEscAndT
         [&] { return demo::record().dialogResults.size() == 2; },
         [&] { path->trigger(); return true; },
         [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            // A push button with the focus is the one Enter presses, and it looks so; away
+            // from the buttons the dialog's default button looks so again.
+            QPushButton* ok = child<QPushButton>(dialog, "OK");
+            QPushButton* cancel = child<QPushButton>(dialog, "Cancel");
+            EXPECT_TRUE(ok && cancel);
+            if (!ok || !cancel) return true;
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            QTest::keyClick(dialog, Qt::Key_Tab);
+            EXPECT_TRUE(cancel->hasFocus());
+            EXPECT_TRUE(cancel->isDefault());
+            EXPECT_FALSE(ok->isDefault());
+            QTest::keyClick(dialog, Qt::Key_Backtab);
+            QTest::keyClick(dialog, Qt::Key_Backtab);
+            EXPECT_TRUE(dialog->findChild<QLineEdit*>()->hasFocus());
+            EXPECT_TRUE(ok->isDefault());
+            EXPECT_FALSE(cancel->isDefault());
+            return true;
+        },
         [&] { dialog->close(); return true; },
         [&] { return demo::record().dialogResults.size() == 3; },
         [&] { DestroyWindow(main); return true; },
@@ -397,12 +418,42 @@ TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
             return true;
         },
         [&] { return help()->currentPage() == "logpath.html"; },
-        [&] { QTest::keyClick(dialog, Qt::Key_Escape); return true; },
+        [&] {
+            // The help window is a program of its own beside the dialog: a click on it, as the
+            // window system delivers it, works while the dialog is still open.
+            QPushButton* toContents = child<QPushButton>(help(), u(u8"目次(&C)"));
+            EXPECT_NE(toContents, nullptr);
+            if (!toContents) return true;
+            QWindow* window = help()->windowHandle();
+            const QPoint at = toContents->mapTo(help(), toContents->rect().center());
+            QTest::mouseClick(window, Qt::LeftButton, {}, at);
+            return true;
+        },
+        [&] { return help()->currentPage() == "index.html"; },
+        [&] {
+            EXPECT_TRUE(dialog->isVisible());
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
         [&] { return demo::record().dialogResults.size() == 1; },
         [&] { DestroyWindow(main); return true; },
     });
     demo::runLoop(main);
     ::unsetenv("NUVO_HELP_DIR");
+}
+
+// The platform's own Open dialog speaks the program's language, not the toolkit's English.
+TEST_F(QtFrontEndTest, TheOpenDialogIsInJapanese) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList texts;
+    for (QLabel* l : dialog.findChildren<QLabel*>()) texts << l->text();
+    for (QPushButton* b : dialog.findChildren<QPushButton*>()) texts << b->text();
+    ASSERT_FALSE(texts.isEmpty());
+    for (const char* english : {"Look in:", "File &name:", "Files of type:", "&Open", "Cancel"}) {
+        EXPECT_FALSE(texts.contains(QString::fromLatin1(english))) << english;
+    }
 }
 
 // Every keyword that a dialog's Help button asks for has a page.
