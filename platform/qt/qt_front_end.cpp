@@ -274,6 +274,7 @@ struct QtFrontEnd::Impl : public QObject {
     bool screenshotDone = false;
     bool syncingWidgets = false;
 
+    // The application-wide filter sees the events of every widget, the controls' included.
     Impl() { qApp->installEventFilter(this); }
     ~Impl() override {
         qApp->removeEventFilter(this);
@@ -373,15 +374,12 @@ struct QtFrontEnd::Impl : public QObject {
             auto* e = new QLineEdit(parent);
             if (w->style & ES_RIGHT) e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             connect(e, &QLineEdit::textEdited, this, [this, h](const QString& t) { edited(h, t); });
-            e->installEventFilter(this);
             made = e;
         } else if (isClass(h, "LISTBOX")) {
             auto* l = new QListWidget(parent);
             l->setSelectionMode(QAbstractItemView::MultiSelection);
             l->setVerticalScrollBarPolicy((w->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                             : Qt::ScrollBarAsNeeded);
-            l->viewport()->installEventFilter(this);
-            l->installEventFilter(this);
             made = l;
         } else if (isClass(h, "COMBOBOX")) {
             auto* c = new QComboBox(parent);
@@ -390,7 +388,6 @@ struct QtFrontEnd::Impl : public QObject {
                 inputDone();
                 sync(h, WindowChange::Content);
             });
-            c->installEventFilter(this);
             made = c;
         } else {
             made = new QWidget(parent);
