@@ -707,7 +707,7 @@ struct QtFrontEnd::Impl : public QObject {
     // Events ----------------------------------------------------------------------------------
 
     bool eventFilter(QObject* o, QEvent* e) override;
-    bool dialogKey(HWND dialog, QKeyEvent* k);
+    bool dialogKey(QKeyEvent* k);
     bool listEvent(HWND list, QObject* o, QEvent* e);
 };
 
@@ -819,7 +819,7 @@ bool QtFrontEnd::Impl::listEvent(HWND list, QObject* o, QEvent* e) {
     }
 }
 
-bool QtFrontEnd::Impl::dialogKey(HWND dialog, QKeyEvent* k) {
+bool QtFrontEnd::Impl::dialogKey(QKeyEvent* k) {
     const UINT vk = virtualKey(*k);
     const unsigned mods = modifiersOf(k->modifiers(), k->key() == Qt::Key_Backtab);
     HWND focus = GetFocus();
@@ -856,7 +856,6 @@ bool QtFrontEnd::Impl::dialogKey(HWND dialog, QKeyEvent* k) {
     if (!dialogKeys && !mnemonic && !space) return false;
     input::pressKey(vk, mods);
     inputDone();
-    (void)dialog;
     return true;
 }
 
@@ -906,14 +905,12 @@ bool QtFrontEnd::Impl::eventFilter(QObject* o, QEvent* e) {
             }
             return false;
         }
-        return dialogKey(topHwnd, k);
+        return dialogKey(k);
     }
     if (t == QEvent::ShortcutOverride) return false;  // the menu bar's Alt mnemonics
     const UINT vk = virtualKey(*k);
+    // Repeats count as presses, as the old platform sent them.
     if (!vk || (k->modifiers() & Qt::AltModifier && vk != VK_F4)) return false;
-    if (k->isAutoRepeat() && vk != 0) {
-        // Repeats count as presses, as the old platform sent them.
-    }
     input::pressKey(vk, modifiersOf(k->modifiers(), k->key() == Qt::Key_Backtab));
     inputDone();
     return true;
