@@ -1131,16 +1131,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
         b->setObjectName(QString::number(choices[i].id));
         ids[b] = choices[i].id;
         if (i == defaultIndex) box.setDefaultButton(b);
-    }
-    if (QAbstractButton* esc = nullptr; true) {
-        for (const Choice& c : choices) {
-            if (c.id == cancelAnswer(type)) {
-                for (auto& [b, id] : ids) {
-                    if (id == c.id) esc = b;
-                }
-            }
-        }
-        box.setEscapeButton(esc);
+        if (choices[i].id == cancelAnswer(type)) box.setEscapeButton(b);
     }
     if (d_->screenshotPending) return cancelAnswer(type);
     if (box.parentWidget()) box.setWindowModality(Qt::WindowModal);
