@@ -153,20 +153,13 @@ bool isClass(HWND h, std::string_view name) {
 
 // Check boxes and radio buttons that take a click anywhere in their rectangle, as the old
 // platform's did, not only on the mark and the text.
-class WholeCheckBox final : public QCheckBox {
+template <class Button>
+class WholeButton final : public Button {
   public:
-    using QCheckBox::QCheckBox;
+    using Button::Button;
 
   protected:
-    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
-};
-
-class WholeRadioButton final : public QRadioButton {
-  public:
-    using QRadioButton::QRadioButton;
-
-  protected:
-    bool hitButton(const QPoint& p) const override { return rect().contains(p); }
+    bool hitButton(const QPoint& p) const override { return this->rect().contains(p); }
 };
 
 }  // namespace
@@ -335,11 +328,11 @@ struct QtFrontEnd::Impl : public QObject {
                 g->setAttribute(Qt::WA_TransparentForMouseEvents);
                 made = g;
             } else if (type == BS_AUTOCHECKBOX) {
-                auto* c = new WholeCheckBox(parent);
+                auto* c = new WholeButton<QCheckBox>(parent);
                 connect(c, &QCheckBox::clicked, this, [this, h] { clicked(h); });
                 made = c;
             } else if (type == BS_AUTORADIOBUTTON) {
-                auto* r = new WholeRadioButton(parent);
+                auto* r = new WholeButton<QRadioButton>(parent);
                 r->setAutoExclusive(false);  // the model unchecks the others
                 connect(r, &QRadioButton::clicked, this, [this, h] { clicked(h); });
                 made = r;
