@@ -499,7 +499,7 @@ struct QtFrontEnd::Impl : public QObject {
             q->setWindowTitle(text);
         } else if (auto* b = qobject_cast<QAbstractButton*>(q)) {
             b->setText(text);
-            if (b->isCheckable() || qobject_cast<QCheckBox*>(q) || qobject_cast<QRadioButton*>(q)) {
+            if (b->isCheckable()) {  // check boxes and radio buttons
                 b->setChecked(w.checkState == BST_CHECKED);
             }
         } else if (auto* g = qobject_cast<QGroupBox*>(q)) {
