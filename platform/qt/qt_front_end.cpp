@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -533,7 +534,6 @@ struct QtFrontEnd::Impl : public QObject {
             RECT client{};
             GetClientRect(h, &client);
             fitClient(top, windows[h].client, QSize(client.right, client.bottom));
-            top->syncing = true;
         }
         top->syncing = false;
     }
@@ -577,12 +577,12 @@ struct QtFrontEnd::Impl : public QObject {
     // Sizes the window so that its client area gets the model's size.
     static void fitClient(TopWindow* top, ClientArea* client, QSize size) {
         if (client->size() == size && top->isVisible()) return;
-        top->syncing = true;
+        // Callers that are syncing already stay so after it.
+        const QScopedValueRollback<bool> syncing(top->syncing, true);
         top->resize(top->sizeHint());
         if (const QSize now = client->size(); now != size && now.isValid()) {
             top->resize(top->size() + (size - now));
         }
-        top->syncing = false;
     }
 
     // The size limits as the window procedure answers them.
