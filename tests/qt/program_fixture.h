@@ -38,6 +38,7 @@
 #include "platform/ui/window.h"
 #include "shell/entry.h"
 #include "tests/log_line.h"
+#include "tests/stored_setting.h"
 #include "tests/test_folder.h"
 
 #ifndef NUVO_ICON_FILE
@@ -162,18 +163,8 @@ class ProgramTest : public ::testing::Test {
         return s.str();
     }
     // A key of NUVO.INI as the file holds it now, "<missing>" when it is not there.
-    std::string stored(const std::string& section, const std::string& key) const {
-        std::istringstream in(iniBytes());
-        std::string line, current;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (!line.empty() && line.front() == '[') {
-                current = line.substr(1, line.find(']') - 1);
-            } else if (current == section && line.rfind(key + "=", 0) == 0) {
-                return line.substr(key.size() + 1);
-            }
-        }
-        return "<missing>";
+    static std::string stored(const char* section, const char* key) {
+        return test::storedSetting(section, key);
     }
 
     // Runs the program on the desktop front end with the script: each step is tried inside the
