@@ -38,6 +38,7 @@
 #include "platform/ui/window.h"
 #include "shell/entry.h"
 #include "tests/log_line.h"
+#include "tests/qt/offscreen_app.h"
 #include "tests/stored_setting.h"
 #include "tests/test_folder.h"
 
@@ -53,10 +54,6 @@ namespace nuvo::qttest {
 namespace fs = std::filesystem;
 using platform::HWND;
 using platform::qt::QtFrontEnd;
-
-inline QString u(const char8_t* text) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
-}
 
 // The fixture's four hosts, as the list boxes sort them: ASAHI-NET (slot 2), NIFTY-SERVE
 // (slot 0), PC-VAN (slot 1), PEOPLE (slot 3).
@@ -87,15 +84,7 @@ inline std::string fixtureLog(const std::vector<const char*>& extraHosts = {}) {
 
 class ProgramTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);  // an outer choice (xcb under Xvfb) stays
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "nuvo_qt_program_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { startOffscreenApplication("nuvo_qt_program_tests"); }
 
     void SetUp() override {
         folder_ = test::freshTestFolder("nuvo-qt");

@@ -34,27 +34,17 @@
 #include "platform/ui/user.h"
 #include "tariffs/billing_types.h"
 #include "tests/qt/demo_app.h"
+#include "tests/qt/offscreen_app.h"
 
 namespace {
 
 using namespace platform;
 using platform::qt::QtFrontEnd;
-
-QString u(const char8_t* text) {
-    return QString::fromUtf8(reinterpret_cast<const char*>(text));
-}
+using nuvo::qttest::u;
 
 class QtFrontEndTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        if (!QApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "nuvo_qt_tests";
-            static char* argv[] = {name, nullptr};
-            new QApplication(argc, argv);
-        }
-    }
+    static void SetUpTestSuite() { nuvo::qttest::startOffscreenApplication("nuvo_qt_tests"); }
 
     void SetUp() override {
         char pattern[] = "/tmp/nuvo-qt-test-XXXXXX";
