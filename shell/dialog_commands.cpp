@@ -12,7 +12,6 @@
 #include "platform/ui/user.h"
 #include "settings/settings.h"
 #include "shell/commands.h"
-#include "core/totals.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
