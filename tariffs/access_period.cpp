@@ -149,8 +149,7 @@ void computeFixedFees(PeriodTotals& totals, const CalendarDate& periodStart, con
         if (group.from1996Only && !from1996) continue;
         for (int slot = 0; slot < slots; ++slot) {
             const HostEntry& host = hosts.hosts[slot];
-            if (host.selected != 0 && isBillingType(host.billingType) &&
-                isInGroup(host.billingType, group)) {
+            if (host.selected != 0 && isInGroup(host.billingType, group)) {
                 total = static_cast<std::int16_t>(total + group.fee);
                 break;  // once per group, however many hosts share it
             }
