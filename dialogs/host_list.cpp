@@ -1,6 +1,5 @@
 #include "dialogs/host_list.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "core/run_state.h"
@@ -10,13 +9,7 @@ namespace nuvo::detail {
 
 using namespace platform;
 
-int usedSlots(int count) {
-    return std::clamp(count, 0, kHostCapacity);
-}
-
-int registeredHosts() {
-    return usedSlots(state::hostTable.NumofNet);
-}
+int registeredHosts() { return usedSlots(state::hostTable); }
 
 void addHostNames(HWND dialog, int listId) {
     for (int i = 0; i < registeredHosts(); ++i) {

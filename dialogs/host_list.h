@@ -6,9 +6,7 @@
 
 namespace nuvo::detail {
 
-// The slots in use for a host count as stored (NumofNet or a copy of it), within the capacity.
-int usedSlots(int count);
-// The same for the register of the running program.
+// The slots in use of the register of the running program.
 int registeredHosts();
 // Adds every registered name to the list `listId` of `dialog`.
 void addHostNames(platform::HWND dialog, int listId);

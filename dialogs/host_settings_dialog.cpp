@@ -106,7 +106,7 @@ bool lookUpHost(HWND dialog) {
 
 void initDialog(HWND dialog) {
     savedCount = table().NumofNet;
-    for (int slot = 0; slot < detail::usedSlots(savedCount); ++slot)
+    for (int slot = 0; slot < usedSlots(savedCount); ++slot)
         savedHosts[slot] = table().hosts[slot];
     if (table().NumofNet == 0) {
         enableHostControls(dialog, false);
@@ -178,7 +178,7 @@ void deleteHost(HWND dialog) {
 int changedResult() {
     const HostTable& t = table();
     if (t.NumofNet != savedCount || t.NumofNet == 0) return 1;
-    for (int slot = 0; slot < detail::usedSlots(t.NumofNet); ++slot) {
+    for (int slot = 0; slot < usedSlots(t.NumofNet); ++slot) {
         if (t.hosts[slot].distanceBand != savedHosts[slot].distanceBand ||
             t.hosts[slot].billingType != savedHosts[slot].billingType)
             return 1;
@@ -187,7 +187,7 @@ int changedResult() {
 }
 
 void restore() {
-    for (int slot = 0; slot < detail::usedSlots(savedCount); ++slot)
+    for (int slot = 0; slot < usedSlots(savedCount); ++slot)
         table().hosts[slot] = savedHosts[slot];
     table().NumofNet = savedCount;
 }

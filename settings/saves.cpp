@@ -62,7 +62,7 @@ int saveNewHost(const HostTable& table, int slot) {
 
 int saveHostRegister(const HostTable& table, int oldCount) {
     SaveEdits file;
-    const int slots = std::min(oldCount, kHostCapacity);
+    const int slots = usedSlots(oldCount);
     for (int slot = 0; slot < slots; ++slot) {
         const HostEntry& host = table.hosts[slot];
         if (host.name[0] == '\0') {
@@ -81,7 +81,7 @@ int saveHostRegister(const HostTable& table, int oldCount) {
 int saveDiscountService(const Settings& settings, const HostTable& table) {
     SaveEdits file;
     file.putNumber(kEnvSection, "Service", settings.Service);
-    const int slots = std::min<int>(table.NumofNet, kHostCapacity);
+    const int slots = usedSlots(table);
     for (int slot = 0; slot < slots; ++slot) {
         file.putHostNumber("NetServ", slot, table.hosts[slot].discountTarget);
     }

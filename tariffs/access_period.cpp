@@ -65,10 +65,6 @@ constexpr std::uint64_t perSecondYen(std::uint64_t seconds, std::uint32_t price,
 // Beyond this nothing is meaningful; it keeps the sums from wrapping.
 constexpr std::uint64_t kMaxYen = std::numeric_limits<std::uint32_t>::max();
 
-int usedSlots(const HostTable& hosts) {
-    return std::clamp<int>(hosts.NumofNet, 0, kHostCapacity);
-}
-
 AccessTariffEra referenceEra(const PeriodTotals& totals, const CalendarDate& periodStart,
                              bool accessMonthSeparate) {
     const PeriodCalendar& calendar = totals.calendar;
