@@ -93,7 +93,7 @@ class HostIndex {
   public:
     void rebuild(const HostTable& table) {
         std::memset(slots_, -1, sizeof slots_);
-        const int used = table.NumofNet < kHostCapacity ? table.NumofNet : kHostCapacity;
+        const int used = usedSlots(table);
         for (int slot = 0; slot < used; ++slot) {
             const char* name = table.hosts[slot].name;
             const std::uint64_t key = keyOf(name);

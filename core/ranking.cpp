@@ -41,7 +41,7 @@ std::uint32_t rankingValue(const HostTally& tally, ViewMode mode) noexcept {
 void rankHosts(const HostTable& table, const HostTally (&tallies)[kHostCapacity], ViewMode mode,
                Ranking& ranking) noexcept {
     ranking = Ranking{};
-    const int hosts = table.NumofNet < kHostCapacity ? table.NumofNet : kHostCapacity;
+    const int hosts = usedSlots(table);
     for (int i = 0; i < hosts; ++i) {
         const std::uint32_t v = table.hosts[i].selected ? rankingValue(tallies[i], mode) : 0;
         if (v == 0) continue;

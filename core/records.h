@@ -32,6 +32,13 @@ struct HostTable {
     std::int16_t NumofNet;  // used slots are 0..NumofNet-1
 };
 
+// The slots in use for a host count (NumofNet or a copy of it) held within 0..kHostCapacity, so
+// that no loop over the register runs past its slots whatever a damaged count says.
+constexpr int usedSlots(int count) noexcept {
+    return count < 0 ? 0 : (count > kHostCapacity ? kHostCapacity : count);
+}
+constexpr int usedSlots(const HostTable& table) noexcept { return usedSlots(table.NumofNet); }
+
 struct HostTally {
     std::uint32_t chargeByDay[kDaySlots];  // telephone charges, yen
     std::uint32_t accessChargeByDay[kDaySlots];  // by day of the access calendar

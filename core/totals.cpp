@@ -58,7 +58,7 @@ int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
     totals.calendar = calendar;
 
     const HostTable& table = state::hostTable;
-    const int used = std::clamp<int>(table.NumofNet, 0, kHostCapacity);
+    const int used = usedSlots(table);
     int selectedCount = 0;
     for (int slot = 0; slot < used; ++slot) {
         const HostEntry& host = table.hosts[slot];

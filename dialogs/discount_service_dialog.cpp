@@ -4,6 +4,7 @@
 
 #include "core/help_file.h"
 #include "core/run_state.h"
+#include "dialogs/host_list.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/show_dialog.h"
@@ -48,13 +49,9 @@ const SjisText kNoTargetQuestion{
 std::int16_t workingService = 0;
 std::int16_t shownService = 0;
 
-int hostCount() {
-    const int n = state::hostTable.NumofNet;
-    return n < 0 ? 0 : (n < kHostCapacity ? n : kHostCapacity);
-}
-
 void resetPendingTargets() {
-    for (int i = 0; i < hostCount(); ++i) pendingTargets[i] = state::hostTable.hosts[i].discountTarget;
+    for (int i = 0; i < detail::registeredHosts(); ++i)
+        pendingTargets[i] = state::hostTable.hosts[i].discountTarget;
 }
 
 void showService(HWND dialog, std::int16_t service) {
@@ -79,14 +76,15 @@ void initServiceDialog(HWND dialog) {
 void confirmService(HWND dialog) {
     if (serviceUsesTargetHosts(workingService)) {
         bool anyTarget = false;
-        for (int i = 0; i < hostCount(); ++i) anyTarget = anyTarget || pendingTargets[i] != 0;
+        for (int i = 0; i < detail::registeredHosts(); ++i)
+            anyTarget = anyTarget || pendingTargets[i] != 0;
         if (!anyTarget && messageBoxWithSound(dialog, kNoTargetQuestion.view(), "NUVO",
                                               MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;  // the user goes on to mark the targets
         }
     }
     int changed = 0;
-    for (int i = 0; i < hostCount(); ++i) {
+    for (int i = 0; i < detail::registeredHosts(); ++i) {
         HostEntry& host = state::hostTable.hosts[i];
         if (host.discountTarget != pendingTargets[i]) {
             host.discountTarget = pendingTargets[i];
@@ -103,10 +101,10 @@ void confirmService(HWND dialog) {
 void initTargetDialog(HWND dialog) {
     SetWindowText(dialog, kTargetCaption.view());
     SetDlgItemText(dialog, IDC_SEL_PROMPT, kTargetPrompt.view());
-    detail::addHostNames(dialog);
+    detail::addHostNames(dialog, IDC_SEL_LIST);
     detail::selectItem(dialog, -1, false);
     for (int item = 0; item < detail::itemCount(dialog); ++item) {
-        const int host = detail::hostOfItem(dialog, item);
+        const int host = detail::hostOfItem(dialog, IDC_SEL_LIST, item);
         if (host >= 0 && pendingTargets[host] == 1) detail::selectItem(dialog, item, true);
     }
     if (detail::itemCount(dialog) > 0) SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_SETCARETINDEX, 0, 0);
@@ -118,11 +116,11 @@ void confirmTargets(HWND dialog) {
         return;
     }
     for (int item = 0; item < detail::itemCount(dialog); ++item) {
-        const int host = detail::hostOfItem(dialog, item);
+        const int host = detail::hostOfItem(dialog, IDC_SEL_LIST, item);
         if (host >= 0) pendingTargets[host] = detail::itemSelected(dialog, item) ? 1 : 0;
     }
     int differs = 0;
-    for (int i = 0; i < hostCount(); ++i)
+    for (int i = 0; i < detail::registeredHosts(); ++i)
         differs |= pendingTargets[i] != state::hostTable.hosts[i].discountTarget;
     EndDialog(dialog, differs);
 }

@@ -6,6 +6,7 @@
 #include "core/help_file.h"
 #include "core/run_state.h"
 #include "core/totals.h"
+#include "dialogs/host_list.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
@@ -40,27 +41,22 @@ const SjisText kNothingSelected{u8"一つ以上選択して下さい。"};
 // The flags at opening: Cancel puts them back, OK compares with them.
 std::int16_t savedSelected[kHostCapacity];
 
-int hostCount() {
-    const int n = state::hostTable.NumofNet;
-    return n < 0 ? 0 : (n < kHostCapacity ? n : kHostCapacity);
-}
-
 void initDialog(HWND dialog) {
-    for (int i = 0; i < hostCount(); ++i) savedSelected[i] = state::hostTable.hosts[i].selected;
-    detail::addHostNames(dialog);
+    for (int i = 0; i < detail::registeredHosts(); ++i)
+        savedSelected[i] = state::hostTable.hosts[i].selected;
+    detail::addHostNames(dialog, IDC_SEL_LIST);
     const int items = detail::itemCount(dialog);
     if (aggregatedHost == kAllHostsSelected) {
         detail::selectItem(dialog, -1, true);
     } else if (aggregatedHost >= 0 && aggregatedHost < kHostCapacity) {
         for (int item = 0; item < items; ++item) {
-            const int host = detail::hostOfItem(dialog, item);
+            const int host = detail::hostOfItem(dialog, IDC_SEL_LIST, item);
+            if (host < 0) continue;
             // Any host of that name that is selected marks the item; the first such item wins.
+            const char* name = state::hostTable.hosts[host].name;
             bool selectedHost = false;
-            char text[kHostNameLength + 1] = {};
-            SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_GETTEXT, static_cast<WPARAM>(item),
-                               reinterpret_cast<LPARAM>(text));
-            for (int i = 0; i < hostCount() && !selectedHost && host >= 0; ++i) {
-                selectedHost = std::strcmp(state::hostTable.hosts[i].name, text) == 0 &&
+            for (int i = 0; i < detail::registeredHosts() && !selectedHost; ++i) {
+                selectedHost = std::strcmp(state::hostTable.hosts[i].name, name) == 0 &&
                                state::hostTable.hosts[i].selected;
             }
             if (selectedHost) {
@@ -70,7 +66,7 @@ void initDialog(HWND dialog) {
         }
     } else if (aggregatedHost == kSeveralHostsSelected) {
         for (int item = 0; item < items; ++item) {
-            const int host = detail::hostOfItem(dialog, item);
+            const int host = detail::hostOfItem(dialog, IDC_SEL_LIST, item);
             if (host >= 0) detail::selectItem(dialog, item, state::hostTable.hosts[host].selected);
         }
     }
@@ -80,10 +76,10 @@ void initDialog(HWND dialog) {
 // 1 when a flag now differs from the one at opening.
 int confirm(HWND dialog) {
     for (int item = 0; item < detail::itemCount(dialog); ++item) {
-        const int host = detail::hostOfItem(dialog, item);
+        const int host = detail::hostOfItem(dialog, IDC_SEL_LIST, item);
         if (host >= 0) state::hostTable.hosts[host].selected = detail::itemSelected(dialog, item);
     }
-    for (int i = 0; i < hostCount(); ++i)
+    for (int i = 0; i < detail::registeredHosts(); ++i)
         if (state::hostTable.hosts[i].selected != savedSelected[i]) return 1;
     return 0;
 }
@@ -103,25 +99,6 @@ void ok(HWND dialog) {
 }  // namespace
 
 namespace detail {
-
-void addHostNames(HWND dialog) {
-    for (int i = 0; i < hostCount(); ++i) {
-        SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(state::hostTable.hosts[i].name));
-    }
-}
-
-int hostOfItem(HWND dialog, int item) {
-    char text[kHostNameLength + 1] = {};
-    if (SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0) !=
-        kHostNameLength)
-        return -1;
-    SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_GETTEXT, static_cast<WPARAM>(item),
-                       reinterpret_cast<LPARAM>(text));
-    for (int i = 0; i < hostCount(); ++i)
-        if (std::strcmp(state::hostTable.hosts[i].name, text) == 0) return i;
-    return -1;
-}
 
 int itemCount(HWND dialog) {
     return static_cast<int>(SendDlgItemMessage(dialog, IDC_SEL_LIST, LB_GETCOUNT, 0, 0));
@@ -171,7 +148,7 @@ BOOL SELNETDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                     return TRUE;
                 case IDC_SEL_CANCEL:
                 case IDCANCEL:
-                    for (int i = 0; i < hostCount(); ++i)
+                    for (int i = 0; i < detail::registeredHosts(); ++i)
                         state::hostTable.hosts[i].selected = savedSelected[i];
                     EndDialog(dialog, 0);
                     return TRUE;

@@ -30,10 +30,6 @@ int showHostSelectionDialog(platform::HWND owner);
 
 namespace detail {
 // Shared with the target dialog, which lists the same hosts in the same template.
-// Adds every registered name to the sorted list.
-void addHostNames(platform::HWND dialog);
-// The first slot whose stored name equals the list item's text exactly, or -1.
-int hostOfItem(platform::HWND dialog, int item);
 int itemCount(platform::HWND dialog);
 bool itemSelected(platform::HWND dialog, int item);
 void selectItem(platform::HWND dialog, int item, bool select);  // -1: every item

@@ -1,10 +1,10 @@
 #include "dialogs/host_settings_dialog.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "core/help_file.h"
 #include "core/run_state.h"
+#include "dialogs/host_list.h"
 #include "dialogs/message_boxes.h"
 #include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
@@ -74,10 +74,6 @@ HostTable& table() {
     return state::hostTable;
 }
 
-int usedSlots(int count) {
-    return count < 0 ? 0 : (count < kHostCapacity ? count : kHostCapacity);
-}
-
 void showDescription(HWND dialog, int position) {
     SetDlgItemText(dialog, IDC_AREA_DESCRIPTION,
                    billingTypeDescription(billingTypeListOrder[position]).view());
@@ -99,27 +95,19 @@ void enableHostControls(HWND dialog, bool enable) {
 // Finds the slot of list entry listIndex and marks its band. The bands that only the old
 // tariff knew are shown as the next wider one; the stored band changes only by a click.
 bool lookUpHost(HWND dialog) {
-    char text[kHostNameLength + 1] = {};
-    if (SendDlgItemMessage(dialog, IDC_AREA_LIST, LB_GETTEXTLEN, static_cast<WPARAM>(listIndex),
-                           0) != kHostNameLength)
-        return false;
-    SendDlgItemMessage(dialog, IDC_AREA_LIST, LB_GETTEXT, static_cast<WPARAM>(listIndex),
-                       reinterpret_cast<LPARAM>(text));
-    for (int slot = 0; slot < usedSlots(table().NumofNet); ++slot) {
-        if (std::strcmp(table().hosts[slot].name, text) != 0) continue;
-        currentSlot = static_cast<std::int16_t>(slot);
-        int band = table().hosts[slot].distanceBand;
-        if (band == 3 || band == 5) ++band;
-        CheckRadioButton(dialog, IDC_AREA_FIRST_BAND, IDC_AREA_LAST_BAND,
-                         IDC_AREA_FIRST_BAND + band);
-        return true;
-    }
-    return false;
+    const int slot = detail::hostOfItem(dialog, IDC_AREA_LIST, listIndex);
+    if (slot < 0) return false;
+    currentSlot = static_cast<std::int16_t>(slot);
+    int band = table().hosts[slot].distanceBand;
+    if (band == 3 || band == 5) ++band;
+    CheckRadioButton(dialog, IDC_AREA_FIRST_BAND, IDC_AREA_LAST_BAND, IDC_AREA_FIRST_BAND + band);
+    return true;
 }
 
 void initDialog(HWND dialog) {
     savedCount = table().NumofNet;
-    for (int slot = 0; slot < usedSlots(savedCount); ++slot) savedHosts[slot] = table().hosts[slot];
+    for (int slot = 0; slot < usedSlots(savedCount); ++slot)
+        savedHosts[slot] = table().hosts[slot];
     if (table().NumofNet == 0) {
         enableHostControls(dialog, false);
         return;
@@ -128,10 +116,7 @@ void initDialog(HWND dialog) {
         EnableWindow(GetDlgItem(dialog, IDC_AREA_FIRST_BAND + 3), FALSE);
         EnableWindow(GetDlgItem(dialog, IDC_AREA_FIRST_BAND + 5), FALSE);
     }
-    for (int slot = 0; slot < usedSlots(table().NumofNet); ++slot) {
-        SendDlgItemMessage(dialog, IDC_AREA_LIST, LB_ADDSTRING, 0,
-                           reinterpret_cast<LPARAM>(table().hosts[slot].name));
-    }
+    detail::addHostNames(dialog, IDC_AREA_LIST);
     listIndex = 0;
     SendDlgItemMessage(dialog, IDC_AREA_LIST, LB_SETCURSEL, 0, 0);
     lookUpHost(dialog);
@@ -202,7 +187,8 @@ int changedResult() {
 }
 
 void restore() {
-    for (int slot = 0; slot < usedSlots(savedCount); ++slot) table().hosts[slot] = savedHosts[slot];
+    for (int slot = 0; slot < usedSlots(savedCount); ++slot)
+        table().hosts[slot] = savedHosts[slot];
     table().NumofNet = savedCount;
 }
 

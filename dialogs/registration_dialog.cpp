@@ -3,6 +3,7 @@
 #include "core/help_file.h"
 #include "core/registration.h"
 #include "core/run_state.h"
+#include "dialogs/message_boxes.h"
 #include "dialogs/show_dialog.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
@@ -128,9 +129,8 @@ void storeChoice(HWND dialog) {
 
 // The two modes that last for the rest of the run are asked for once more.
 bool confirmed(HWND dialog, const SjisText& text, const SjisText& caption) {
-    if (state::settings.StopBeep == 0) MessageBeep(MB_ICONASTERISK);
-    return MessageBox(dialog, text.view(), caption.view(), MB_OKCANCEL | MB_ICONINFORMATION) ==
-           IDOK;
+    return messageBoxWithSound(dialog, text.view(), caption.view(),
+                               MB_OKCANCEL | MB_ICONINFORMATION) == IDOK;
 }
 
 }  // namespace

@@ -214,12 +214,6 @@ std::optional<std::string> followLinks(std::string path, bool& linked) {
     return std::nullopt;
 }
 
-std::string_view trimName(std::string_view s) noexcept {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-    return s;
-}
-
 using Edit = ProfileEdits::Edit;
 
 bool editAllowed(LPCSTR section, LPCSTR key, LPCSTR value) {
@@ -229,9 +223,9 @@ bool editAllowed(LPCSTR section, LPCSTR key, LPCSTR value) {
 }
 
 Edit makeEdit(LPCSTR section, LPCSTR key, LPCSTR value) {
-    Edit edit{std::string(trimName(section)), std::nullopt, std::nullopt};
+    Edit edit{std::string(profileTrim(section)), std::nullopt, std::nullopt};
     if (key != nullptr) {
-        edit.key.emplace(trimName(key));
+        edit.key.emplace(profileTrim(key));
         if (value != nullptr) edit.value.emplace(value);
     }
     return edit;
@@ -441,7 +435,7 @@ std::optional<std::string> ProfileEdits::writtenValue(LPCSTR section, LPCSTR key
     if (section == nullptr || key == nullptr) return std::nullopt;
     if (const Edit* edit = lastEditOf(section, key)) {
         if (!edit->value) return std::nullopt;
-        return std::string(trimName(*edit->value));
+        return std::string(profileTrim(*edit->value));
     }
     const auto value = parsed().writtenValue(section, key);
     return value ? std::optional<std::string>(*value) : std::nullopt;

@@ -86,6 +86,10 @@ bool profileValueWritable(std::string_view value) noexcept {
     return !hasLineBreak(value);
 }
 
+std::string_view profileTrim(std::string_view s) noexcept {
+    return trim(s);
+}
+
 std::string_view profileValueAsRead(std::string_view written) noexcept {
     return unquote(trim(written));
 }

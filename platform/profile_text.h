@@ -29,6 +29,9 @@ bool profileValueWritable(std::string_view value) noexcept;
 // match as profileNamesEqual says (blanks around the names are cut first).
 std::string profileNameKey(std::string_view section, std::string_view key);
 
+// Without the blanks (spaces and tabs) around it, as the file's names and values are read.
+std::string_view profileTrim(std::string_view s) noexcept;
+
 // A value as a read returns it once it is written: without surrounding blanks and without one
 // matching pair of enclosing quotes.
 std::string_view profileValueAsRead(std::string_view written) noexcept;

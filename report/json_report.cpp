@@ -62,21 +62,28 @@ Json calendarJson(const PeriodFigures& figures) {
             {"days", days}};
 }
 
+// The per-day figures and their sums, which a host's tally and the period totals both keep.
+template <typename Figures>
+Json dailyFiguresJson(const Figures& f) {
+    return {{"chargeByDay", arrayOf(f.chargeByDay)},
+            {"accessChargeByDay", arrayOf(f.accessChargeByDay)},
+            {"secondsByDay", arrayOf(f.secondsByDay)},
+            {"countByDay", arrayOf(f.countByDay)},
+            {"chargeTotal", f.chargeTotal},
+            {"accessChargeTotal", f.accessChargeTotal},
+            {"secondsTotal", f.secondsTotal},
+            {"countTotal", f.countTotal}};
+}
+
 Json tallyJson(const HostTally& t) {
-    return {{"chargeByDay", arrayOf(t.chargeByDay)},
-            {"accessChargeByDay", arrayOf(t.accessChargeByDay)},
-            {"secondsByDay", arrayOf(t.secondsByDay)},
-            {"countByDay", arrayOf(t.countByDay)},
-            {"chargeTotal", t.chargeTotal},
-            {"accessChargeTotal", t.accessChargeTotal},
-            {"secondsTotal", t.secondsTotal},
-            {"countTotal", t.countTotal},
-            {"nightWeekendCharge", t.nightWeekendCharge},
-            {"nightWeekendSeconds", t.nightWeekendSeconds},
-            {"nightWeekendCount", t.nightWeekendCount},
-            {"lateNightCharge", t.lateNightCharge},
-            {"lateNightSeconds", t.lateNightSeconds},
-            {"lateNightCount", t.lateNightCount}};
+    Json out = dailyFiguresJson(t);
+    out.update(Json{{"nightWeekendCharge", t.nightWeekendCharge},
+                    {"nightWeekendSeconds", t.nightWeekendSeconds},
+                    {"nightWeekendCount", t.nightWeekendCount},
+                    {"lateNightCharge", t.lateNightCharge},
+                    {"lateNightSeconds", t.lateNightSeconds},
+                    {"lateNightCount", t.lateNightCount}});
+    return out;
 }
 
 Json hostsJson(const PeriodFigures& figures) {
@@ -97,31 +104,25 @@ Json hostsJson(const PeriodFigures& figures) {
 }
 
 Json totalsJson(const PeriodTotals& t) {
-    return {{"chargeByDay", arrayOf(t.chargeByDay)},
-            {"accessChargeByDay", arrayOf(t.accessChargeByDay)},
-            {"secondsByDay", arrayOf(t.secondsByDay)},
-            {"countByDay", arrayOf(t.countByDay)},
-            {"chargeTotal", t.chargeTotal},
-            {"accessChargeTotal", t.accessChargeTotal},
-            {"secondsTotal", t.secondsTotal},
-            {"countTotal", t.countTotal},
-            {"maxChargeByDay", t.maxChargeByDay},
-            {"maxAccessChargeByDay", t.maxAccessChargeByDay},
-            {"maxSecondsByDay", t.maxSecondsByDay},
-            {"maxCountByDay", t.maxCountByDay},
-            {"nightWeekendCharge", t.nightWeekendCharge},
-            {"nonLocalCharge", t.nonLocalCharge},
-            {"discountTargetCharge", t.discountTargetCharge},
-            {"discountTargetLateNightCharge", t.discountTargetLateNightCharge},
-            {"nightWeekendSeconds", t.nightWeekendSeconds},
-            {"nonLocalSeconds", t.nonLocalSeconds},
-            {"discountTargetSeconds", t.discountTargetSeconds},
-            {"discountTargetLateNightSeconds", t.discountTargetLateNightSeconds},
-            {"nightWeekendCount", t.nightWeekendCount},
-            {"nonLocalCount", t.nonLocalCount},
-            {"discountTargetCount", t.discountTargetCount},
-            {"discountTargetLateNightCount", t.discountTargetLateNightCount},
-            {"fixedFeeTotal", t.fixedFeeTotal}};
+    Json out = dailyFiguresJson(t);
+    out.update(Json{{"maxChargeByDay", t.maxChargeByDay},
+                    {"maxAccessChargeByDay", t.maxAccessChargeByDay},
+                    {"maxSecondsByDay", t.maxSecondsByDay},
+                    {"maxCountByDay", t.maxCountByDay},
+                    {"nightWeekendCharge", t.nightWeekendCharge},
+                    {"nonLocalCharge", t.nonLocalCharge},
+                    {"discountTargetCharge", t.discountTargetCharge},
+                    {"discountTargetLateNightCharge", t.discountTargetLateNightCharge},
+                    {"nightWeekendSeconds", t.nightWeekendSeconds},
+                    {"nonLocalSeconds", t.nonLocalSeconds},
+                    {"discountTargetSeconds", t.discountTargetSeconds},
+                    {"discountTargetLateNightSeconds", t.discountTargetLateNightSeconds},
+                    {"nightWeekendCount", t.nightWeekendCount},
+                    {"nonLocalCount", t.nonLocalCount},
+                    {"discountTargetCount", t.discountTargetCount},
+                    {"discountTargetLateNightCount", t.discountTargetLateNightCount},
+                    {"fixedFeeTotal", t.fixedFeeTotal}});
+    return out;
 }
 
 Json selectionJson(const PeriodFigures& figures) {

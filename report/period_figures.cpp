@@ -157,19 +157,21 @@ bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, Rep
     CalendarDate current{};
     PeriodTotals scratch{};
     setUpPeriod(figures.today, 0, settings, current, scratch);
+    // Months counted from January of year 0.
+    const int currentMonth = current.year * 12 + current.month - 1;
     int offset = 0;
     if (options.period == ReportOptions::Period::Back) offset = -options.back;
     if (options.period == ReportOptions::Period::Month)
-        offset = (options.periodYear * 12 + options.periodMonth) - (current.year * 12 + current.month);
+        offset = options.periodYear * 12 + options.periodMonth - 1 - currentMonth;
+    const int askedMonth = currentMonth + offset;
     char asked[32];
-    std::snprintf(asked, sizeof asked, "%04d-%02d", (current.year * 12 + current.month - 1 + offset) / 12,
-                  (current.year * 12 + current.month - 1 + offset) % 12 + 1);
+    std::snprintf(asked, sizeof asked, "%04d-%02d", askedMonth / 12, askedMonth % 12 + 1);
     char now[16];
     std::snprintf(now, sizeof now, "%04d-%02d", current.year, current.month);
     if (offset > 0)
         return failWith(failure, ReportExit::UnknownPeriod,
                         std::string("period ") + asked + ": after the current period " + now);
-    if (current.year * 12 + current.month - 1 + offset < kFirstYear * 12)
+    if (askedMonth < kFirstYear * 12)
         return failWith(failure, ReportExit::UnknownPeriod,
                         std::string("period ") + (options.period == ReportOptions::Period::Back
                                                       ? "--back " + std::to_string(options.back)

@@ -2,31 +2,20 @@
 // gathers them and writes them in one replacement of the file: all of them or, when the file
 // cannot be written, none, so that a failure never leaves the file half updated.
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/profile.h"
 #include "settings/settings.h"
+#include "settings/settings_edits.h"
 #include "settings/stored_value.h"
 
 namespace nuvo {
 
 namespace {
 
-// The keys of one save, gathered for one write. A key refused on the way makes the whole save
-// fail, and nothing is written then.
-class SaveEdits {
+// The keys of one save, gathered for one write, with the writes of the host keys.
+class SaveEdits : public detail::SettingsEdits {
   public:
-    SaveEdits() : file_(kSettingsFile) {}
-
-    void put(const char* section, const char* key, const char* value) {
-        if (ok_ && !file_.WriteString(section, key, value)) ok_ = false;
-    }
-    void putNumber(const char* section, const char* key, std::int32_t value) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-        put(section, key, text);
-    }
     void putHostNumber(const char* prefix, int slot, std::int32_t value) {
         char key[10];
         hostKeyName(prefix, slot, key);
@@ -50,14 +39,6 @@ class SaveEdits {
             put(kHostSection, key, nullptr);
         }
     }
-
-    // 1 when every key is in the file; 0 when one was refused or the file could not be
-    // written, the file then staying as it was.
-    int write() { return ok_ && file_.commit() ? 1 : 0; }
-
-  private:
-    platform::ProfileEdits file_;
-    bool ok_ = true;
 };
 
 }  // namespace
@@ -81,7 +62,7 @@ int saveNewHost(const HostTable& table, int slot) {
 
 int saveHostRegister(const HostTable& table, int oldCount) {
     SaveEdits file;
-    const int slots = std::min(oldCount, kHostCapacity);
+    const int slots = usedSlots(oldCount);
     for (int slot = 0; slot < slots; ++slot) {
         const HostEntry& host = table.hosts[slot];
         if (host.name[0] == '\0') {
@@ -100,7 +81,7 @@ int saveHostRegister(const HostTable& table, int oldCount) {
 int saveDiscountService(const Settings& settings, const HostTable& table) {
     SaveEdits file;
     file.putNumber(kEnvSection, "Service", settings.Service);
-    const int slots = std::min<int>(table.NumofNet, kHostCapacity);
+    const int slots = usedSlots(table);
     for (int slot = 0; slot < slots; ++slot) {
         file.putHostNumber("NetServ", slot, table.hosts[slot].discountTarget);
     }

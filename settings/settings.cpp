@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "platform/profile.h"
+#include "settings/settings_edits.h"
 
 namespace nuvo {
 namespace {
@@ -103,33 +104,9 @@ std::int32_t parseNumber(const char* s) noexcept {
 }
 
 // The file as one load sees it: read once, with every value the load writes back gathered and
-// written in one replacement at the end (writeBack), so that a start with many keys missing
-// does not rewrite the file per key. Reading without writeBack leaves the file untouched.
-class LoadFile {
-  public:
-    LoadFile() : file_(kSettingsFile) {}
-
-    int get(const char* section, const char* key, char* buffer, int size) const {
-        return file_.GetString(section, key, "", buffer, size);
-    }
-    platform::ProfileEdits& edits() { return file_; }
-
-    void put(const char* section, const char* key, const char* value) {
-        if (!file_.WriteString(section, key, value)) ok_ = false;
-    }
-    void putNumber(const char* section, const char* key, std::int32_t value) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
-        put(section, key, text);
-    }
-
-    // 1 when every value the load had to write is in the file (or there was none).
-    int writeBack() { return ok_ && file_.commit() ? 1 : 0; }
-
-  private:
-    platform::ProfileEdits file_;
-    bool ok_ = true;
-};
+// written in one replacement at the end (write), so that a start with many keys missing does
+// not rewrite the file per key. Reading without write leaves the file untouched.
+using LoadFile = detail::SettingsEdits;
 
 // Reads one key into `value` as its table entry says, gathering the default it has to write
 // back.
@@ -162,7 +139,7 @@ void migrateOldLayout(LoadFile& file) {
         if (file.get(kHostSection, key, value, sizeof value) == 0) continue;
         // Moved as the file spells it, quotes included, so that it reads back the same (a
         // path with blanks at its ends is kept within quotes). Old and new key go together.
-        const auto written = file.edits().writtenValue(kHostSection, key);
+        const auto written = file.writtenValue(kHostSection, key);
         if (!written) continue;
         file.put(kEnvSection, key, written->c_str());
         file.put(kHostSection, key, nullptr);
@@ -232,14 +209,11 @@ void readSettings(LoadFile& file, Settings& settings, HostTable& table) {
 // Several values of one save written together, so that they land in one replacement.
 int saveNumbers(const EnvKey* begin, const EnvKey* end, const Settings& settings,
                 bool (*wanted)(const EnvKey&)) {
-    platform::ProfileEdits file(kSettingsFile);
+    detail::SettingsEdits file;
     for (const EnvKey* key = begin; key != end; ++key) {
-        if (!wanted(*key)) continue;
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(key->ref.get(settings)));
-        if (!file.WriteString(kEnvSection, key->name, text)) return 0;
+        if (wanted(*key)) file.putNumber(kEnvSection, key->name, key->ref.get(settings));
     }
-    return file.commit() ? 1 : 0;
+    return file.write();
 }
 
 }  // namespace
@@ -248,16 +222,20 @@ void hostKeyName(const char* prefix, int slot, char (&key)[10]) noexcept {
     std::snprintf(key, sizeof key, "%.7s%02u", prefix, static_cast<unsigned>(slot) % 100u);
 }
 
+void detail::settingNumberText(std::int32_t value, char (&text)[16]) noexcept {
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+}
+
 int writeSettingNumber(const char* section, const char* key, std::int32_t value) {
     char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    detail::settingNumberText(value, text);
     return WritePrivateProfileString(section, key, text, kSettingsFile);
 }
 
 int loadSettings(Settings& settings, HostTable& table) {
     LoadFile file;
     readSettings(file, settings, table);
-    return file.writeBack();
+    return file.write();
 }
 
 void loadSettingsReadOnly(Settings& settings, HostTable& table) {
@@ -287,7 +265,7 @@ int loadSettingsAtStartUp(Settings& settings, HostTable& table) {
     readSettings(file, settings, table);
     const bool stamp = settings.Version < kVersionStamp;
     if (stamp) file.putNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp);
-    if (!file.writeBack()) return 0;
+    if (!file.write()) return 0;
     if (stamp) settings.Version = kVersionStamp;
     return 1;
 }

@@ -12,7 +12,6 @@
 #include "platform/ui/user.h"
 #include "settings/settings.h"
 #include "shell/commands.h"
-#include "core/totals.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
@@ -114,15 +113,8 @@ void hostSelectionCommand(ShellState& shell) {
     showBusy();
     clearGraphArea(shell.main, shell.surface);
     clearHostBanner(shell.main, shell.surface);
-    const int ok =
-        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
-    showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return;
-    }
+    if (!recalculateShown(shell)) return;
     drawHostBanner(shell.main, shell.surface, shell.fonts);
-    showArrow();
     // The per-host detail tells nothing more when exactly one host is aggregated.
     const bool oneHost = aggregatedHost >= 0 && aggregatedHost < kHostCapacity;
     EnableWindow(GetDlgItem(shell.main, kButtonHostDetail), oneHost ? FALSE : TRUE);
@@ -157,14 +149,8 @@ void environmentCommand(ShellState& shell) {
     showBusy();
     clearGraphArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
-    const int ok =
-        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
-    if (ok) drawServiceCaption(shell.main, shell.surface, shell.fonts);
-    showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return;
-    }
+    if (!recalculateShown(shell)) return;
+    drawServiceCaption(shell.main, shell.surface, shell.fonts);
     previousPeriodStateFull(shell);
     UpdateWindow(shell.main);
 }

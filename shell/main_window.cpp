@@ -36,8 +36,6 @@ const SjisText kCannotStart(u8"NUVO が起動できません。");
 const SjisText kWindowsTooOld(u8"Windows のバージョンが古すぎます。");
 const SjisText kSettingsBroken(u8"ファイル NUVO.INI が異常です。\nNUVO を終了します。");
 const SjisText kOutOfMemory(u8"メモリーが足りません。\nNUVO を終了します。");
-const SjisText kFirstPassFailed(
-    u8"集計結果表示の際にエラーが発生しました。\nNUVO を終了します。");
 const SjisText kTitleFormat(u8"NUVO [%d年%d月%d日]");
 
 ShellState* attached = nullptr;

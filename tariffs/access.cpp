@@ -4,6 +4,7 @@
 
 #include "tariffs/access_rules.h"
 #include "tariffs/era_start.h"
+#include "tariffs/unit_division.h"
 
 namespace nuvo {
 namespace {
@@ -42,10 +43,7 @@ constexpr std::int32_t kReductionToFrom1994 = 43200;    // 12:00
 constexpr std::int32_t kStartDelay = 7;
 
 // Begun units of the seconds of one call (below a day) by a multiplication instead of a
-// division, as every logged call of the per-unit types takes one. With m = ceil(2^40 / unit)
-// = (2^40 + e) / unit, e < unit, x * m / 2^40 exceeds x / unit by x * e / (unit * 2^40), which
-// for x below 2^17 and a unit below 2^11 stays under 1 / unit: the floor is the quotient.
-constexpr int kReciprocalShift = 40;
+// division, as every logged call of the per-unit types takes one.
 constexpr std::uint32_t kLargestCallSeconds = kDaySeconds - 1;
 
 struct UnitReciprocals {
@@ -55,8 +53,7 @@ struct UnitReciprocals {
 constexpr UnitReciprocals kUnitReciprocals = [] {
     UnitReciprocals r{};
     for (int type = 0; type < kBillingTypeCount; ++type) {
-        const std::uint64_t unit = detail::kAccessRules[type].unit;
-        r.of[type] = unit == 0 ? 0 : ((std::uint64_t{1} << kReciprocalShift) + unit - 1) / unit;
+        r.of[type] = detail::reciprocalOf(detail::kAccessRules[type].unit);
     }
     return r;
 }();
@@ -71,9 +68,7 @@ static_assert(unitsAreSmall());
 // ceilDiv(seconds, unit of `type`) for the seconds of one call.
 std::uint32_t callUnits(std::uint32_t seconds, std::int16_t type) {
     if (seconds == 0) return 0;
-    return static_cast<std::uint32_t>(((std::uint64_t{seconds} - 1) * kUnitReciprocals.of[type]) >>
-                                      kReciprocalShift) +
-           1;
+    return detail::quotientBy(seconds - 1, kUnitReciprocals.of[type]) + 1;
 }
 
 std::uint32_t connectSeconds(std::int32_t startSeconds, std::int32_t endSeconds) {

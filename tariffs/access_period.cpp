@@ -65,10 +65,6 @@ constexpr std::uint64_t perSecondYen(std::uint64_t seconds, std::uint32_t price,
 // Beyond this nothing is meaningful; it keeps the sums from wrapping.
 constexpr std::uint64_t kMaxYen = std::numeric_limits<std::uint32_t>::max();
 
-int usedSlots(const HostTable& hosts) {
-    return std::clamp<int>(hosts.NumofNet, 0, kHostCapacity);
-}
-
 AccessTariffEra referenceEra(const PeriodTotals& totals, const CalendarDate& periodStart,
                              bool accessMonthSeparate) {
     const PeriodCalendar& calendar = totals.calendar;
@@ -149,8 +145,7 @@ void computeFixedFees(PeriodTotals& totals, const CalendarDate& periodStart, con
         if (group.from1996Only && !from1996) continue;
         for (int slot = 0; slot < slots; ++slot) {
             const HostEntry& host = hosts.hosts[slot];
-            if (host.selected != 0 && isBillingType(host.billingType) &&
-                isInGroup(host.billingType, group)) {
+            if (host.selected != 0 && isInGroup(host.billingType, group)) {
                 total = static_cast<std::int16_t>(total + group.fee);
                 break;  // once per group, however many hosts share it
             }

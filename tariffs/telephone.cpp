@@ -6,6 +6,7 @@
 
 #include "tariffs/era_start.h"
 #include "tariffs/text_column.h"
+#include "tariffs/unit_division.h"
 
 namespace nuvo {
 namespace {
@@ -107,10 +108,8 @@ constexpr RowIndex kRowIndex = [] {
 
 // Dividing by a unit length, as the walk does once an hour, by a multiplication: for the
 // numbers it divides (below the 7200 half-seconds of an hour) this gives exactly the quotient.
-constexpr int kReciprocalShift = 40;
-constexpr std::uint64_t reciprocalOf(std::uint32_t unit) {
-    return ((std::uint64_t{1} << kReciprocalShift) + unit - 1) / unit;
-}
+using detail::quotientBy;
+using detail::reciprocalOf;
 
 struct Reciprocals {
     std::uint64_t of[std::size(kUnitTable)][3];
@@ -129,7 +128,7 @@ constexpr bool reciprocalsAreExact() {
         for (int period = 0; period < 3; ++period) {
             const std::uint32_t unit = kUnitTable[row].halfSeconds[period];
             for (std::uint64_t x = 0; x < static_cast<std::uint64_t>(kHourHalfSeconds); ++x) {
-                if ((x * kReciprocals.of[row][period]) >> kReciprocalShift != x / unit)
+                if (quotientBy(x, kReciprocals.of[row][period]) != x / unit)
                     return false;
             }
         }
@@ -288,10 +287,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         const std::int32_t stretch = std::min(remaining, toHourEnd);
         const std::uint64_t below = static_cast<std::uint64_t>(stretch - 1);
         const std::uint32_t begun =
-            stretch > 0 ? static_cast<std::uint32_t>((below * reciprocals[facts & kPeriodBits]) >>
-                                                     kReciprocalShift) +
-                              1
-                        : 0;
+            stretch > 0 ? quotientBy(below, reciprocals[facts & kPeriodBits]) + 1 : 0;
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;

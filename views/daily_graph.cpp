@@ -10,6 +10,7 @@
 #include "platform/ui/paint.h"
 #include "tariffs/day_ratio.h"
 #include "views/graph_scale.h"
+#include "views/mode_figures.h"
 #include "views/regions.h"
 
 namespace nuvo {
@@ -117,27 +118,6 @@ std::uint32_t largestDailyValue(const PeriodTotals& t, ViewMode mode) noexcept {
     return t.maxChargeByDay;
 }
 
-std::uint32_t projectedTotal(const PeriodTotals& t, ViewMode mode, bool current,
-                             const DayRatio& ratio, std::uint32_t accessForecast) noexcept {
-    const auto scaleToPeriod = [&ratio](std::uint32_t x) {
-        return static_cast<std::uint32_t>(ratio.scale(x));
-    };
-    switch (mode) {
-        case ViewMode::AccessCharges:
-            return current ? accessForecast : t.accessChargeTotal;
-        case ViewMode::ConnectTime:
-            return minutesOf(current ? scaleToPeriod(t.secondsTotal) : t.secondsTotal);
-        case ViewMode::ConnectCount:
-            return current ? scaleToPeriod(t.countTotal) : t.countTotal;
-        case ViewMode::CallCharges:
-            break;
-    }
-    if (!current || t.chargeTotal == 0) return t.chargeTotal;
-    // Rounded up to whole 10 yen.
-    const std::uint32_t scaled = scaleToPeriod(t.chargeTotal);
-    return scaled == 0 ? 0 : (scaled - 1) / 10 * 10 + 10;
-}
-
 // The height of `value` on an axis of `divisions` steps over the plot's 175 pixels; values far
 // above the axis are held where they are still far above the bitmap.
 int heightOn(std::uint64_t value, int divisions, std::uint32_t step) noexcept {
@@ -231,7 +211,8 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.dayUnitShown = !(settings.addFixedFees && settings.changeScale && access);
     place(g.dayUnit, 310 - s, 255, kDayUnit.view());
 
-    g.projected = projectedTotal(t, g.mode, current, ratio, accessForecast);
+    g.projected =
+        current ? modeForecast(t, g.mode, ratio, accessForecast) : modeTotal(t, g.mode);
     const TotalScale total = chooseTotalScale(g.projected);
     g.divisions = total.divisions;
     g.totalStep = total.step;

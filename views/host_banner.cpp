@@ -1,7 +1,6 @@
 #include "views/host_banner.h"
 
 #include "core/run_state.h"
-#include "core/totals.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"

@@ -14,6 +14,7 @@
 #include "tariffs/day_ratio.h"
 #include "tariffs/discount.h"
 #include "views/fonts.h"
+#include "views/mode_figures.h"
 
 namespace nuvo {
 namespace {
@@ -58,18 +59,22 @@ constexpr int kValueX = 418;
 constexpr int kCoveredX = 445;  // the narrow field of the covered minutes or calls
 constexpr int kHalfWidth = 8;   // pixels of a single byte in the 16-pixel fonts
 
-// The period forecast's ratio n / d: the access month when the access charges are counted
-// apart from the billing period, else the period's days over the days shown.
+// The days the forecasts scale by: the access month when the access charges are counted apart
+// from the billing period, else the period's days over the days shown.
+DayRatio panelDayRatio(const PeriodCalendar& calendar, const CalendarDate& periodStart,
+                       const Settings& settings) {
+    const bool accessMonthView = settings.viewMode == ViewMode::AccessCharges &&
+                                 accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
+    return dayRatio(calendar, periodStart, accessMonthView);
+}
+
+// The same as the fraction n / d that the daily average and the service's balance use.
 struct Ratio {
     std::uint64_t n;
     std::uint64_t d;
 };
 
-Ratio forecastRatio(const PeriodCalendar& calendar, const CalendarDate& periodStart,
-                    const Settings& settings) {
-    const bool accessMonthView = settings.viewMode == ViewMode::AccessCharges &&
-                                 accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
-    const DayRatio ratio = dayRatio(calendar, periodStart, accessMonthView);
+Ratio forecastRatio(const DayRatio& ratio) {
     // A calendar without days cannot be scaled; the figures are then shown as they are.
     if (ratio.days <= 0 || ratio.shown <= 0) return {1, 1};
     return {static_cast<std::uint64_t>(ratio.days), static_cast<std::uint64_t>(ratio.shown)};
@@ -208,7 +213,8 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
     const bool accessCharges = mode == ViewMode::AccessCharges;
     const bool timeOrCount = mode == ViewMode::ConnectTime || mode == ViewMode::ConnectCount;
     const bool showsBill = (withService && callCharges) || accessCharges;
-    const Ratio ratio = forecastRatio(totals.calendar, periodStart, settings);
+    const DayRatio days = panelDayRatio(totals.calendar, periodStart, settings);
+    const Ratio ratio = forecastRatio(days);
 
     // Heading, then the labels of total and average.
     b.style(PanelFont::Gothic16, kPanelBlue);
@@ -250,21 +256,7 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
 
     // Total and daily average.
     b.style(PanelFont::Mincho16Bold, kPanelBlack);
-    std::uint32_t total = 0;
-    switch (mode) {
-        case ViewMode::CallCharges:
-            total = totals.chargeTotal;
-            break;
-        case ViewMode::AccessCharges:
-            total = totals.accessChargeTotal;
-            break;
-        case ViewMode::ConnectTime:
-            total = minutesOf(totals.secondsTotal);
-            break;
-        case ViewMode::ConnectCount:
-            total = totals.countTotal;
-            break;
-    }
+    const std::uint32_t total = modeTotal(totals, mode);
     b.unsignedValue(kValueX, 77, total, texts.unit);
     if (mode == ViewMode::ConnectTime) {
         // The average time is worked out in seconds, then shown in minutes and tenths.
@@ -279,24 +271,7 @@ SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const Calendar
     // The forecast of a current period.
     std::uint32_t forecast = 0;
     if (current) {
-        switch (mode) {
-            case ViewMode::CallCharges:
-                if (const std::uint64_t scaled = ratio.n * totals.chargeTotal / ratio.d;
-                    scaled != 0)
-                    forecast = clampUnsigned((scaled - 1) / 10 * 10 + 10);  // up to ten yen
-                break;
-            case ViewMode::AccessCharges:
-                forecast = accessForecast;
-                break;
-            case ViewMode::ConnectTime:
-                if (const std::uint64_t scaled = ratio.n * totals.secondsTotal / ratio.d;
-                    scaled != 0)
-                    forecast = clampUnsigned((scaled - 1) / 60 + 1);  // every begun minute
-                break;
-            case ViewMode::ConnectCount:
-                forecast = clampUnsigned(std::uint64_t{totals.countTotal} * ratio.n / ratio.d);
-                break;
-        }
+        forecast = modeForecast(totals, mode, days, accessForecast);
         b.colour(kPanelRed);
         b.unsignedValue(kValueX, 117, forecast, texts.unit);
     }

@@ -8,7 +8,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/inspect.h"
 #include "platform/gdi/screen.h"
-#include "platform/sjis.h"
+#include "platform/strings.h"
 
 namespace platform {
 
@@ -119,17 +119,8 @@ HFONT CreateFont(int height, int, int, int, int weight, BYTE, BYTE, BYTE, BYTE, 
     font->font = gdi::realiseFont(height, weight, faceName, font->realised);
     font->requestedHeight = height;
     font->weight = weight;
-    if (faceName) {
-        // Cut on a whole character, so the name stays valid code page 932 text.
-        std::size_t n = 0;
-        while (faceName[n] != '\0') {
-            const std::size_t step =
-                isSjisLeadByte(static_cast<unsigned char>(faceName[n])) && faceName[n + 1] ? 2 : 1;
-            if (n + step >= sizeof font->face) break;
-            for (std::size_t k = 0; k < step; ++k) font->face[n + k] = faceName[n + k];
-            n += step;
-        }
-    }
+    // Cut on a whole character, so the name stays valid code page 932 text.
+    if (faceName) lstrcpyn(font->face, faceName, sizeof font->face);
     return created(font);
 }
 

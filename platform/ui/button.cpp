@@ -13,6 +13,24 @@ DWORD buttonType(const WindowObject& w) {
     return w.style & BS_TYPEMASK;
 }
 
+bool isAutoRadioButton(const WindowObject& w) {
+    return isClass(w, "BUTTON") && buttonType(w) == BS_AUTORADIOBUTTON;
+}
+
+std::span<const HWND> groupOf(HWND control) {
+    WindowObject* w = live(control);
+    WindowObject* parent = w ? live(w->parent) : nullptr;
+    if (!parent) return {};
+    const auto& kids = parent->children;
+    auto pos = std::find(kids.begin(), kids.end(), control);
+    if (pos == kids.end()) return {};
+    auto first = pos;
+    while (first != kids.begin() && !(live(*first)->style & WS_GROUP)) --first;
+    auto last = pos + 1;
+    while (last != kids.end() && !(live(*last)->style & WS_GROUP)) ++last;
+    return {first, last};
+}
+
 void notifyParent(HWND control, WORD code) {
     WindowObject* w = live(control);
     if (!w || !w->parent) return;
@@ -29,24 +47,11 @@ void setCheck(HWND hwnd, UINT check) {
     notify(hwnd, WindowChange::Text);
 }
 
-// An automatic radio button unchecks the others of its group: the siblings from the nearest
-// WS_GROUP control at or before it up to the next WS_GROUP control.
+// An automatic radio button unchecks the others of its group.
 void uncheckGroupOthers(HWND button) {
-    WindowObject* w = live(button);
-    WindowObject* parent = w ? live(w->parent) : nullptr;
-    if (!parent) return;
-    const auto& kids = parent->children;
-    auto pos = std::find(kids.begin(), kids.end(), button);
-    if (pos == kids.end()) return;
-    auto first = pos;
-    while (first != kids.begin() && !(live(*first)->style & WS_GROUP)) --first;
-    auto last = pos + 1;
-    while (last != kids.end() && !(live(*last)->style & WS_GROUP)) ++last;
-    for (auto it = first; it != last; ++it) {
-        WindowObject* sibling = live(*it);
-        if (*it != button && isClass(*sibling, "BUTTON") &&
-            buttonType(*sibling) == BS_AUTORADIOBUTTON) {
-            setCheck(*it, BST_UNCHECKED);
+    for (HWND sibling : groupOf(button)) {
+        if (sibling != button && isAutoRadioButton(*live(sibling))) {
+            setCheck(sibling, BST_UNCHECKED);
         }
     }
 }

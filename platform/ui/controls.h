@@ -3,6 +3,8 @@
 // programs reach them through messages and the dialog operations.
 #pragma once
 
+#include <span>
+
 #include "platform/ui/ui_state.h"
 
 namespace platform::detail {
@@ -16,6 +18,10 @@ LRESULT dialogWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 bool isClass(const WindowObject& w, std::string_view className);
 DWORD buttonType(const WindowObject& w);
+bool isAutoRadioButton(const WindowObject& w);
+// The controls of the group that `control` belongs to, among its siblings: from the nearest
+// WS_GROUP control at or before it up to the next WS_GROUP control. Empty without a parent.
+std::span<const HWND> groupOf(HWND control);
 // Tells the parent of a control, as WM_COMMAND with the control's ID and the code.
 void notifyParent(HWND control, WORD code);
 

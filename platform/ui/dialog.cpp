@@ -148,39 +148,23 @@ bool mnemonicKey(HWND dialog, UINT key) {
     return false;
 }
 
-// The controls of the group that `control` belongs to: from the nearest WS_GROUP control at or
-// before it up to the next WS_GROUP control.
-std::vector<HWND> groupOf(HWND control) {
-    const auto& kids = live(live(control)->parent)->children;
-    auto pos = std::find(kids.begin(), kids.end(), control);
-    auto first = pos;
-    while (first != kids.begin() && !(live(*first)->style & WS_GROUP)) --first;
-    auto last = pos + 1;
-    while (last != kids.end() && !(live(*last)->style & WS_GROUP)) ++last;
-    return {first, last};
-}
-
 // An arrow key in a group of radio buttons moves to the next button of the group that takes
 // input, round the group, and presses it, as the platform does for automatic buttons.
 bool nextRadioButton(HWND button, bool forwards) {
-    std::vector<HWND> group = groupOf(button);
+    const std::span<const HWND> group = groupOf(button);
     auto at = std::find(group.begin(), group.end(), button);
     const std::size_t n = group.size(), i = std::size_t(at - group.begin());
     for (std::size_t step = 1; step < n; ++step) {
         HWND c = group[forwards ? (i + step) % n : (i + n - step) % n];
         WindowObject* w = live(c);
-        if (takesFocus(*w) && isClass(*w, "BUTTON") && buttonType(*w) == BS_AUTORADIOBUTTON) {
-            return press(c);
-        }
+        if (takesFocus(*w) && isAutoRadioButton(*w)) return press(c);
     }
     return true;
 }
 
 bool arrowKey(HWND focus, bool forwards) {
     WindowObject* f = live(focus);
-    if (isClass(*f, "BUTTON") && buttonType(*f) == BS_AUTORADIOBUTTON) {
-        return nextRadioButton(focus, forwards);
-    }
+    if (isAutoRadioButton(*f)) return nextRadioButton(focus, forwards);
     if (isClass(*f, "LISTBOX")) return stepListItem(focus, forwards ? 1 : -1);
     if (isClass(*f, "COMBOBOX")) return stepComboItem(focus, forwards ? 1 : -1);
     return false;

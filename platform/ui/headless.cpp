@@ -26,10 +26,6 @@ bool dialogEnded(HWND dialog) {
     return !w || w->ended;
 }
 
-HWND mainWindow() {
-    return model::mainWindow();
-}
-
 std::string idText(int id) {
     return std::to_string(id);
 }
@@ -246,7 +242,7 @@ HeadlessFrontEnd& HeadlessFrontEnd::addEvent(std::string description,
 
 HeadlessFrontEnd& HeadlessFrontEnd::chooseMenu(UINT id) {
     return addEvent("menu " + idText(int(id)), [id](std::span<const int>) {
-        HWND w = mainWindow();
+        HWND w = model::mainWindow();
         if (!w || GetMenuState(GetMenu(w), id, MF_BYCOMMAND) == UINT(-1)) {
             return Result::NoSuchControl;
         }
@@ -256,7 +252,7 @@ HeadlessFrontEnd& HeadlessFrontEnd::chooseMenu(UINT id) {
 
 HeadlessFrontEnd& HeadlessFrontEnd::clickButton(int id) {
     return addEvent("button " + idText(id), [id](std::span<const int>) {
-        HWND button = GetDlgItem(mainWindow(), id);
+        HWND button = GetDlgItem(model::mainWindow(), id);
         return button ? outcome(input::click(button)) : Result::NoSuchControl;
     });
 }
@@ -272,7 +268,7 @@ namespace {
 template <typename Action>
 std::function<Result(std::span<const int>)> onMain(Action action) {
     return [action](std::span<const int>) {
-        HWND w = mainWindow();
+        HWND w = model::mainWindow();
         return w ? outcome(action(w)) : Result::NoSuchControl;
     };
 }

@@ -81,6 +81,18 @@ TEST(DailyGraphLayout, projectsTheTotalToTheEndOfTheCurrentPeriodOnly) {
     }
 }
 
+// Scaled in 64 bits and rounded before being held at the 32-bit limit, as the summary panel's
+// forecast is: a charge forecast near the limit once wrapped round to a few yen.
+TEST(DailyGraphLayout, aProjectionBeyondThirtyTwoBitsIsHeldAtTheLimitNotWrapped) {
+    PeriodTotals t = period(31, 10);
+    t.chargeTotal = 1400000000;  // 31 / 10 of it is 4340000000 yen
+    EXPECT_EQ(layOutDailyGraph(t, kCurrentMay, plain(ViewMode::CallCharges), 0).projected,
+              4294967295u);
+    t.secondsTotal = 2000000000;  // 6200000000 s, beyond 32 bits before it is made minutes
+    EXPECT_EQ(layOutDailyGraph(t, kCurrentMay, plain(ViewMode::ConnectTime), 0).projected,
+              103333334u);
+}
+
 TEST(DailyGraphLayout, moneyStepsAreAtLeastTenOtherStepsAsChosen) {
     const PeriodTotals t = period(30, 30);
     const DailyGraphLayout charges = layOutDailyGraph(t, kPastMay, plain(ViewMode::CallCharges), 0);
