@@ -10,6 +10,17 @@ namespace nuvo {
 
 namespace {
 
+void addDiscountTarget(PeriodTotals& totals, const HostTally& tally) {
+    totals.discountTargetCharge += tally.chargeTotal;
+    totals.discountTargetSeconds += tally.secondsTotal;
+    totals.discountTargetCount =
+        static_cast<std::uint16_t>(totals.discountTargetCount + tally.countTotal);
+    totals.discountTargetLateNightCharge += tally.lateNightCharge;
+    totals.discountTargetLateNightSeconds += tally.lateNightSeconds;
+    totals.discountTargetLateNightCount =
+        static_cast<std::uint16_t>(totals.discountTargetLateNightCount + tally.lateNightCount);
+}
+
 void addHost(PeriodTotals& totals, const HostEntry& host, const HostTally& tally) {
     for (int day = 0; day < kDaySlots; ++day) {
         totals.chargeByDay[day] += tally.chargeByDay[day];
@@ -32,16 +43,7 @@ void addHost(PeriodTotals& totals, const HostEntry& host, const HostTally& tally
         totals.nonLocalSeconds += tally.secondsTotal;
         totals.nonLocalCount = static_cast<std::uint16_t>(totals.nonLocalCount + tally.countTotal);
     }
-    if (host.discountTarget != 0) {
-        totals.discountTargetCharge += tally.chargeTotal;
-        totals.discountTargetSeconds += tally.secondsTotal;
-        totals.discountTargetCount =
-            static_cast<std::uint16_t>(totals.discountTargetCount + tally.countTotal);
-        totals.discountTargetLateNightCharge += tally.lateNightCharge;
-        totals.discountTargetLateNightSeconds += tally.lateNightSeconds;
-        totals.discountTargetLateNightCount =
-            static_cast<std::uint16_t>(totals.discountTargetLateNightCount + tally.lateNightCount);
-    }
+    if (host.discountTarget != 0) addDiscountTarget(totals, tally);
 }
 
 // Every slot takes part, also those beyond the period's last day: they hold 0.
@@ -86,6 +88,21 @@ int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
     computeFixedFees(totals, periodStart, table,
                      accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
     return 1;
+}
+
+void sumDiscountTargets(PeriodTotals& totals) {
+    totals.discountTargetCharge = 0;
+    totals.discountTargetSeconds = 0;
+    totals.discountTargetCount = 0;
+    totals.discountTargetLateNightCharge = 0;
+    totals.discountTargetLateNightSeconds = 0;
+    totals.discountTargetLateNightCount = 0;
+    const HostTable& table = state::hostTable;
+    for (int slot = 0; slot < usedSlots(table); ++slot) {
+        const HostEntry& host = table.hosts[slot];
+        if (host.selected != 0 && host.discountTarget != 0)
+            addDiscountTarget(totals, state::hostTallies[slot]);
+    }
 }
 
 }  // namespace nuvo

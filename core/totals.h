@@ -15,4 +15,8 @@ namespace nuvo {
 // returns 1.
 int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart);
 
+// Sums the six discount-target fields of `totals` anew from the tallies, for a change of the
+// targets that needs no new reading; the other fields stay as they are.
+void sumDiscountTargets(PeriodTotals& totals);
+
 }  // namespace nuvo

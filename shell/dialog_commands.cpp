@@ -1,10 +1,10 @@
 // The commands that open a dialog and act on what it changed: saving, going back to the
 // current period and redrawing.
-#include <algorithm>
 #include <cstring>
 
 #include "core/log_reader.h"
 #include "core/run_state.h"
+#include "core/totals.h"
 #include "dialogs/message_boxes.h"
 #include "platform/file.h"
 #include "platform/sjis.h"
@@ -40,31 +40,6 @@ const SjisText kHostSaveFailed(
 
 // The discount services from this one on apply only to designated target hosts.
 constexpr std::int16_t kFirstTargetService = 7;
-
-// The target sums of the totals pass, redone for new target flags without reading the log.
-void resumDiscountTargets(PeriodTotals& totals) {
-    totals.discountTargetCharge = 0;
-    totals.discountTargetLateNightCharge = 0;
-    totals.discountTargetSeconds = 0;
-    totals.discountTargetLateNightSeconds = 0;
-    totals.discountTargetCount = 0;
-    totals.discountTargetLateNightCount = 0;
-    const HostTable& table = state::hostTable;
-    const int slots = std::min<int>(table.NumofNet, kHostCapacity);
-    for (int slot = 0; slot < slots; ++slot) {
-        const HostEntry& host = table.hosts[slot];
-        if (!host.selected || !host.discountTarget) continue;
-        const HostTally& tally = state::hostTallies[slot];
-        totals.discountTargetCharge += tally.chargeTotal;
-        totals.discountTargetLateNightCharge += tally.lateNightCharge;
-        totals.discountTargetSeconds += tally.secondsTotal;
-        totals.discountTargetLateNightSeconds += tally.lateNightSeconds;
-        totals.discountTargetCount = static_cast<std::uint16_t>(totals.discountTargetCount +
-                                                                tally.countTotal);
-        totals.discountTargetLateNightCount = static_cast<std::uint16_t>(
-            totals.discountTargetLateNightCount + tally.lateNightCount);
-    }
-}
 
 bool opensForReading(const char* path) {
     HFILE file = _lopen(path, OF_READ);
@@ -179,7 +154,7 @@ void discountServiceCommand(ShellState& shell) {
         ShowWarning(shell.main, kSaveFailed.view());
         return;
     }
-    if (state::settings.Service >= kFirstTargetService) resumDiscountTargets(shell.totals);
+    if (state::settings.Service >= kFirstTargetService) sumDiscountTargets(shell.totals);
     clearSummaryArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
     const int ok = redrawSummaryPanel(shell.main, shell.surface, shell.periodStart,

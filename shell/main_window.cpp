@@ -83,8 +83,8 @@ void initialise(ShellState& shell, HWND window) {
     std::memset(state::hostTallies, 0, sizeof state::hostTallies);
     shell.hostBlocksAllocated = true;
 
-    if (!loadSettings(settings, state::hostTable) ||
-        (settings.Version < kVersionStamp && !saveVersionStamp(settings))) {
+    // The load's defaults and the version stamp go to the file in one write.
+    if (!loadSettingsAtStartUp(settings, state::hostTable)) {
         ShowError(window, kSettingsBroken.view());
         abandon(shell);
         return;
