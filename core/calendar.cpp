@@ -3,6 +3,8 @@
 #include <cassert>
 #include <iterator>
 
+#include "platform/clock.h"
+
 namespace nuvo {
 
 std::int16_t monthLength[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -64,9 +66,7 @@ std::int32_t dayNumber(int year, int month, int day) noexcept {
 
 }  // namespace
 
-bool isLeapYear(int year) noexcept {
-    return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
-}
+bool isLeapYear(int year) noexcept { return platform::isLeapYear(year); }
 
 void setFebruaryFor(int year) noexcept {
     monthLength[1] = isLeapYear(year) ? 29 : 28;

@@ -6,7 +6,6 @@
 #include <utility>
 
 namespace platform {
-namespace {
 
 bool isLeapYear(int year) noexcept {
     return year % 400 == 0 || (year % 4 == 0 && year % 100 != 0);
@@ -16,6 +15,8 @@ int daysInMonth(int year, int month) noexcept {
     constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
 }
+
+namespace {
 
 // The digits of text[from, from + count), or -1 when one of them is not a digit.
 int digits(std::string_view text, std::size_t from, std::size_t count) noexcept {

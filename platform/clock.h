@@ -18,4 +18,8 @@ struct SystemDate {
 // from 1900 to 2099, or when the system clock cannot be read; `error` then says why.
 int GetSystemDate(SystemDate& date, std::string* error = nullptr);
 
+// The Gregorian calendar: leap years, and the days of month 1..12 of a year.
+bool isLeapYear(int year) noexcept;
+int daysInMonth(int year, int month) noexcept;
+
 }  // namespace platform

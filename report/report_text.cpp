@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "core/calendar.h"
+#include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace nuvo::report {
@@ -29,10 +29,9 @@ std::string hostNameOf(const HostEntry& host) {
 }
 
 Date dateAfter(Date date, int days) noexcept {
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     date.day += days;
     for (;;) {
-        const int length = date.month == 2 && isLeapYear(date.year) ? 29 : kDays[date.month - 1];
+        const int length = platform::daysInMonth(date.year, date.month);
         if (date.day <= length) return date;
         date.day -= length;
         if (++date.month > 12) {

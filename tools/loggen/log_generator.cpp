@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/clock.h"
 #include "platform/sjis.h"
 
 namespace nuvo::loggen {
@@ -67,12 +68,6 @@ void putClock(char* at, std::int32_t seconds) {
 
 }  // namespace
 
-int daysInMonth(int year, int month) noexcept {
-    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return kDays[(month - 1) % 12];
-}
-
 int generatedHosts(const LogOptions& options, GeneratedHost (&hosts)[kHostCapacity]) {
     const int count = options.hosts < 1 ? 1 : options.hosts > kHostCapacity ? kHostCapacity
                                                                             : options.hosts;
@@ -122,7 +117,7 @@ std::uint64_t LogGenerator::random() {
 void LogGenerator::moveToDay(int dayOfRange) {
     for (; day_ < dayOfRange; ++day_) {
         if (day_ < 0) continue;  // the first day is the start date itself
-        if (++dayOfMonth_ > daysInMonth(year_, month_)) {
+        if (++dayOfMonth_ > platform::daysInMonth(year_, month_)) {
             dayOfMonth_ = 1;
             if (++month_ > 12) {
                 month_ = 1;

@@ -108,7 +108,4 @@ int writeLogFile(const LogOptions& options, const std::string& path, LogSummary&
 int writeRegisterFile(const LogOptions& options, const std::string& path, const char* phoneTxt,
                       std::string& error);
 
-// Days of a month, with the leap years of the Gregorian calendar.
-int daysInMonth(int year, int month) noexcept;
-
 }  // namespace nuvo::loggen

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/clock.h"
 #include "tools/loggen/log_generator.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool parseDate(const char* text, nuvo::loggen::LogOptions& options) {
     int y = 0, m = 0, d = 0;
     char tail = 0;
     if (std::sscanf(text, "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3) return false;
-    if (y < 1900 || y > 2099 || m < 1 || m > 12 || d < 1 || d > nuvo::loggen::daysInMonth(y, m))
+    if (y < 1900 || y > 2099 || m < 1 || m > 12 || d < 1 || d > platform::daysInMonth(y, m))
         return false;
     options.startYear = static_cast<std::int16_t>(y);
     options.startMonth = static_cast<std::int16_t>(m);
