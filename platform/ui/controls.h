@@ -36,6 +36,12 @@ bool chooseComboItem(HWND combo, int index);
 // several selections only the caret) moves one item by `delta`, stopping at the ends, and the
 // parent hears of a change as after a click.
 bool stepListItem(HWND list, int delta);
+// Home and End (to the first or last item) and, in a list of extended selection, Shift with an
+// arrow (one item by `delta`, extending from the anchor): the selection moves as a click on the
+// item there would, with Shift when `extend`; in a list of several selections only the caret
+// moves. Nothing happens at the ends.
+enum class ListJump { First, Last, Step };
+bool jumpListItem(HWND list, ListJump jump, int delta, bool extend);
 bool stepComboItem(HWND combo, int delta);
 bool replaceEditText(HWND edit, std::string_view text);
 

@@ -162,9 +162,18 @@ bool nextRadioButton(HWND button, bool forwards) {
     return true;
 }
 
-bool arrowKey(HWND focus, bool forwards) {
+bool arrowKey(HWND focus, UINT key, unsigned modifiers) {
     WindowObject* f = live(focus);
+    const bool extend = (modifiers & ModShift) != 0;
+    if (isClass(*f, "LISTBOX") && (key == VK_HOME || key == VK_END)) {
+        return jumpListItem(focus, key == VK_HOME ? ListJump::First : ListJump::Last, 0, extend);
+    }
+    if (key == VK_HOME || key == VK_END) return false;
+    const bool forwards = key == VK_DOWN || key == VK_RIGHT;
     if (isAutoRadioButton(*f)) return nextRadioButton(focus, forwards);
+    if (isClass(*f, "LISTBOX") && extend && (f->style & LBS_EXTENDEDSEL)) {
+        return jumpListItem(focus, ListJump::Step, forwards ? 1 : -1, true);
+    }
     if (isClass(*f, "LISTBOX")) return stepListItem(focus, forwards ? 1 : -1);
     if (isClass(*f, "COMBOBOX")) return stepComboItem(focus, forwards ? 1 : -1);
     return false;
@@ -214,8 +223,9 @@ bool dialogKey(HWND dialog, UINT key, unsigned modifiers) {
         case VK_DOWN:
         case VK_LEFT:
         case VK_RIGHT:
-            return focusInDialog && reachable(focus) &&
-                   arrowKey(focus, key == VK_DOWN || key == VK_RIGHT);
+        case VK_HOME:
+        case VK_END:
+            return focusInDialog && reachable(focus) && arrowKey(focus, key, modifiers);
         default:
             break;
     }

@@ -287,6 +287,22 @@ bool stepListItem(HWND list, int delta) {
     return true;
 }
 
+bool jumpListItem(HWND list, ListJump jump, int delta, bool extend) {
+    WindowObject* w = live(list);
+    if (!w || !isClass(*w, "LISTBOX")) return false;
+    ListState& l = w->list;
+    const int count = static_cast<int>(l.items.size());
+    const int at = l.caret >= 0 ? l.caret : l.current;
+    const int to = jump == ListJump::First ? 0 : jump == ListJump::Last ? count - 1 : at + delta;
+    if (to < 0 || to >= count || to == at) return true;
+    if (w->style & LBS_MULTIPLESEL) {
+        l.caret = to;
+        changed(list);
+        return true;
+    }
+    return clickListItem(list, to, extend ? ModShift : ModNone);
+}
+
 bool stepComboItem(HWND combo, int delta) {
     WindowObject* w = live(combo);
     if (!w || !isClass(*w, "COMBOBOX") || w->list.items.empty()) return false;

@@ -169,6 +169,113 @@ TEST_F(DialogKeysTest, ArrowsMoveTheSelectionOfListsAndDropDownListsAndStopAtThe
     EXPECT_EQ(count(220, CBN_SELCHANGE), 4);  // choose, down, up, up
 }
 
+std::vector<int> selectedItems(HWND d, int id) {
+    std::vector<int> items;
+    const auto n = int(SendDlgItemMessage(d, id, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        if (SendDlgItemMessage(d, id, LB_GETSEL, WPARAM(i), 0) == 1) items.push_back(i);
+    }
+    return items;
+}
+
+int heardCount(int id, WORD code) {
+    int n = 0;
+    for (const auto& h : heard) n += h == std::pair<int, WORD>{id, code};
+    return n;
+}
+
+TEST_F(DialogKeysTest, ShiftWithArrowsHomeAndEndExtendTheSelectionFromTheAnchorInAnExtendedList) {
+    using Items = std::vector<int>;
+    auto expect = [](Items selected, LRESULT caret) {
+        return [selected, caret](HWND d) {
+            EXPECT_EQ(selectedItems(d, 240), selected);
+            EXPECT_EQ(SendDlgItemMessage(d, 240, LB_GETCARETINDEX, 0, 0), caret);
+        };
+    };
+    ui.whenDialog("KeysDlgBox")
+        .clickItem(240, 1)
+        .key(VK_DOWN, ModShift)
+        .then(expect({1, 2}, 2))
+        .key(VK_DOWN, ModShift)  // already the last: nothing
+        .then(expect({1, 2}, 2))
+        .key(VK_HOME, ModShift)  // the anchor stays on the clicked item
+        .then(expect({0, 1}, 0))
+        .key(VK_UP, ModShift)  // already the first: nothing
+        .key(VK_END)
+        .then(expect({2}, 2))
+        .key(VK_END)  // already there: nothing
+        .key(VK_HOME)
+        .then(expect({0}, 0))
+        .key(VK_RIGHT, ModShift)  // from the new anchor
+        .then(expect({0, 1}, 1))
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    // The click and the five moves that changed something.
+    EXPECT_EQ(heardCount(240, LBN_SELCHANGE), 6);
+}
+
+TEST_F(DialogKeysTest, HomeAndEndMoveTheSelectionOfAListAndLeaveOtherControlsAlone) {
+    ui.whenDialog("KeysDlgBox")
+        .key(VK_END)  // nothing selected yet
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 2); })
+        .clickItem(200, 1)
+        .key(VK_HOME)
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 0); })
+        .key(VK_HOME)  // already there: nothing
+        .key(VK_END, ModShift)  // Shift does not extend a list of one selection
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 2); })
+        .key(VK_UP, ModShift)
+        .then([](HWND d) { EXPECT_EQ(current(d, 200), 1); })
+        .click(211)
+        .key(VK_HOME)
+        .key(VK_END)
+        .then([](HWND d) { EXPECT_EQ(checkedBand(d), 211); })
+        .choose(220, 1)
+        .key(VK_HOME)
+        .then([](HWND d) { EXPECT_EQ(current(d, 220, CB_GETCURSEL), 1); })
+        .click(1);
+    EXPECT_EQ(run(), IDOK);
+    EXPECT_EQ(heardCount(200, LBN_SELCHANGE), 5);  // end, click, home, end, up
+    EXPECT_EQ(heardCount(211, BN_CLICKED), 1);     // the click only
+}
+
+constexpr DialogControl multipleControls[] = {
+    {250, ControlKind::ListBox, u8"", LBS_NOTIFY | LBS_MULTIPLESEL, 4, 4, 60, 40},
+    {1, ControlKind::DefPushButton, u8"OK", 0, 4, 50, 40, 14},
+};
+constexpr DialogTemplate multipleDialog{"MultipleDlgBox", u8"複数", u8"ＭＳ Ｐゴシック", 9, 0, 0,
+                                        70,               70,       multipleControls};
+
+TEST_F(DialogKeysTest, HomeEndAndShiftMoveOnlyTheCaretInAListOfSeveralSelections) {
+    registerDialogTemplate(multipleDialog);
+    auto caret = [](HWND d) { return SendDlgItemMessage(d, 250, LB_GETCARETINDEX, 0, 0); };
+    ui.whenDialog("MultipleDlgBox")
+        .clickItem(250, 0)
+        .key(VK_END)
+        .then([&](HWND d) { EXPECT_EQ(caret(d), 2); })
+        .key(VK_UP, ModShift)
+        .then([&](HWND d) { EXPECT_EQ(caret(d), 1); })
+        .key(VK_HOME, ModShift)
+        .then([&](HWND d) {
+            EXPECT_EQ(caret(d), 0);
+            EXPECT_EQ(selectedItems(d, 250), std::vector<int>{0});
+        })
+        .click(1);
+    EXPECT_EQ(DialogBox(nullptr, "MultipleDlgBox", nullptr,
+                        [](HWND d, UINT message, WPARAM wParam, LPARAM) -> BOOL {
+                            if (message == WM_INITDIALOG) {
+                                for (const char* item : {"a", "b", "c"}) {
+                                    SendDlgItemMessage(d, 250, LB_ADDSTRING, 0,
+                                                       reinterpret_cast<LPARAM>(item));
+                                }
+                                return TRUE;
+                            }
+                            return keysProc(d, message, wParam, 0);
+                        }),
+              IDOK);
+    EXPECT_EQ(heardCount(250, LBN_SELCHANGE), 1);  // the click only
+}
+
 TEST_F(DialogKeysTest, AnAutoCheckBoxTogglesBothWaysByClickAndSpace) {
     std::vector<UINT> states;
     auto note = [&states](HWND d) { states.push_back(IsDlgButtonChecked(d, 230)); };
