@@ -817,36 +817,18 @@ bool QtFrontEnd::Impl::dialogKey(QKeyEvent* k) {
     const unsigned mods = modifiersOf(k->modifiers(), k->key() == Qt::Key_Backtab);
     HWND focus = GetFocus();
     const bool inEdit = isClass(focus, "EDIT");
-    const bool inList = isClass(focus, "LISTBOX");
     const bool inCombo = isClass(focus, "COMBOBOX");
     if (vk == 0) return false;
-    if (vk == kVkUp || vk == kVkDown || vk == kVkHome || vk == kVkEnd) {
-        if (inList) {
-            // Moving in a list selects as a click on the item there would.
-            const WindowObject* w = model::window(focus);
-            int count = int(w->list.items.size());
-            int at = w->list.caret >= 0 ? w->list.caret : w->list.current;
-            int to = vk == kVkUp ? at - 1 : vk == kVkDown ? at + 1 : vk == kVkHome ? 0 : count - 1;
-            if (count > 0 && to >= 0 && to < count && to != at) {
-                if (w->style & LBS_MULTIPLESEL) {
-                    SendMessage(focus, LB_SETCARETINDEX, WPARAM(to), 0);
-                } else {
-                    input::clickListItem(focus, to, mods & ModShift);
-                }
-                inputDone();
-                sync(focus, WindowChange::Content);
-            }
-            return true;
-        }
-        if (inCombo || inEdit) return false;
-        return true;
-    }
-    if (vk == kVkLeft || vk == kVkRight) return !(inEdit || inCombo);
+    const bool moves = vk == kVkUp || vk == kVkDown || vk == kVkLeft || vk == kVkRight ||
+                       vk == kVkHome || vk == kVkEnd;
+    // Edits and drop-down lists move within themselves; lists and radio groups are the dialog
+    // manager's.
+    if (moves && (inEdit || inCombo)) return false;
     const bool dialogKeys = vk == VK_ESCAPE || vk == VK_RETURN || vk == VK_TAB;
     const bool mnemonic = (mods & ModAlt) || (!inEdit && !(mods & ModControl) &&
                                               ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')));
     const bool space = vk == VK_SPACE && isClass(focus, "BUTTON");
-    if (!dialogKeys && !mnemonic && !space) return false;
+    if (!moves && !dialogKeys && !mnemonic && !space) return false;
     input::pressKey(vk, mods);
     inputDone();
     return true;
