@@ -60,8 +60,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto open = [this](QListWidgetItem* item) {
         if (item) showPage(item->data(Qt::UserRole).toString());
     };
+    // Activation is the click or double click the style asks for, and Return.
     connect(keywords_, &QListWidget::itemActivated, this, open);
-    connect(keywords_, &QListWidget::itemClicked, this, open);
     connect(search_, &QLineEdit::returnPressed, this, [this, open] {
         if (keywords_->count() > 0) open(keywords_->currentItem() ? keywords_->currentItem()
                                                                   : keywords_->item(0));
