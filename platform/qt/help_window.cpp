@@ -57,11 +57,16 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(howTo, &QPushButton::clicked, this, [this] { showHowTo(); });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
+    // A click opens a topic whatever the style, and so does activation (Return, or the click
+    // or double click the style asks for); a style that activates on one click sends both, so
+    // a topic already shown is not opened again.
     auto open = [this](QListWidgetItem* item) {
-        if (item) showPage(item->data(Qt::UserRole).toString());
+        if (!item) return;
+        const QString page = item->data(Qt::UserRole).toString();
+        if (page != currentPage()) showPage(page);
     };
-    // Activation is the click or double click the style asks for, and Return.
     connect(keywords_, &QListWidget::itemActivated, this, open);
+    connect(keywords_, &QListWidget::itemClicked, this, open);
     connect(search_, &QLineEdit::returnPressed, this, [this, open] {
         if (keywords_->count() > 0) open(keywords_->currentItem() ? keywords_->currentItem()
                                                                   : keywords_->item(0));
