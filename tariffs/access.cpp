@@ -60,8 +60,8 @@ constexpr UnitReciprocals kUnitReciprocals = [] {
 
 constexpr bool unitsAreSmall() {
     for (const AccessRule& rule : detail::kAccessRules)
-        if (rule.unit >= 2048) return false;
-    return kLargestCallSeconds < (1u << 17);
+        if (rule.unit >= detail::kUnitLimit) return false;
+    return kLargestCallSeconds < detail::kDividendLimit;
 }
 static_assert(unitsAreSmall());
 

@@ -123,19 +123,15 @@ constexpr Reciprocals kReciprocals = [] {
     return r;
 }();
 
-constexpr bool reciprocalsAreExact() {
-    for (std::size_t row = 0; row < std::size(kUnitTable); ++row) {
-        for (int period = 0; period < 3; ++period) {
-            const std::uint32_t unit = kUnitTable[row].halfSeconds[period];
-            for (std::uint64_t x = 0; x < static_cast<std::uint64_t>(kHourHalfSeconds); ++x) {
-                if (quotientBy(x, kReciprocals.of[row][period]) != x / unit)
-                    return false;
-            }
-        }
-    }
-    return true;
+// The dividends are the half-seconds before an hour's end, so the bounds of the division's
+// argument hold when every unit of the table is below its limit.
+constexpr bool unitsAreSmall() {
+    for (const UnitRow& row : kUnitTable)
+        for (const std::uint16_t unit : row.halfSeconds)
+            if (unit >= detail::kUnitLimit) return false;
+    return static_cast<std::uint64_t>(kHourHalfSeconds) <= detail::kDividendLimit;
 }
-static_assert(reciprocalsAreExact());
+static_assert(unitsAreSmall());
 
 const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
     const int e = static_cast<int>(era) + 1;

@@ -9,6 +9,9 @@
 namespace nuvo::detail {
 
 inline constexpr int kReciprocalShift = 40;
+// The bounds of the argument above, which callers check against their tables at compile time.
+inline constexpr std::uint32_t kUnitLimit = 1u << 11;      // units below this
+inline constexpr std::uint64_t kDividendLimit = 1u << 17;  // dividends below this
 
 // 0 for a unit of 0, which has nothing to divide.
 constexpr std::uint64_t reciprocalOf(std::uint32_t unit) noexcept {
