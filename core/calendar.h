@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo {
 

@@ -9,9 +9,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/records.h"
 #include "core/run_state.h"
 #include "platform/types.h"
+#include "records/records.h"
 
 namespace nuvo {
 

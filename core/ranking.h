@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo {
 

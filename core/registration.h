@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/records.h"
 #include "core/run_state.h"
 #include "platform/types.h"
+#include "records/records.h"
 
 namespace nuvo {
 

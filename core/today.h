@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo {
 

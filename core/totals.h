@@ -3,8 +3,8 @@
 // selection and the fixed monthly fees.
 #pragma once
 
-#include "core/records.h"
 #include "core/run_state.h"
+#include "records/records.h"
 
 namespace nuvo {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/ranking.h"
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 
 namespace nuvo {
 

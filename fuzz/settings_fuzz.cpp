@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "core/records.h"
 #include "fuzz/fuzz_folder.h"
+#include "records/records.h"
 #include "settings/settings.h"
 
 using namespace nuvo;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "report/report_error.h"
 #include "report/report_options.h"
 #include "settings/settings.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "report/report_error.h"
 
 namespace nuvo::report {

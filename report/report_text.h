@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo::report {
 

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo {
 

@@ -2,8 +2,8 @@
 // reading, totals, access forecast), then paint the daily graph and the summary panel from it.
 #pragma once
 
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 #include "views/fonts.h"
 
 namespace nuvo {

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 #include "views/fonts.h"
 
 namespace nuvo {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "tariffs/access.h"
 
 namespace nuvo {

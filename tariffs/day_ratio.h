@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo {
 

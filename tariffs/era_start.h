@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo::detail {
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "core/records.h"
 #include "platform/sjis.h"
+#include "records/records.h"
 
 namespace nuvo {
 

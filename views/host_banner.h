@@ -1,8 +1,8 @@
 // The banner above the graph that names which hosts the figures cover.
 #pragma once
 
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 #include "views/fonts.h"
 
 namespace nuvo {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "tariffs/day_ratio.h"
 
 namespace nuvo {

@@ -1,8 +1,8 @@
 // The four lamps above the mode buttons; the lamp of the current view mode is lit.
 #pragma once
 
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 
 namespace nuvo {
 

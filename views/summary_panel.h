@@ -9,8 +9,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/records.h"
 #include "platform/types.h"
+#include "records/records.h"
 #include "settings/settings.h"
 #include "views/regions.h"
 

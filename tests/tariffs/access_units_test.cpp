@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "tariffs/access.h"
 #include "tariffs/access_rules.h"
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "core/records.h"
+#include "records/records.h"
 #include "tariffs/telephone.h"
 
 namespace nuvo::test {

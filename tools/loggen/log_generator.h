@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/records.h"
+#include "records/records.h"
 
 namespace nuvo::loggen {
 
