@@ -148,13 +148,10 @@ int writeWindowPicture(const PeriodFigures& figures, const std::string& path, st
     const Settings& settings = figures.settings;
     drawModeLamps(p.window, p.surface, settings.viewMode);
     drawPanelFrame(p.surface);
-    if (drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, p.fonts,
-                       figures.accessForecast) == 0 ||
-        drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, p.fonts,
-                         figures.accessForecast) == 0) {
-        error = "the picture could not be drawn";
-        return 0;
-    }
+    drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                   figures.forecast, p.fonts);
+    drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                     figures.forecast, p.fonts);
     drawHostBanner(p.window, p.surface, p.fonts);
     drawServiceCaption(p.window, p.surface, p.fonts);
 

@@ -96,7 +96,7 @@ void viewMode(ShellState& shell, ViewMode mode) {
                   MF_BYCOMMAND | MF_CHECKED);
     drawModeLamps(shell.main, shell.surface, mode);
     clearGraphArea(shell.main, shell.surface);
-    if (!redrawFigures(shell)) return;
+    redrawFigures(shell);
     UpdateWindow(shell.main);
 }
 
@@ -154,8 +154,8 @@ void accessMonthFromToday(ShellState& shell) {
 }
 
 bool recalculateShown(ShellState& shell) {
-    const int ok =
-        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
+    const int ok = recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
+                               shell.totals, shell.fonts);
     showArrow();
     if (!ok) {
         fatalStop(shell);
@@ -173,15 +173,10 @@ void previousPeriodStateFull(ShellState& shell) {
     setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : reachable ? MF_ENABLED : MF_GRAYED);
 }
 
-bool redrawFigures(ShellState& shell) {
-    const int ok = redrawFromTotals(shell.main, shell.surface, shell.periodStart, shell.totals,
-                                    shell.fonts);
+void redrawFigures(ShellState& shell) {
+    redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart, shell.totals,
+                     shell.fonts);
     showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return false;
-    }
-    return true;
 }
 
 bool runCommand(ShellState& shell, UINT id) {

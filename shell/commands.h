@@ -31,9 +31,8 @@ bool recalculateShown(ShellState& shell);
 // 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
 // normally, not greyed); before 1990 both stay closed (the item greyed), as 前月 left them.
 void previousPeriodStateFull(ShellState& shell);
-// The graph and then the summary panel from the current totals, without reading the log;
-// false after a fatal stop.
-bool redrawFigures(ShellState& shell);
+// The graph and then the summary panel from the current totals, without reading the log.
+void redrawFigures(ShellState& shell);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);

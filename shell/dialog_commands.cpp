@@ -157,14 +157,10 @@ void discountServiceCommand(ShellState& shell) {
     if (state::settings.Service >= kFirstTargetService) sumDiscountTargets(shell.totals);
     clearSummaryArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
-    const int ok = redrawSummaryPanel(shell.main, shell.surface, shell.periodStart,
-                                      shell.totals, shell.fonts);
+    redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
+                       shell.totals, shell.fonts);
     drawServiceCaption(shell.main, shell.surface, shell.fonts);
     showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return;
-    }
     UpdateWindow(shell.main);
 }
 
