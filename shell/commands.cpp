@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
@@ -40,11 +40,7 @@ void previousPeriod(ShellState& shell) {
         setItem(shell, IDM_NEXT_PERIOD, MF_ENABLED);
         setItem(shell, IDM_CURRENT_PERIOD, MF_ENABLED);
     }
-    shell.periodStart.isCurrent = 0;
-    monthBack(shell.periodStart.year, shell.periodStart.month);
-    if (state::settings.BillStart) {
-        monthBack(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
-    }
+    setUpShownPeriod(shell);
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
     // This command only ever closes the way back; 次月 and 今月 open it again.
@@ -60,10 +56,7 @@ void nextPeriod(ShellState& shell) {
     if (--shell.MonthOffset == 0) {
         backToCurrentPeriod(shell);
     } else {
-        monthForward(shell.periodStart.year, shell.periodStart.month);
-    }
-    if (state::settings.BillStart) {
-        monthForward(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
+        setUpShownPeriod(shell);
     }
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
@@ -76,9 +69,7 @@ void nextPeriod(ShellState& shell) {
 
 void currentPeriod(ShellState& shell) {
     showBusy();
-    shell.MonthOffset = 0;
     backToCurrentPeriod(shell);
-    accessMonthFromToday(shell);
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
     previousPeriodStateFull(shell);
@@ -140,17 +131,16 @@ void returnNotice(ShellState& shell) {
     shell.MonthOffset = 0;
 }
 
+void setUpShownPeriod(ShellState& shell) {
+    setUpPeriod(shell.today, -shell.MonthOffset, state::settings, shell.periodStart, shell.totals);
+}
+
 void backToCurrentPeriod(ShellState& shell) {
     EnableWindow(button(shell, kButtonNextPeriod), FALSE);
     setItem(shell, IDM_NEXT_PERIOD, MF_GRAYED);
     setItem(shell, IDM_CURRENT_PERIOD, MF_GRAYED);
-    periodStartFor(shell.today, state::settings.StartDay, shell.periodStart);
-}
-
-void accessMonthFromToday(ShellState& shell) {
-    if (!state::settings.BillStart) return;
-    shell.totals.calendar.accessYear = shell.today.year;
-    shell.totals.calendar.accessMonth = shell.today.month;
+    shell.MonthOffset = 0;
+    setUpShownPeriod(shell);
 }
 
 bool recalculateShown(ShellState& shell) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "core/help_file.h"
+#include "platform/gdi/inspect.h"
 #include "tests/shell/shell_fixture.h"
 
 extern char** environ;
@@ -179,6 +180,26 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
         fs::permissions(folder_ / "config", fs::perms::owner_all, fs::perm_options::add);
         if (fs::exists(iniPath())) fs::permissions(iniPath(), fs::perms::owner_all);
     }
+}
+
+// The off-screen bitmap is what the window shows: without it the user is told of the memory
+// fault and of the end, and the program ends as after every failure of start-up.
+TEST_F(ShellRun, AnOffscreenBitmapThatCannotBeMadeShowsBothMemoryWarningsAndEndsWithCodeZero) {
+    writeSettings();
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"メモリーに異常があります。")
+        .expectCaption(u8"NUVO")
+        .expectIcon(MB_ICONEXCLAMATION);
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"メモリーが足りません。\nNUVO を終了します。")
+        .expectIcon(MB_ICONEXCLAMATION);
+    gdi::failCreateCompatibleDC(true);
+    const int code = nuvoMain();
+    gdi::failCreateCompatibleDC(false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ui.messageBoxes().size(), 2u);
+    EXPECT_EQ(main(), nullptr);
+    EXPECT_EQ(ui.failureReport(), "");
 }
 
 #ifdef NUVO_PROGRAM
