@@ -32,10 +32,9 @@ void setUpPeriod(const CalendarDate& today, int monthOffset, const Settings& set
 
 PeriodForecast lastReadingForecast(const Settings& settings, const CalendarDate& periodStart,
                                    const PeriodTotals& totals) noexcept {
-    const std::uint32_t accessForecast =
-        forecastAccessCharges(totals, periodStart, state::hostTable, state::hostTallies,
-                              state::accessUsage,
-                              accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
+    const std::uint32_t accessForecast = forecastAccessCharges(
+        totals, periodStart, state::hostTable, state::hostTallies, state::accessUsage,
+        accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
     return forecastPeriod(totals, periodStart, settings, accessForecast);
 }
 

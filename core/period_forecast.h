@@ -24,10 +24,10 @@ struct PeriodForecast {
     // What the access charges scale by: the access month's days over its days so far when the
     // access charges are counted by calendar month apart from the period, else periodRatio.
     DayRatio accessRatio;
-    std::uint32_t chargeForecast;   // yen, rounded up to whole 10 yen
-    std::uint32_t accessForecast;   // yen, rounded up to whole 10 yen, fixed fees not included
-    std::uint32_t minutesForecast;  // every begun minute of the projected seconds
-    std::uint32_t countForecast;    // calls
+    std::uint32_t chargeForecast;     // yen, rounded up to whole 10 yen
+    std::uint32_t accessForecast;     // yen, rounded up to whole 10 yen, fixed fees not included
+    std::uint32_t minutesForecast;    // every begun minute of the projected seconds
+    std::uint32_t countForecast;      // calls
     std::int32_t accessBill;          // the fixed fees with the access charges so far
     std::int32_t accessBillForecast;  // the fixed fees with accessForecast
     ServiceFigures service;           // of Service; all 0 for "(なし)"

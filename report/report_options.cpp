@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/view_mode.h"
+
 namespace nuvo::report {
 namespace {
 
@@ -104,17 +106,7 @@ bool parseSlots(const std::string& text, ReportOptions& options) {
 }  // namespace
 
 const char* modeName(ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::CallCharges:
-            return "calls";
-        case ViewMode::AccessCharges:
-            return "access";
-        case ViewMode::ConnectTime:
-            return "time";
-        case ViewMode::ConnectCount:
-            return "count";
-    }
-    return "calls";
+    return byViewMode<const char*>(mode, "calls", "access", "time", "count");
 }
 
 const char* reportUsage() {

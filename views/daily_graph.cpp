@@ -58,12 +58,14 @@ struct ModeRow {
 };
 
 // By ViewMode.
+// clang-format off
 const ModeRow kModes[] = {
     {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(255, 0, 0), true},
     {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(63, 63, 63), true},
     {SjisText(u8"合計時間(分)"), SjisText(u8"一日間(分)"), RGB(0, 0, 255), false},
     {SjisText(u8"合計回数(回)"), SjisText(u8"一日間(回)"), RGB(128, 0, 0), false},
 };
+// clang-format on
 constexpr std::uint32_t kMinimumMoneyStep = 10;
 
 const SjisText kDayUnit(u8"(日)");

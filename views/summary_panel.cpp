@@ -22,12 +22,14 @@ struct ModeTexts {
     SjisText noun;
 };
 
+// clang-format off
 const ModeTexts kModeTexts[] = {
     {SjisText(u8"**** 通話料金 *****"), SjisText(u8"円 "), SjisText(u8"料金")},
     {SjisText(u8"**** 課金情報 *****"), SjisText(u8"円 "), SjisText(u8"課金")},
     {SjisText(u8"**** 接続時間 *****"), SjisText(u8"分 "), SjisText(u8"時間")},
     {SjisText(u8"**** 接続回数 *****"), SjisText(u8"回 "), SjisText(u8"回数")},
 };
+// clang-format on
 
 // The heading's last asterisk is not drawn.
 constexpr int kHeadingBytes = 18;
@@ -61,11 +63,19 @@ enum class Label : std::uint8_t {
 };
 
 // By Label from DailyAverage on.
+// clang-format off
 const SjisText kLabels[] = {
-    SjisText(u8"一日平均"), SjisText(u8"割引小計"), SjisText(u8"割引料金"),
-    SjisText(u8"固定料金"), SjisText(u8">>割引適用"), SjisText(u8"合計予想"),
-    SjisText(u8"請求予想"), SjisText(u8"割引予想"), SjisText(u8"請求料金"),
+    SjisText(u8"一日平均"),
+    SjisText(u8"割引小計"),
+    SjisText(u8"割引料金"),
+    SjisText(u8"固定料金"),
+    SjisText(u8">>割引適用"),
+    SjisText(u8"合計予想"),
+    SjisText(u8"請求予想"),
+    SjisText(u8"割引予想"),
+    SjisText(u8"請求料金"),
 };
+// clang-format on
 constexpr int kFirstFixedLabel = static_cast<int>(Label::DailyAverage);
 
 // In drawing order.
