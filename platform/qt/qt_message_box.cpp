@@ -52,13 +52,17 @@ struct ButtonSet {
 };
 // Any other type has the one OK button.
 constexpr ButtonSet kButtonSets[] = {
-    {MB_OKCANCEL, kOkCancel}, {MB_ABORTRETRYIGNORE, kAbortRetryIgnore},
-    {MB_YESNOCANCEL, kYesNoCancel}, {MB_YESNO, kYesNo}, {MB_RETRYCANCEL, kRetryCancel},
+    {MB_OKCANCEL, kOkCancel},
+    {MB_ABORTRETRYIGNORE, kAbortRetryIgnore},
+    {MB_YESNOCANCEL, kYesNoCancel},
+    {MB_YESNO, kYesNo},
+    {MB_RETRYCANCEL, kRetryCancel},
 };
 
 std::span<const Choice> choicesOf(UINT type) {
-    const auto* set = std::find_if(std::begin(kButtonSets), std::end(kButtonSets),
-                                   [&](const ButtonSet& s) { return s.type == (type & MB_TYPEMASK); });
+    const auto* set =
+        std::find_if(std::begin(kButtonSets), std::end(kButtonSets),
+                     [&](const ButtonSet& s) { return s.type == (type & MB_TYPEMASK); });
     return set == std::end(kButtonSets) ? std::span<const Choice>(kOk) : set->choices;
 }
 

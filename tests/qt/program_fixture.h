@@ -16,7 +16,9 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -80,6 +82,19 @@ inline std::string fixtureLog(const std::vector<const char*>& extraHosts = {}) {
     }
     for (const char* host : extraHosts) line(host, 11, 20, 20 * 3600, 300);
     return log;
+}
+
+// A click on a row of a list, as a person clicks it, and the rows the list shows selected.
+inline void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                      list->visualItemRect(list->item(row)).center());
+}
+inline std::vector<int> selectedRows(QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    }
+    return rows;
 }
 
 class ProgramTest : public ::testing::Test {

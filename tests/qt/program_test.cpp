@@ -45,19 +45,6 @@ bool underAButton(int x, int y) {
     return false;
 }
 
-void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
-                      list->visualItemRect(list->item(row)).center());
-}
-
-std::vector<int> selectedRows(QListWidget* list) {
-    std::vector<int> rows;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->isSelected()) rows.push_back(i);
-    }
-    return rows;
-}
-
 std::vector<int> selectedFlags() {
     std::vector<int> flags;
     for (int h = 0; h < 4; ++h) flags.push_back(state::hostTable.hosts[h].selected);
