@@ -28,17 +28,18 @@ TEST_F(ProgramTest, ArrowHomeAndEndKeysMoveInTheHostListAndRoundTheBandGroup) {
     QDialog* dialog = nullptr;
     auto hosts = [&] { return openDialog(u(u8"ホストの設定")); };
     struct Press {
+        const char* name;
         Qt::Key key;
         int expected;  // the list row, or the band, afterwards
     };
     const Press inTheList[] = {
-        {Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_End, 3},
-        {Qt::Key_Up, 2},   {Qt::Key_Left, 1},  {Qt::Key_Home, 0},
+        {"Down", Qt::Key_Down, 1}, {"Right", Qt::Key_Right, 2}, {"End", Qt::Key_End, 3},
+        {"Up", Qt::Key_Up, 2},     {"Left", Qt::Key_Left, 1},   {"Home", Qt::Key_Home, 0},
     };
     // Home and End leave a radio group as it is.
     const Press inTheBands[] = {
-        {Qt::Key_Down, 1}, {Qt::Key_Right, 2}, {Qt::Key_Home, 2},
-        {Qt::Key_End, 2},  {Qt::Key_Up, 1},    {Qt::Key_Left, 0},
+        {"Down", Qt::Key_Down, 1}, {"Right", Qt::Key_Right, 2}, {"Home", Qt::Key_Home, 2},
+        {"End", Qt::Key_End, 2},   {"Up", Qt::Key_Up, 1},       {"Left", Qt::Key_Left, 0},
     };
     auto checkedBand = [&] {
         int checked = -1;
@@ -58,7 +59,7 @@ TEST_F(ProgramTest, ArrowHomeAndEndKeysMoveInTheHostListAndRoundTheBandGroup) {
             auto* list = control<QListWidget>(dialog, IDC_AREA_LIST);
             clickRow(list, 0);
             for (const Press& p : inTheList) {
-                SCOPED_TRACE(QTest::toString(p.key));
+                SCOPED_TRACE(p.name);
                 EXPECT_EQ(dialog->focusWidget(), list);
                 QTest::keyClick(dialog->focusWidget(), p.key);
                 EXPECT_EQ(SendDlgItemMessage(model(dialog), IDC_AREA_LIST, LB_GETCURSEL, 0, 0),
@@ -68,7 +69,7 @@ TEST_F(ProgramTest, ArrowHomeAndEndKeysMoveInTheHostListAndRoundTheBandGroup) {
             }
             QTest::mouseClick(control<QRadioButton>(dialog, IDC_AREA_FIRST_BAND), Qt::LeftButton);
             for (const Press& p : inTheBands) {
-                SCOPED_TRACE(QTest::toString(p.key));
+                SCOPED_TRACE(p.name);
                 QTest::keyClick(dialog->focusWidget(), p.key);
                 EXPECT_EQ(checkedBand(), p.expected);
                 EXPECT_EQ(dialog->focusWidget(),
