@@ -11,7 +11,6 @@
 #include <map>
 #include <optional>
 
-#include "dialogs/discount_service_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "tests/qt/program_fixture.h"
 
@@ -165,62 +164,12 @@ TEST_F(ProgramTest, EveryDialogOpensWithItsDefaultButtonShownAndItsTextsAligned)
     writeLog(fixtureLog({"NEW-HOST"}));  // the start-up asks to register it
     QString faults;
     std::map<DWORD, int> judged;
-    QWidget* open = nullptr;
-    auto look = [&](const QString& name) {
-        faults += openingFaults(*front_, model(open), name, judged);
+    auto look = [&](QWidget* dialog, const QString& name) {
+        faults += openingFaults(*front_, model(dialog), name, judged);
     };
-    // Opens with `how`, then looks at the dialog of that caption and closes it with Esc.
-    auto visit = [&](const char8_t* caption, const QString& name, std::function<void()> how) {
-        return std::vector<std::function<bool()>>{
-            [=] { how(); return true; },
-            [=, &open] { return (open = openDialog(u(caption))) != nullptr; },
-            [=, &open] {
-                look(name);
-                QTest::keyClick(open, Qt::Key_Escape);
-                return true;
-            },
-            [=] { return openDialog(u(caption)) == nullptr; },
-        };
-    };
-    std::vector<std::function<bool()>> steps = {
-        [&] { return (open = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
-        [&] {
-            look("RegAreaDlgBox");
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
-    };
-    auto add = [&](std::vector<std::function<bool()>> more) {
-        steps.insert(steps.end(), more.begin(), more.end());
-    };
-    add(visit(u8"ホスト別詳細", "RankingDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F7); }));
-    add(visit(u8"集計ホストの選択", "SelNetDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F8); }));
-    add(visit(u8"ホストの設定", "SetAreaDlgBox", [&] { action(u(u8"ホストの設定"))->trigger(); }));
-    add(visit(u8"動作環境", "SetEnvDlgBox", [&] { action(u(u8"動作環境"))->trigger(); }));
-    add(visit(u8"NUVO のバージョン情報", "AboutDlgBox",
-              [&] { action(u(u8"NUVO について"))->trigger(); }));
-    add(visit(u8"通話履歴ファイルの指定", "SetPathDlgBox",
-              [&] { action(u(u8"通話履歴ﾌｧｲﾙの指定"))->trigger(); }));
-    add({
-        [&] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; },
-        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
-        [&] {
-            look("ServiceDlgBox");
-            QTest::mouseClick(control<QPushButton>(open, IDC_SERV_TARGETS), Qt::LeftButton);
-            return true;
-        },
-        [&] { return (open = openDialog(u(u8"サービス対象ホストの指定"))) != nullptr; },
-        [&] {
-            look("SelNetDlgBox (targets)");
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
-        [&] { QTest::keyClick(open, Qt::Key_Escape); return true; },
-        [&] { return openDialog(QString()) == nullptr; },
-        [&] { mainWidget()->close(); return true; },
-    });
+    std::vector<std::function<bool()>> steps = visitStartUpRegistration(look);
+    for (auto& step : visitEveryDialog(look)) steps.push_back(std::move(step));
+    steps.push_back([&] { mainWidget()->close(); return true; });
     EXPECT_EQ(run(std::move(steps)), 0);
     EXPECT_EQ(faults.toStdString(), "");
     // Texts of every alignment were there to be seen.
