@@ -427,7 +427,7 @@ TEST(SummaryPanel, TheTenthsDigitOfAShareIsTruncatedNotRounded) {
     t.nonLocalSeconds = 2 * 60;
     for (const ViewMode mode : {ViewMode::ConnectCount, ViewMode::ConnectTime}) {
         const Lines lines =
-            describe(layOutSummaryPanel(t, periodStart(false), settingsFor(mode, 1), 0));
+            describe(layOut(t, periodStart(false), settingsFor(mode, 1), 0));
         EXPECT_NE(std::find(lines.begin(), lines.end(), "(418,150) green m16b '    66.6％ '"),
                   lines.end())
             << ::testing::PrintToString(lines);
