@@ -1,0 +1,34 @@
+# Reads the --help texts of nuvo and nuvo report, for the tests that hold the manual page and
+# the completion to them. Sourced; the texts come from the program itself.
+
+# The options of an --help text on standard input, one a line: the option, then after a tab
+# what it takes as the text writes it (FILE, [FILE], calls|access, YYYY-MM), or nothing.
+# An option line begins with two blanks and "--"; "--help, --version" names two options.
+help_options() {
+  awk '
+    /^  --/ {
+      for (i = 1; i <= NF && $i ~ /^--/; i++) {
+        name = $i
+        if (sub(/,$/, "", name)) { print name "\t"; continue }
+        takes = ""
+        if (i < NF && $(i + 1) ~ /^(\[?[A-Z][A-Z0-9-]*\]?|[A-Za-z0-9-]+(\|[A-Za-z0-9-]+)+)$/)
+          takes = $(i + 1)
+        print name "\t" takes
+        break
+      }
+    }'
+}
+
+# The environment variables of an --help text on standard input, one a line.
+help_environment() {
+  awk '/^[A-Z][a-z]*:$/ { section = $1; next }
+       section == "Environment:" && /^  [A-Z][A-Z_]+ / { print $1 }'
+}
+
+# The exit codes of an --help text on standard input, one a line: the code, a tab and its
+# words.
+help_exit_codes() {
+  awk '/^[A-Z][a-z ]*:$/ { section = $0; next }
+       section == "Exit codes:" && /^  [0-9]+  / {
+         code = $1; sub(/^  [0-9]+  /, ""); print code "\t" $0 }'
+}
