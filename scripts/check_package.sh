@@ -10,15 +10,9 @@
 #
 #     bash scripts/check_package.sh nuvo_VERSION_ARCH.deb
 set -euo pipefail
-cd "$(dirname "$0")/.."
-source_dir=$(pwd)
 deb=$(realpath "$1")
-
-failures=0
-fail() {
-  printf 'package: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
+cd "$(dirname "$0")/.."
+source tests/desktop/checks.sh
 
 version=$(sed -n 's/^project(nuvo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 app_id=$(sed -n 's/^set(NUVO_APP_ID \([^ ]*\) .*/\1/p' desktop/CMakeLists.txt)

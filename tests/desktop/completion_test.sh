@@ -6,14 +6,9 @@
 # after an option that takes nothing. Also the --option=value form and the word report.
 #   completion_test.sh PROGRAM COMPLETION
 set -euo pipefail
-source "$(dirname "$0")/help_text.sh"
+source "$(dirname "$0")/checks.sh"
 program=$1
 completion=$(realpath "$2")
-failures=0
-fail() {
-  printf 'completion: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 window_help=$("$program" --help)
 report_help=$("$program" report --help)

@@ -6,14 +6,9 @@
 # words, and every environment variable of `nuvo --help`.
 #   manual_test.sh PROGRAM MANUAL
 set -euo pipefail
-source "$(dirname "$0")/help_text.sh"
+source "$(dirname "$0")/checks.sh"
 program=$1
 manual=$2
-failures=0
-fail() {
-  printf 'manual: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 for locale in C.UTF-8 C; do
   warnings=$(LC_ALL=$locale MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)

@@ -4,13 +4,9 @@
 # screenshot is the one kept beside it, with the size it states.
 #   metadata_test.sh SOURCE_DIR METAINFO
 set -euo pipefail
+source "$(dirname "$0")/checks.sh"
 source_dir=$1
 metainfo=$2
-failures=0
-fail() {
-  printf 'metadata: %s\n' "$*" >&2
-  failures=$((failures + 1))
-}
 
 entry="$source_dir/desktop/nuvo.desktop"
 if ! said=$(desktop-file-validate "$entry" 2>&1) || [ -n "$said" ]; then

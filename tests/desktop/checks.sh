@@ -1,5 +1,12 @@
-# Reads the --help texts of nuvo and nuvo report, for the tests that hold the manual page and
-# the completion to them. Sourced; the texts come from the program itself.
+# Sourced by the check scripts: a count of the failures, each told on standard error under
+# the script's name, and the readers of the --help texts of nuvo and nuvo report that the
+# manual page and the completion are held to.
+
+failures=0
+fail() {
+  printf '%s: %s\n' "$(basename "$0" .sh)" "$*" >&2
+  failures=$((failures + 1))
+}
 
 # The options of an --help text on standard input, one a line: the option, then after a tab
 # what it takes as the text writes it (FILE, [FILE], calls|access, YYYY-MM), or nothing.
