@@ -7,6 +7,13 @@ source_dir=$1
 build_dir=$(cd "$2" && pwd)
 shot="$build_dir/run/nuvo-startup.png"
 rm -f "$shot"
+# Without XDG_RUNTIME_DIR (root on a bare machine) Qt makes a runtime folder in the temporary
+# folder and leaves it there: one of the test's own instead, removed when it ends.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+  export XDG_RUNTIME_DIR
+fi
 
 out=$(env -u DISPLAY -u WAYLAND_DISPLAY NUVO_BUILD_DIR="$build_dir" bash "$source_dir/scripts/run.sh")
 expected="run: no display found; wrote the start-up window to $shot"
