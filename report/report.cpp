@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "records/version.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
 #include "report/output_file.h"
 #include "report/period_figures.h"
 #include "report/report_options.h"
 #include "report/window_picture.h"
-#include "settings/settings.h"
 
 namespace nuvo {
 namespace {
@@ -90,7 +90,7 @@ int reportMain(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("nuvo report %d\n", static_cast<int>(kVersionStamp));
+        std::fputs(kVersionLine, stdout);
         return 0;
     }
 
