@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,10 +27,16 @@ class ReportFolder : public ::testing::Test {
     void SetUp() override {
         folder_ = test::freshTestFolder("nuvo-report");
         fs::create_directories(folder_);
+        // The picture's window announces itself like any window of the program: in a folder
+        // of the test's own, not in the user's.
+        runtime_ = test::privateShortFolder("nuvo-rp");
+        ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     void TearDown() override {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
+        ::unsetenv("NUVO_RUNTIME_DIR");
+        fs::remove_all(runtime_);
     }
 
     std::string path(const char* name) const { return (folder_ / name).string(); }
@@ -60,6 +67,7 @@ class ReportFolder : public ::testing::Test {
     }
 
     fs::path folder_;
+    std::string runtime_;
     std::string stderr_;
 };
 
