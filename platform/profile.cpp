@@ -14,10 +14,12 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/profile_text.h"
 #include "platform/sjis.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -176,14 +178,14 @@ bool replaceFile(int folderFd, const std::string& folder, const std::string& pat
     std::string temp = tempPattern(folder, path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
+    const int slot = registerTemporary(temp.c_str());
     bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && writeAll(fd, bytes) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(temp.c_str());
+    forgetTemporary(slot);
+    if (!ok) return false;
     // Makes the rename itself durable; the new file is in place whatever this reports.
     ::fsync(folderFd);
     return true;
@@ -380,6 +382,10 @@ ProfileEdits::ProfileEdits(LPCSTR file) {
     } catch (...) {
         bytes_.clear();
     }
+}
+
+ProfileEdits::ProfileEdits(LPCSTR file, std::string bytes) : bytes_(std::move(bytes)) {
+    if (file != nullptr) file_ = file;
 }
 
 ProfileEdits::~ProfileEdits() = default;

@@ -33,8 +33,13 @@ struct PeriodFigures {
     bool settingsFound;
 };
 
-// Loads the settings without writing, sets up the period the options ask for, reads the log
-// and sums the totals, with no window and no dialog. Returns 1, or 0 with `failure` set.
+// Loads the settings without writing, sets up the period the options ask for and checks that
+// the log can be read: what a report knows before it reads the log. Returns 1, or 0 with
+// `failure` set.
+int prepareFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure);
+
+// Then reads the log and sums the totals of the prepared period, with no window and no
+// dialog. Returns 1, or 0 with `failure` set.
 int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure);
 
 // Whether access charges are counted by calendar month apart from the period.

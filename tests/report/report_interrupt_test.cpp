@@ -1,4 +1,4 @@
-// A report ended by a signal leaves none of its temporary files behind.
+// A report ended by a signal leaves none of its staged outputs behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "report/interrupt_cleanup.h"
+#include "platform/temporary_files.h"
 #include "report/output_file.h"
 #include "tests/test_folder.h"
 
@@ -51,21 +51,11 @@ TEST_F(ReportInterrupt, StagedOutputsAreRemovedWhenASignalEndsTheReport) {
         EXPECT_TRUE(diesOf(signal, [&] {
             static OutputFiles files;  // alive when the signal comes, as in a running report
             std::string error;
-            ASSERT_EQ(files.stage(target, "{}", error), 1) << error;
-            ASSERT_EQ(files.stagePath((folder_ / "out.png").string(), error).empty(), false);
+            ASSERT_EQ(files.stage("--json", target, "{}", error), 1) << error;
+            ASSERT_EQ(files.stage("--png", (folder_ / "out.png").string(), "png", error), 1);
         }));
         EXPECT_EQ(entries(), 0);
     }
-}
-
-TEST_F(ReportInterrupt, APrivateCopyAndItsFolderGoToo) {
-    const fs::path copy = folder_ / "copy";
-    EXPECT_TRUE(diesOf(SIGTERM, [&] {
-        fs::create_directories(copy);
-        std::ofstream(copy / "NUVO.INI") << "[NUVO Env]\r\n";
-        removeOnInterrupt((copy / "NUVO.INI").c_str(), copy.c_str());
-    }));
-    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(ReportInterrupt, WhatWasPutInPlaceOrForgottenStays) {
@@ -74,10 +64,10 @@ TEST_F(ReportInterrupt, WhatWasPutInPlaceOrForgottenStays) {
     EXPECT_TRUE(diesOf(SIGTERM, [&] {
         static OutputFiles files;
         std::string error;
-        ASSERT_EQ(files.stage(target, "a,b\n", error), 1);
+        ASSERT_EQ(files.stage("--csv", target, "a,b\n", error), 1);
         ASSERT_EQ(files.commit(error), 1);
         std::ofstream(kept) << "x";
-        forgetCleanup(removeOnInterrupt(kept.c_str()));
+        platform::forgetTemporary(platform::registerTemporary(kept.c_str()));
     }));
     EXPECT_TRUE(fs::exists(target));
     EXPECT_TRUE(fs::exists(kept));
