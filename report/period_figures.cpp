@@ -111,44 +111,10 @@ bool applySelection(const ReportOptions& options, ReportFailure& failure) {
 }
 
 bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
-    if (!options.today.empty()) ::setenv("NUVO_TODAY", options.today.c_str(), 1);
-    std::string error;
-    if (!readToday(figures.today, &error)) {
-        if (!options.today.empty())
-            error = "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31 is "
-                    "expected, not \"" + options.today + "\"";
-        return failWith(failure, ReportExit::BadArguments, error);
-    }
-    // The period set-up of the window itself, so that the report and the window always show
-    // the same days: first the current period, to turn --period into an offset and to refuse
-    // periods the window cannot reach either.
-    const Settings& settings = state::settings;
-    CalendarDate current{};
-    PeriodTotals scratch{};
-    setUpPeriod(figures.today, 0, settings, current, scratch);
-    // Months counted from January of year 0.
-    const int currentMonth = current.year * 12 + current.month - 1;
     int offset = 0;
-    if (options.period == ReportOptions::Period::Back) offset = -options.back;
-    if (options.period == ReportOptions::Period::Month)
-        offset = options.periodYear * 12 + options.periodMonth - 1 - currentMonth;
-    const int askedMonth = currentMonth + offset;
-    char asked[32];
-    std::snprintf(asked, sizeof asked, "%04d-%02d", askedMonth / 12, askedMonth % 12 + 1);
-    char now[16];
-    std::snprintf(now, sizeof now, "%04d-%02d", current.year, current.month);
-    if (offset > 0)
-        return failWith(failure, ReportExit::UnknownPeriod,
-                        std::string("period ") + asked + ": after the current period " + now);
-    if (askedMonth < kFirstYear * 12)
-        return failWith(failure, ReportExit::UnknownPeriod,
-                        std::string("period ") + (options.period == ReportOptions::Period::Back
-                                                      ? "--back " + std::to_string(options.back)
-                                                      : std::string(asked)) +
-                            ": before " + std::to_string(kFirstYear) + ", which the calendar does not cover");
-
+    if (!choosePeriod(options, state::settings, figures.today, offset, failure)) return false;
     figures.monthOffset = offset;
-    setUpPeriod(figures.today, offset, settings, figures.periodStart, figures.totals);
+    setUpPeriod(figures.today, offset, state::settings, figures.periodStart, figures.totals);
     return true;
 }
 
@@ -198,6 +164,45 @@ bool checkLog(const ReportOptions& options, PeriodFigures& figures, ReportFailur
 }
 
 }  // namespace
+
+int choosePeriod(const ReportOptions& options, const Settings& settings, CalendarDate& today,
+                 int& offset, ReportFailure& failure) {
+    if (!options.today.empty()) ::setenv("NUVO_TODAY", options.today.c_str(), 1);
+    std::string error;
+    if (!readToday(today, &error)) {
+        if (!options.today.empty())
+            error = "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31 is "
+                    "expected, not \"" + shownArgument(options.today) + "\"";
+        return failWith(failure, ReportExit::BadArguments, error);
+    }
+    // The period set-up of the window itself, so that the report and the window always show
+    // the same days: first the current period, to turn --period into an offset and to refuse
+    // periods the window cannot reach either.
+    CalendarDate current{};
+    PeriodTotals scratch{};
+    setUpPeriod(today, 0, settings, current, scratch);
+    // Months counted from January of year 0.
+    const int currentMonth = current.year * 12 + current.month - 1;
+    offset = 0;
+    if (options.period == ReportOptions::Period::Back) offset = -options.back;
+    if (options.period == ReportOptions::Period::Month)
+        offset = options.periodYear * 12 + options.periodMonth - 1 - currentMonth;
+    const int askedMonth = currentMonth + offset;
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "%04d-%02d", askedMonth / 12, askedMonth % 12 + 1);
+    char now[16];
+    std::snprintf(now, sizeof now, "%04d-%02d", current.year, current.month);
+    if (offset > 0)
+        return failWith(failure, ReportExit::UnknownPeriod,
+                        std::string("period ") + asked + ": after the current period " + now);
+    if (askedMonth < kFirstYear * 12)
+        return failWith(failure, ReportExit::UnknownPeriod,
+                        std::string("period ") + (options.period == ReportOptions::Period::Back
+                                                      ? "--back " + std::to_string(options.back)
+                                                      : std::string(asked)) +
+                            ": before " + std::to_string(kFirstYear) + ", which the calendar does not cover");
+    return 1;
+}
 
 bool accessMonthSeparate(const PeriodFigures& figures) noexcept {
     return nuvo::accessMonthSeparate(figures.settings.StartDay, figures.settings.BillStart != 0);

@@ -40,6 +40,7 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
     const ErrorCase cases[] = {
         {{"--mode", "fast"}, 2, "--mode: one of calls, access, time, count is expected, not \"fast\""},
         {{"--frobnicate"}, 2, "unknown argument \"--frobnicate\""},
+        {{"--mode", "fast\n\x1b[2J"}, 2, "not \"fast\\x0A\\x1B[2J\""},  // one line, no escape
         {{"--period", "1996-13"}, 2, "--period: a month in the form YYYY-MM"},
         {{"--period", "1996-00"}, 2, "--period: a month in the form YYYY-MM is expected, not \"1996-00\""},
         {{"--period", "1996-03", "--back", "1"}, 2, "only one period at a time"},
@@ -318,7 +319,7 @@ TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
     EXPECT_EQ(run({"--help"}), 0);
     const std::string help = ::testing::internal::GetCapturedStdout();
     for (const char* line : {"  2  bad arguments", "  3  the call-history log", "  4  the settings file",
-                             "  5  no such period", "  6  an output file", "--new-hosts skip|count"})
+                             "  5  no such period", "  6  an output could not be written", "--new-hosts skip|count"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--version"}), 0);
