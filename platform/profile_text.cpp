@@ -68,12 +68,23 @@ bool hasLineBreak(std::string_view s) noexcept {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// Whether the name's last byte begins a double-byte character: written in a header, it would
+// take the closing bracket for its second byte.
+bool endsInLeadByte(std::string_view s) noexcept {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!isSjisLeadByte(static_cast<unsigned char>(s[i]))) continue;
+        if (i + 1 == s.size()) return true;
+        ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool profileSectionWritable(std::string_view name) noexcept {
     name = trim(name);
     return !name.empty() && !hasLineBreak(name) &&
-           findSingleByte(name, ']') == std::string_view::npos;
+           findSingleByte(name, ']') == std::string_view::npos && !endsInLeadByte(name);
 }
 
 bool profileKeyWritable(std::string_view name) noexcept {

@@ -19,8 +19,9 @@ namespace platform {
 bool profileNamesEqual(std::string_view a, std::string_view b) noexcept;
 
 // Whether a write can store the name or value without changing the file's structure: no line
-// break anywhere, no empty name, no ']' that would end a section header early, no '=' in a key
-// and no key that would read as a header or a comment.
+// break anywhere, no empty name, no ']' that would end a section header early nor a section
+// name ending in the first byte of a double-byte character (which would take the closing ']'
+// as its second), no '=' in a key and no key that would read as a header or a comment.
 bool profileSectionWritable(std::string_view name) noexcept;
 bool profileKeyWritable(std::string_view name) noexcept;
 bool profileValueWritable(std::string_view value) noexcept;

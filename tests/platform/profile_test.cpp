@@ -439,6 +439,8 @@ TEST_F(ProfileFile, WritesThatWouldBreakTheFormatAreRefused) {
         {" ", nullptr, nullptr}, {nullptr, "K", "v"},   {"S", "K\nL", "v"},
         {"S", "K=L", "v"},       {"S", "[K", "v"},      {"S", " ;K", "v"},
         {"S", "", "v"},          {"S", " \t", nullptr},
+        // A last byte that would take the closing bracket as the second byte of its character.
+        {"S\x81", "K", "v"},     {"\x83\x41\x83 ", "K", "v"},
     };
     putIni(kForeign);
     for (const Case& c : cases) {
