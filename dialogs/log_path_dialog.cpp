@@ -35,6 +35,9 @@ const SjisText kHelpKeyword{u8"通話履歴ﾌｧｲﾙの指定ダイアログ�
 const SjisText kChooserTitle{u8"ファイルの指定"};
 const SjisText kBadPath{u8"パス名が不正です。\nもう一度指定しなおして下さい。"};
 
+// OK found more text in the edit than logPathBuffer holds: the buffer has only its start.
+bool typedPathCut = false;
+
 // Does the text end in a single-byte folder separator? A trailing 0x5C can be the second byte
 // of a double-byte character ("表" is 95 5C), which does not end a folder.
 bool endsInFolderSeparator(const char* text) {
@@ -94,6 +97,8 @@ BOOL SETPATHDLGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case IDC_PATH_OK:
+                    typedPathCut = GetWindowTextLength(GetDlgItem(dialog, IDC_PATH_EDIT)) >=
+                                   kPathBufferSize;
                     GetDlgItemText(dialog, IDC_PATH_EDIT, logPathBuffer, kPathBufferSize);
                     EndDialog(dialog, IDC_PATH_OK);
                     return TRUE;
@@ -120,9 +125,10 @@ int askForLogPath(HWND owner, const char* prompt, char* path, int pathSize) {
     lstrcpyn(logPathPrompt, prompt, sizeof(logPathPrompt));
     lstrcpyn(logPathBuffer, path, sizeof(logPathBuffer));
     for (;;) {
+        typedPathCut = false;
         const int result = DialogBox(nullptr, "SetPathDlgBox", owner, SETPATHDLGPROC);
         if (result != IDC_PATH_OK) return result;
-        if (static_cast<int>(std::strlen(logPathBuffer)) < pathSize) {
+        if (!typedPathCut && static_cast<int>(std::strlen(logPathBuffer)) < pathSize) {
             lstrcpy(path, logPathBuffer);
             return result;
         }

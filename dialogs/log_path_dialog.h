@@ -36,8 +36,9 @@ void ChooseLogFile(platform::HWND owner);
 
 // Runs the dialog over `path` (a NUL-terminated buffer of `pathSize` bytes) with `prompt`, and
 // returns the ID of the button that closed it. After OK `path` holds the edited path. A path
-// too long for `path` is never cut short: a warning says the path is not valid and the dialog
-// is shown again with it, as for any path that does not open.
+// too long for `path`, or for the dialog's own buffer, is never cut short: a warning says the
+// path is not valid and the dialog is shown again with it (as much of it as the buffer holds),
+// as for any path that does not open.
 int askForLogPath(platform::HWND owner, const char* prompt, char* path, int pathSize);
 
 }  // namespace nuvo

@@ -12,13 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "records/version.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
 #include "report/output_file.h"
 #include "report/period_figures.h"
 #include "report/report_options.h"
 #include "report/window_picture.h"
-#include "settings/settings.h"
 
 namespace nuvo {
 namespace {
@@ -98,7 +98,7 @@ int reportMain(int argc, char** argv) {
         return 0;
     }
     if (options.version) {
-        std::printf("nuvo report %d\n", static_cast<int>(kVersionStamp));
+        std::fputs(kVersionLine, stdout);
         return 0;
     }
     // A write into a pipe whose reader has gone, or past a file-size limit (ulimit -f), then

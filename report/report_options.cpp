@@ -40,8 +40,7 @@ constexpr char kUsage[] =
     "  3  the call-history log is missing or cannot be read\n"
     "  4  the settings file cannot be read or is not a settings file\n"
     "  5  no such period (after the current one, or before 1970)\n"
-    "  6  an output could not be written (no partial file is left, and no file is put in\n"
-    "     place unless every output was written)\n"
+    "  6  an output could not be written (no partial file is left)\n"
     "  7  the figures could not be computed\n";
 
 bool fail(ReportFailure& failure, const std::string& message) {

@@ -1,25 +1,28 @@
 // The writes made after start-up, each named after what it saves. A save of several keys
 // gathers them and writes them in one replacement of the file: all of them or, when the file
 // cannot be written, none, so that a failure never leaves the file half updated.
-#include <algorithm>
 #include <cstring>
 
 #include "platform/profile.h"
 #include "settings/settings.h"
 #include "settings/settings_edits.h"
+#include "settings/settings_keys.h"
 #include "settings/stored_value.h"
 
 namespace nuvo {
 
 namespace {
 
+using detail::HostKey;
+using detail::kHostKeys;
+
 // The keys of one save, gathered for one write, with the writes of the host keys.
 class SaveEdits : public detail::SettingsEdits {
   public:
-    void putHostNumber(const char* prefix, int slot, std::int32_t value) {
+    void putHostNumber(const HostKey& hostKey, int slot, const HostEntry& host) {
         char key[10];
-        hostKeyName(prefix, slot, key);
-        putNumber(kHostSection, key, value);
+        hostKeyName(hostKey.name, slot, key);
+        putNumber(kHostSection, key, hostKey.ref.get(host));
     }
     // `keepOneBlank`: a name of blanks only is written as one blank instead of nothing.
     void putHostName(const HostEntry& host, int slot, bool keepOneBlank) {
@@ -29,13 +32,24 @@ class SaveEdits : public detail::SettingsEdits {
         char value[kHostNameLength + 3];
         storedValueOf(host.name, length, value);
         char key[10];
-        hostKeyName("NetName", slot, key);
+        hostKeyName(detail::kHostNameKey.name, slot, key);
         put(kHostSection, key, value);
     }
+    // Every key of the slot in the table's order, or only those a registration writes.
+    void putHost(const HostEntry& host, int slot, bool newHost) {
+        for (const HostKey& hostKey : kHostKeys) {
+            if (newHost && !hostKey.newHostSave) continue;
+            if (hostKey.kind == detail::KeyKind::Text) {
+                putHostName(host, slot, newHost);
+            } else {
+                putHostNumber(hostKey, slot, host);
+            }
+        }
+    }
     void removeHostKeys(int slot) {
-        for (const char* prefix : {"NetName", "NetArea", "NetType", "NetServ"}) {
+        for (const HostKey& hostKey : kHostKeys) {
             char key[10];
-            hostKeyName(prefix, slot, key);
+            hostKeyName(hostKey.name, slot, key);
             put(kHostSection, key, nullptr);
         }
     }
@@ -46,17 +60,15 @@ class SaveEdits : public detail::SettingsEdits {
 int saveLogPath(const Settings& settings) {
     char value[kPhoneTxtLength + 3];
     storedValueOf(settings.PhoneTxt, ::strnlen(settings.PhoneTxt, kPhoneTxtLength), value);
-    return platform::WritePrivateProfileString(kEnvSection, "PhoneTxt", value, kSettingsFile);
+    return platform::WritePrivateProfileString(kEnvSection, detail::kPhoneTxtKey.name, value,
+                                               kSettingsFile);
 }
 
 int saveNewHost(const HostTable& table, int slot) {
     if (slot < 0 || slot >= kHostCapacity) return 0;
-    const HostEntry& host = table.hosts[slot];
     SaveEdits file;
-    file.putNumber(kHostSection, "NumofNet", table.NumofNet);
-    file.putHostName(host, slot, true);
-    file.putHostNumber("NetArea", slot, host.distanceBand);
-    file.putHostNumber("NetType", slot, host.billingType);
+    file.putNumber(kHostSection, detail::kHostCount.name, table.NumofNet);
+    file.putHost(table.hosts[slot], slot, true);
     return file.write();
 }
 
@@ -69,21 +81,20 @@ int saveHostRegister(const HostTable& table, int oldCount) {
             file.removeHostKeys(slot);
             continue;
         }
-        file.putHostName(host, slot, false);
-        file.putHostNumber("NetArea", slot, host.distanceBand);
-        file.putHostNumber("NetType", slot, host.billingType);
-        file.putHostNumber("NetServ", slot, host.discountTarget);
+        file.putHost(host, slot, false);
     }
-    if (table.NumofNet != oldCount) file.putNumber(kHostSection, "NumofNet", table.NumofNet);
+    if (table.NumofNet != oldCount) {
+        file.putNumber(kHostSection, detail::kHostCount.name, table.NumofNet);
+    }
     return file.write();
 }
 
 int saveDiscountService(const Settings& settings, const HostTable& table) {
     SaveEdits file;
-    file.putNumber(kEnvSection, "Service", settings.Service);
+    file.putNumber(kEnvSection, detail::kServiceKey.name, detail::kServiceKey.ref.get(settings));
     const int slots = usedSlots(table);
     for (int slot = 0; slot < slots; ++slot) {
-        file.putHostNumber("NetServ", slot, table.hosts[slot].discountTarget);
+        file.putHostNumber(detail::kDiscountTargetKey, slot, table.hosts[slot]);
     }
     return file.write();
 }

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
-#include <type_traits>
 #include <utility>
 
 #include "platform/profile.h"
 #include "settings/settings_edits.h"
+#include "settings/settings_keys.h"
 
 namespace nuvo {
 namespace {
@@ -15,77 +15,16 @@ namespace {
 using platform::GetPrivateProfileString;
 using platform::WritePrivateProfileString;
 
-enum class Kind : std::uint8_t {
-    Text,  // any characters
-    Number,  // decimal, checked against min..max unless unchecked
-    Digit,  // one character '0' + min .. '0' + max
-};
-
-// How a stored value reaches a field of the record it belongs to.
-template <typename Record>
-struct FieldRef {
-    void (*set)(Record&, std::int32_t);
-    std::int32_t (*get)(const Record&);
-};
-
-template <auto Member, typename Record>
-constexpr FieldRef<Record> field() {
-    using Value = std::remove_cvref_t<decltype(std::declval<Record&>().*Member)>;
-    return {[](Record& r, std::int32_t v) { r.*Member = static_cast<Value>(v); },
-            [](const Record& r) { return static_cast<std::int32_t>(r.*Member); }};
-}
-
-template <typename Record>
-struct Key {
-    const char* name;
-    int width;  // characters read
-    Kind kind;
-    bool checked;  // false: any value is taken
-    std::int32_t min;
-    std::int32_t max;
-    std::int32_t fallback;  // when missing or invalid
-    bool writeFallback;  // a missing value's default is written back
-    bool environmentSave;  // written by saveEnvironment
-    FieldRef<Record> ref;
-};
-
-using EnvKey = Key<Settings>;
-using HostKey = Key<HostEntry>;
-
-constexpr FieldRef<Settings> kNoField{nullptr, nullptr};
-
-// "NUVO Env" in the order it is read (the window position comes after the host register).
-constexpr EnvKey kEnvKeys[] = {
-    {"Version", 5, Kind::Number, false, 0, 0, 0, false, false, field<&Settings::Version, Settings>()},
-    {"PhoneTxt", kPhoneTxtLength, Kind::Text, false, 0, 0, 0, true, false, kNoField},
-    {"GraphMode", 1, Kind::Digit, true, 0, 3, 0, true, true, field<&Settings::GraphMode, Settings>()},
-    {"StartDay", 2, Kind::Number, true, 1, 28, 1, true, true, field<&Settings::StartDay, Settings>()},
-    {"ReadBak", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::ReadBak, Settings>()},
-    {"ChangeScale", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::ChangeScale, Settings>()},
-    {"AddKotei", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::AddKotei, Settings>()},
-    {"NoUseOldNTT", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::NoUseOldNTT, Settings>()},
-    {"ExecOne", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::ExecOne, Settings>()},
-    {"StopBeep", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::StopBeep, Settings>()},
-    {"BillStart", 1, Kind::Digit, true, 0, 1, 0, true, true, field<&Settings::BillStart, Settings>()},
-    {"Service", 3, Kind::Number, true, 0, 14, 0, true, false, field<&Settings::Service, Settings>()},
-};
-
-constexpr EnvKey kWindowKeys[] = {
-    {"WinPosX", 5, Kind::Number, false, 0, 0, 30, true, false, field<&Settings::WinPosX, Settings>()},
-    {"WinPosY", 5, Kind::Number, false, 0, 0, 30, true, false, field<&Settings::WinPosY, Settings>()},
-};
+using detail::EnvKey;
+using detail::HostKey;
+using detail::Key;
+using detail::KeyKind;
+using detail::kEnvKeys;
+using detail::kHostCount;
+using detail::kHostKeys;
+using detail::kWindowKeys;
 
 constexpr char kDefaultPhoneTxt[] = "phone.txt";
-
-// Keys of a host slot, each followed by the slot's two digits.
-constexpr HostKey kHostKeys[] = {
-    {"NetName", kHostNameLength, Kind::Text, false, 0, 0, 0, true, false, {nullptr, nullptr}},
-    {"NetArea", 2, Kind::Number, true, 0, 9, 0, true, false, field<&HostEntry::distanceBand, HostEntry>()},
-    {"NetType", 2, Kind::Number, true, 0, 26, 0, true, false, field<&HostEntry::billingType, HostEntry>()},
-    {"NetServ", 2, Kind::Number, true, 0, 1, 0, true, false, field<&HostEntry::discountTarget, HostEntry>()},
-};
-
-constexpr HostKey kHostCount{"NumofNet", 3, Kind::Number, true, 0, 100, 0, true, false, {nullptr, nullptr}};
 
 // Moved from "NUVO" to "NUVO Env" when a file of the old layout has no "NUVO Env" yet.
 constexpr const char* kMigratedKeys[] = {
@@ -118,7 +57,7 @@ void readValue(LoadFile& file, const char* section, const char* keyName, const K
     int count = file.get(section, keyName, text, key.width + 1);
     bool valid = count > 0;
     if (valid) {
-        if (key.kind == Kind::Digit) {
+        if (key.kind == KeyKind::Digit) {
             valid = text[0] >= '0' + key.min && text[0] <= '0' + key.max;
             value = text[0] - '0';
         } else {
@@ -148,7 +87,7 @@ void migrateOldLayout(LoadFile& file) {
 }
 
 void loadEnvironmentKey(LoadFile& file, const EnvKey& key, Settings& settings) {
-    if (key.kind == Kind::Text) {
+    if (key.kind == KeyKind::Text) {
         if (file.get(kEnvSection, key.name, settings.PhoneTxt, sizeof settings.PhoneTxt) > 0)
             return;
         std::strcpy(settings.PhoneTxt, kDefaultPhoneTxt);
@@ -164,7 +103,7 @@ void loadEnvironmentKey(LoadFile& file, const EnvKey& key, Settings& settings) {
 // holds a NUL cannot be told from its padding: it counts as missing.
 void loadHostName(LoadFile& file, int slot, HostEntry& host) {
     char key[10];
-    hostKeyName(kHostKeys[0].name, slot, key);
+    hostKeyName(detail::kHostNameKey.name, slot, key);
     char name[kHostNameLength + 1];
     const int count = file.get(kHostSection, key, name, sizeof name);
     if (count == 0 || std::strlen(name) < static_cast<std::size_t>(count)) {
@@ -180,7 +119,7 @@ void loadHostName(LoadFile& file, int slot, HostEntry& host) {
 void loadHost(LoadFile& file, int slot, HostEntry& host) {
     loadHostName(file, slot, host);
     for (const HostKey& hostKey : kHostKeys) {
-        if (hostKey.kind == Kind::Text) continue;
+        if (hostKey.kind == KeyKind::Text) continue;
         char key[10];
         hostKeyName(hostKey.name, slot, key);
         std::int32_t value = 0;
@@ -260,7 +199,7 @@ int saveWindowPosition(const Settings& settings) {
 }
 
 int saveVersionStamp(Settings& settings) {
-    if (!writeSettingNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp)) return 0;
+    if (!writeSettingNumber(kEnvSection, detail::kVersionKey.name, kVersionStamp)) return 0;
     settings.Version = kVersionStamp;
     return 1;
 }
@@ -270,7 +209,7 @@ int loadSettingsAtStartUp(Settings& settings, HostTable& table) {
     LoadFile file;
     readSettings(file, settings, table);
     const bool stamp = settings.Version < kVersionStamp;
-    if (stamp) file.putNumber(kEnvSection, kEnvKeys[0].name, kVersionStamp);
+    if (stamp) file.putNumber(kEnvSection, detail::kVersionKey.name, kVersionStamp);
     if (!file.write()) return 0;
     if (stamp) settings.Version = kVersionStamp;
     return 1;
@@ -278,7 +217,8 @@ int loadSettingsAtStartUp(Settings& settings, HostTable& table) {
 
 int peekExecOne() {
     char value[2] = {};
-    GetPrivateProfileString(kEnvSection, "ExecOne", "", value, sizeof value, kSettingsFile);
+    GetPrivateProfileString(kEnvSection, detail::kExecOneKey.name, "", value, sizeof value,
+                            kSettingsFile);
     return value[0] == '1' ? 1 : 0;
 }
 

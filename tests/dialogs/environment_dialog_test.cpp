@@ -114,6 +114,22 @@ TEST_F(EnvironmentDialogTest, CancelAfterABadDayOrANewModePutsEveryRecordedValue
     EXPECT_EQ(state::settings.StopBeep, 0);
 }
 
+// The mnemonic of the start-day group box belongs to the edit inside it, wherever the focus is.
+TEST_F(EnvironmentDialogTest, AltSPutsTheFocusInTheStartDayEditNotOnItsGroupBox) {
+    auto focusIsOnTheStartDay = [](HWND d) {
+        EXPECT_EQ(platform::GetFocus(), platform::GetDlgItem(d, IDC_ENV_START_DAY));
+    };
+    ui.whenDialog(kDialog)
+        .click(IDC_ENV_STOP_BEEP)
+        .key('S', platform::ModAlt)
+        .then(focusIsOnTheStartDay)
+        .click(IDC_ENV_FIRST_MODE + 2)
+        .key('S', platform::ModAlt)
+        .then(focusIsOnTheStartDay)
+        .key(platform::VK_ESCAPE);
+    EXPECT_EQ(run(), 0);
+}
+
 TEST_F(EnvironmentDialogTest, HelpOpensItsKeywordAndEscapeCancels) {
     ui.whenDialog(kDialog).click(IDC_ENV_HELP).click(IDC_ENV_FIRST_MODE).key(platform::VK_ESCAPE);
     EXPECT_EQ(run(), 0);

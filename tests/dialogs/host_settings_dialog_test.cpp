@@ -1,5 +1,6 @@
 #include "dialogs/host_settings_dialog.h"
 
+#include <functional>
 #include <vector>
 
 #include "tariffs/billing_types.h"
@@ -93,6 +94,55 @@ TEST_F(HostSettingsDialogTest, ChangingABandAndTypeIsSavedAndChangingItBackIsNot
     EXPECT_EQ(stored(kHostSection, "NetType02"), std::to_string(billingTypeListOrder[3]));
     EXPECT_EQ(stored(kHostSection, "NetName02"), "BRAVO");
     EXPECT_EQ(stored(kHostSection, "NetArea00"), "3");
+}
+
+// Any one kind of change alone is to be saved; a value set back to what it was is none.
+TEST_F(HostSettingsDialogTest, EachChangeAloneIsToBeSavedAndOneSetBackIsNot) {
+    struct Case {
+        const char* what;
+        std::function<void(platform::HeadlessFrontEnd::DialogScript&)> change;
+        int result;
+    };
+    const Case cases[] = {
+        {"ALPHA's band alone", [](auto& s) { s.click(IDC_AREA_FIRST_BAND + 2); }, 1},
+        {"ALPHA's billing type alone", [](auto& s) { s.choose(IDC_AREA_BILLING_TYPE, 3); }, 1},
+        {"BRAVO's billing type alone",
+         [](auto& s) { s.clickItem(IDC_AREA_LIST, 1).choose(IDC_AREA_BILLING_TYPE, 0); }, 1},
+        {"ALPHA's billing type and back",
+         [](auto& s) { s.choose(IDC_AREA_BILLING_TYPE, 3).choose(IDC_AREA_BILLING_TYPE, 0); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        state::hostTable = HostTable{};
+        load(kThreeHosts);
+        platform::HeadlessFrontEnd::DialogScript& dialog = ui.whenDialog(kDialog);
+        c.change(dialog);
+        dialog.click(IDC_AREA_OK);
+        EXPECT_EQ(run(), c.result);
+        EXPECT_EQ(state::hostTable.NumofNet, 3);
+    }
+}
+
+// The question answered Cancel leaves the host, whatever ends the dialog afterwards.
+TEST_F(HostSettingsDialogTest, AnsweringCancelToTheDeleteQuestionKeepsTheHost) {
+    load(kThreeHosts);
+    ui.whenDialog(kDialog)
+        .clickItem(IDC_AREA_LIST, 1)  // BRAVO, slot 2
+        .click(IDC_AREA_DELETE)
+        .then([](HWND d) {
+            EXPECT_EQ(platform::SendDlgItemMessage(d, IDC_AREA_LIST, platform::LB_GETCOUNT, 0, 0), 3);
+            EXPECT_EQ(platform::SendDlgItemMessage(d, IDC_AREA_LIST, platform::LB_GETCURSEL, 0, 0), 1);
+            EXPECT_EQ(listItem(d, IDC_AREA_LIST, 1), padded("BRAVO"));
+            EXPECT_TRUE(enabled(d, IDC_AREA_DELETE));
+        })
+        .click(IDC_AREA_OK);
+    ui.answerMessageBox(platform::IDCANCEL)
+        .expectText(u8"BRAVO                        \n\nこのホストを削除します。");
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(state::hostTable.NumofNet, 3);
+    EXPECT_EQ(std::string(slot(0).name), padded("CHARLIE"));
+    EXPECT_EQ(std::string(slot(1).name), padded("ALPHA"));
+    EXPECT_EQ(std::string(slot(2).name), padded("BRAVO"));
 }
 
 TEST_F(HostSettingsDialogTest, DeletingTheMiddleSlotMovesTheLastHostIntoItAndTheFileFollows) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/help_file.h"
@@ -31,11 +32,13 @@ class LogPathDialog : public UiTest {
         return text;
     }
 
+    // Over a buffer of exactly `pathSize` bytes, so that a byte written past it is caught by the
+    // sanitizer build.
     int ask(std::string& path, int pathSize = 128) {
-        char buffer[kPathBufferSize] = {};
-        lstrcpyn(buffer, path.c_str(), sizeof(buffer));
-        const int result = askForLogPath(nullptr, sj(u8"ログは？").c_str(), buffer, pathSize);
-        path = buffer;
+        const auto buffer = std::make_unique<char[]>(static_cast<std::size_t>(pathSize));
+        lstrcpyn(buffer.get(), path.c_str(), static_cast<std::size_t>(pathSize));
+        const int result = askForLogPath(nullptr, sj(u8"ログは？").c_str(), buffer.get(), pathSize);
+        path = buffer.get();
         return result;
     }
 };
@@ -167,6 +170,65 @@ TEST_F(LogPathDialog, APathTooLongForTheCallerIsAskedForAgainNeverCut) {
     EXPECT_EQ(ui.messageBoxes().size(), 1u);
     EXPECT_EQ(second, tooLong);  // the person sees what they typed
     EXPECT_EQ(path, "/short");
+}
+
+// Near the end of the dialog's own buffer a folder is shown as it was typed: "phone.txt" is
+// added only while it fits with its NUL.
+TEST_F(LogPathDialog, AFolderWithNoRoomLeftForTheFileNameIsShownAsTyped) {
+    for (std::size_t length = 1013; length < kPathBufferSize; ++length) {
+        const std::string folder = "/" + std::string(length - 2, 'd') + "/";
+        std::string second;
+        ui.whenDialog("SetPathDlgBox")
+            .type(IDC_PATH_EDIT, std::u8string(folder.begin(), folder.end()))
+            .click(IDC_PATH_OK);
+        ui.whenDialog("SetPathDlgBox")
+            .then([&](HWND dialog) { second = textOf(dialog, IDC_PATH_EDIT); })
+            .type(IDC_PATH_EDIT, u8"/short")
+            .click(IDC_PATH_OK);
+        ui.answerMessageBox(IDOK);  // too long for the caller
+        std::string path = "/old";
+        EXPECT_EQ(ask(path), IDC_PATH_OK) << length;
+        const bool room = length + std::strlen("phone.txt") < kPathBufferSize;
+        EXPECT_TRUE(second == (room ? folder + "phone.txt" : folder))
+            << length << ": " << second.size() << " bytes shown";
+        EXPECT_EQ(path, "/short") << length;
+    }
+}
+
+// A path with no room for its NUL, in the caller's buffer or in the dialog's own, is refused
+// and asked for again: never cut to fit, never written past a buffer's end.
+TEST_F(LogPathDialog, APathAsLongAsTheBufferIsAskedForAgain) {
+    struct Case {
+        const char* what;
+        std::size_t typed;
+        int pathSize;
+    };
+    const Case cases[] = {
+        {"as long as the caller's buffer", 128, 128},
+        {"as long as the dialog's buffer", kPathBufferSize, 128},
+        {"as long as the dialog's buffer, for a larger caller", kPathBufferSize,
+         kPathBufferSize + 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string typed = "/" + std::string(c.typed - 1, 'p');
+        ui.whenDialog("SetPathDlgBox")
+            .type(IDC_PATH_EDIT, std::u8string(typed.begin(), typed.end()))
+            .click(IDC_PATH_OK);
+        ui.whenDialog("SetPathDlgBox").type(IDC_PATH_EDIT, u8"/short").click(IDC_PATH_OK);
+        ui.answerMessageBox(IDOK).expectText(u8"パス名が不正です。\nもう一度指定しなおして下さい。");
+        std::string path = "/old";
+        EXPECT_EQ(ask(path, c.pathSize), IDC_PATH_OK);
+        EXPECT_TRUE(path == "/short") << path.size() << " bytes";
+    }
+    // One byte less fits both buffers.
+    const std::string fits = "/" + std::string(kPathBufferSize - 2, 'p');
+    ui.whenDialog("SetPathDlgBox")
+        .type(IDC_PATH_EDIT, std::u8string(fits.begin(), fits.end()))
+        .click(IDC_PATH_OK);
+    std::string path = "/old";
+    EXPECT_EQ(ask(path, kPathBufferSize), IDC_PATH_OK);
+    EXPECT_TRUE(path == fits) << path.size() << " bytes";
 }
 
 }  // namespace

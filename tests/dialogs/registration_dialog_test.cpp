@@ -4,6 +4,7 @@
 #include <stdlib.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -250,24 +251,36 @@ TEST_F(RegistrationDialogTest, SkipAllConfirmedIgnoresEveryNewHostForTheRestOfTh
 }
 
 TEST_F(RegistrationDialogTest, AutoOrSkipAllAnsweredCancelKeepsTheDialogOpen) {
-    for (const int button : {IDC_REG_AUTO, IDC_REG_SKIP_ALL}) {
-        SCOPED_TRACE(button);
+    struct Press {
+        const char* what;
+        std::function<void(HeadlessFrontEnd::DialogScript&)> press;
+        const char8_t* caption;
+    };
+    const Press presses[] = {
+        {"a click on Auto", [](auto& s) { s.click(IDC_REG_AUTO); }, u8"自動登録"},
+        {"Alt+U, the lower-case mnemonic of A&uto",
+         [](auto& s) { s.key('U', platform::ModAlt); }, u8"自動登録"},
+        {"a click on Skip All", [](auto& s) { s.click(IDC_REG_SKIP_ALL); }, u8"登録のスキップ"},
+        {"Alt+S", [](auto& s) { s.key('S', platform::ModAlt); }, u8"登録のスキップ"},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
         state::hostTable = HostTable{};
         registrationMode = AskEachTime;
-        ui.whenDialog(kDialog)
-            .click(button)
-            .then([](HWND d) { EXPECT_TRUE(platform::IsWindow(d)); })
+        HeadlessFrontEnd::DialogScript& script = ui.whenDialog(kDialog);
+        p.press(script);
+        script.then([](HWND d) { EXPECT_TRUE(platform::IsWindow(d)); })
             .click(IDC_REG_FIRST_BAND + 3)
             .choose(IDC_REG_BILLING_TYPE, 2)
             .click(IDC_REG_OK);
-        ui.answerMessageBox(platform::IDCANCEL);
+        ui.answerMessageBox(platform::IDCANCEL).expectCaption(p.caption);
         ASSERT_EQ(registerHost("NEWHOST"), kHostRegistered);
         EXPECT_EQ(registrationMode, AskEachTime);
         EXPECT_EQ(state::hostTable.hosts[0].distanceBand, 3);
         EXPECT_EQ(state::hostTable.hosts[0].billingType, billingTypeListOrder[2]);
     }
-    EXPECT_EQ(ui.dialogsOpened().size(), 2u);
-    EXPECT_EQ(ui.messageBoxes().size(), 2u);
+    EXPECT_EQ(ui.dialogsOpened().size(), 4u);
+    EXPECT_EQ(ui.messageBoxes().size(), 4u);
 }
 
 TEST_F(RegistrationDialogTest, WithoutTheOldTariffTheBands40And80KmCannotBeChosen) {

@@ -153,6 +153,44 @@ TEST_F(InstanceChannel, ARequestNobodyAnswersIsNotReportedAsDelivered) {
     EXPECT_LT(waited, 30s);
 }
 
+TEST_F(InstanceChannel, AnAnswerOtherThanTheAgreedReplyIsNotTakenAsDelivered) {
+    struct Case {
+        const char* what;
+        std::string answer;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {"the agreed reply", "OK\n", true},
+        {"a refusal", "NO\n", false},
+        {"in lower case", "ok\n", false},
+        {"a longer line", "OKAY\n", false},
+        {"without its line end", "OK", false},
+        {"nothing at all", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Someone else listens at the path: it reads the request, answers, and hangs up.
+        const int server = rawBind(folder_ / kSocketName, true);
+        auto peer = std::async(std::launch::async, [server, &c] {
+            std::string request;
+            if (!readable(server, kEventDeadlineMs)) return request;
+            const int fd = ::accept(server, nullptr, nullptr);
+            char byte = 0;
+            while (request.find('\n') == std::string::npos && readable(fd, kEventDeadlineMs) &&
+                   ::recv(fd, &byte, 1, 0) == 1) {
+                request += byte;
+            }
+            ::send(fd, c.answer.data(), c.answer.size(), MSG_NOSIGNAL);
+            ::close(fd);
+            return request;
+        });
+        EXPECT_EQ(requestBringToFront("NUVO"), c.delivered);
+        EXPECT_EQ(peer.get(), "RAISE\n");
+        ::close(server);
+        fs::remove(folder_ / kSocketName);
+    }
+}
+
 TEST_F(InstanceChannel, ASilentClientHoldsNeitherTheListenerNorLaterRequests) {
     auto listener = openListener();
     ASSERT_NE(listener, nullptr);
@@ -165,6 +203,11 @@ TEST_F(InstanceChannel, ASilentClientHoldsNeitherTheListenerNorLaterRequests) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(listener->takeBringToFrontRequests(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 100ms);
+    // It keeps eight; the four oldest were closed at once, before their second was up.
+    constexpr std::size_t kKept = 8;
+    for (std::size_t i = 0; i < silent.size(); ++i) {
+        EXPECT_EQ(readable(silent[i], 0), i < silent.size() - kKept) << i;
+    }
 
     bool delivered = false;
     EXPECT_EQ(serveWhile<bool>(

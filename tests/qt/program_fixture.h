@@ -16,7 +16,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
+#include <QListWidget>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -80,6 +83,19 @@ inline std::string fixtureLog(const std::vector<const char*>& extraHosts = {}) {
     }
     for (const char* host : extraHosts) line(host, 11, 20, 20 * 3600, 300);
     return log;
+}
+
+// A click on a row of a list, as a person clicks it, and the rows the list shows selected.
+inline void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
+                      list->visualItemRect(list->item(row)).center());
+}
+inline std::vector<int> selectedRows(QListWidget* list) {
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->isSelected()) rows.push_back(i);
+    }
+    return rows;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -227,6 +243,71 @@ class ProgramTest : public ::testing::Test {
         fs::create_directories(dir);
         QApplication::processEvents();
         w->grab().save(QString::fromUtf8(dir) + "/" + name + ".png", "PNG");
+    }
+
+    // Steps that meet the program's dialogs as a person opens them: `look` is called with
+    // each dialog just opened and its template's name, and the dialog is then closed with Esc.
+    using Look = std::function<void(QWidget* dialog, const QString& name)>;
+    // The registration that the start-up opens for a new host in the log.
+    std::vector<std::function<bool()>> visitStartUpRegistration(Look look) {
+        return {
+            [this, look] {
+                QDialog* open = openDialog(u(u8"通話料金区分の登録"));
+                if (!open) return false;
+                look(open, "RegAreaDlgBox");
+                QTest::keyClick(open, Qt::Key_Escape);
+                return true;
+            },
+            [this] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
+        };
+    }
+    // Every dialog opened from the main window, the discount service's target hosts over it.
+    std::vector<std::function<bool()>> visitEveryDialog(Look look) {
+        std::vector<std::function<bool()>> steps;
+        // Opens with `how` and looks at the dialog of that caption.
+        auto visit = [&](const char8_t* caption, const QString& name, std::function<void()> how) {
+            steps.push_back([how] { how(); return true; });
+            steps.push_back([this, look, caption, name] {
+                QDialog* open = openDialog(u(caption));
+                if (!open) return false;
+                look(open, name);
+                QTest::keyClick(open, Qt::Key_Escape);
+                return true;
+            });
+            steps.push_back([this, caption] { return openDialog(u(caption)) == nullptr; });
+        };
+        auto key = [this](Qt::Key k) { return [this, k] { QTest::keyClick(client(), k); }; };
+        auto menu = [this](const char8_t* item) { return [this, item] { action(u(item))->trigger(); }; };
+        visit(u8"ホスト別詳細", "RankingDlgBox", key(Qt::Key_F7));
+        visit(u8"集計ホストの選択", "SelNetDlgBox", key(Qt::Key_F8));
+        visit(u8"ホストの設定", "SetAreaDlgBox", menu(u8"ホストの設定"));
+        visit(u8"動作環境", "SetEnvDlgBox", menu(u8"動作環境"));
+        visit(u8"NUVO のバージョン情報", "AboutDlgBox", menu(u8"NUVO について"));
+        visit(u8"通話履歴ファイルの指定", "SetPathDlgBox", menu(u8"通話履歴ﾌｧｲﾙの指定"));
+        // The discount service stays open below its target hosts, and closes after them.
+        steps.push_back([this] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; });
+        steps.push_back([this, look] {
+            QDialog* open = openDialog(u(u8"割引サービスの設定"));
+            if (!open) return false;
+            look(open, "ServiceDlgBox");
+            QTest::mouseClick(control<QPushButton>(open, 435), Qt::LeftButton);
+            return true;
+        });
+        steps.push_back([this, look] {
+            QDialog* open = openDialog(u(u8"サービス対象ホストの指定"));
+            if (!open) return false;
+            look(open, "SelNetDlgBox-targets");
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        });
+        steps.push_back([this] {
+            QDialog* open = openDialog(u(u8"割引サービスの設定"));
+            if (!open) return false;
+            QTest::keyClick(open, Qt::Key_Escape);
+            return true;
+        });
+        steps.push_back([] { return openDialog(QString()) == nullptr; });
+        return steps;
     }
 
     std::unique_ptr<QtFrontEnd> front_;

@@ -45,19 +45,6 @@ bool underAButton(int x, int y) {
     return false;
 }
 
-void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, mods,
-                      list->visualItemRect(list->item(row)).center());
-}
-
-std::vector<int> selectedRows(QListWidget* list) {
-    std::vector<int> rows;
-    for (int i = 0; i < list->count(); ++i) {
-        if (list->item(i)->isSelected()) rows.push_back(i);
-    }
-    return rows;
-}
-
 std::vector<int> selectedFlags() {
     std::vector<int> flags;
     for (int h = 0; h < 4; ++h) flags.push_back(state::hostTable.hosts[h].selected);
@@ -435,30 +422,12 @@ TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
     platform::setModuleFileName(NUVO_PROGRAM);
     QString faults;
     QWidget* open = nullptr;
-    // Opens with `how`, then checks and grabs the dialog of that caption and closes it with Esc.
-    auto visit = [&](const char8_t* caption, const QString& name, std::function<void()> how) {
-        return std::vector<std::function<bool()>>{
-            [=] { how(); return true; },
-            [=, &open] { return (open = openDialog(u(caption))) != nullptr; },
-            [=, &faults, &open] {
-                faults += layoutFaults(open, name);
-                shot(open, name);
-                QTest::keyClick(open, Qt::Key_Escape);
-                return true;
-            },
-            [=] { return openDialog(u(caption)) == nullptr; },
-        };
+    // Checks and grabs each dialog.
+    auto look = [&](QWidget* dialog, const QString& name) {
+        faults += layoutFaults(dialog, name);
+        shot(dialog, name);
     };
-    std::vector<std::function<bool()>> steps = {
-        [&] { return (open = openDialog(u(u8"通話料金区分の登録"))) != nullptr; },
-        [&] {
-            faults += layoutFaults(open, "RegAreaDlgBox");
-            shot(open, "RegAreaDlgBox");
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
-    };
+    std::vector<std::function<bool()>> steps = visitStartUpRegistration(look);
     const char8_t* modes[] = {u8"課金情報", u8"接続時間", u8"接続回数", u8"通話料金"};
     for (int m = 0; m < 4; ++m) {
         steps.push_back([&, m] {
@@ -475,33 +444,9 @@ TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
     auto add = [&](std::vector<std::function<bool()>> more) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
-    add(visit(u8"ホスト別詳細", "RankingDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F7); }));
-    add(visit(u8"集計ホストの選択", "SelNetDlgBox", [&] { QTest::keyClick(client(), Qt::Key_F8); }));
-    add(visit(u8"ホストの設定", "SetAreaDlgBox", [&] { action(u(u8"ホストの設定"))->trigger(); }));
-    add(visit(u8"動作環境", "SetEnvDlgBox", [&] { action(u(u8"動作環境"))->trigger(); }));
-    add(visit(u8"NUVO のバージョン情報", "AboutDlgBox", [&] { action(u(u8"NUVO について"))->trigger(); }));
-    add(visit(u8"通話履歴ファイルの指定", "SetPathDlgBox",
-              [&] { action(u(u8"通話履歴ﾌｧｲﾙの指定"))->trigger(); }));
-    // The discount service, its target list over it, and a message box.
+    add(visitEveryDialog(look));
+    // A message box, and the help window.
     add({
-        [&] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; },
-        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
-        [&] {
-            faults += layoutFaults(open, "ServiceDlgBox");
-            shot(open, "ServiceDlgBox");
-            QTest::mouseClick(control<QPushButton>(open, 435), Qt::LeftButton);
-            return true;
-        },
-        [&] { return (open = openDialog(u(u8"サービス対象ホストの指定"))) != nullptr; },
-        [&] {
-            faults += layoutFaults(open, "SelNetDlgBox (targets)");
-            shot(open, "SelNetDlgBox-targets");
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] { return (open = openDialog(u(u8"割引サービスの設定"))) != nullptr; },
-        [&] { QTest::keyClick(open, Qt::Key_Escape); return true; },
-        [&] { return openDialog(QString()) == nullptr; },
         [&] { QTest::keyClick(client(), Qt::Key_F8); return true; },
         [&] { return (open = openDialog(u(u8"集計ホストの選択"))) != nullptr; },
         [&] {

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/gdi/png.h"
+#include "records/version.h"
 #include "report_fixture.h"
 
 namespace nuvo::test {
@@ -323,7 +324,7 @@ TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
         EXPECT_NE(help.find(line), std::string::npos) << line;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--version"}), 0);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "nuvo report 1710\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), nuvo::kVersionLine);
 }
 
 // What is not a regular file is written into, never replaced: renaming over /dev/null or a

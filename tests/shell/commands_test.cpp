@@ -75,6 +75,68 @@ TEST_F(ShellRun, StepsBackStopAfterDecember1989AndComeBackInJanuary1990) {
     EXPECT_EQ(run(), 0);
 }
 
+// The way back closes at the period that holds the log's first line, and opens again after 次月.
+TEST_F(ShellRun, StepsBackStopAtTheOldestPeriodTheLogHolds) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1996, 3, 10) + logLine("HOST-A", 1996, 5, 3));
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.month, 4);
+            EXPECT_TRUE(buttonEnabled(220));
+            EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & kGreyedOrDisabled, 0u);
+        })
+        .clickButton(220)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.month, 3);
+            EXPECT_EQ(noOlderData, 1);
+            EXPECT_FALSE(buttonEnabled(220));
+            EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & MF_GRAYED, MF_GRAYED);
+        })
+        .pressKey('S', ModControl)  // swallowed: the item is greyed
+        .clickButton(220)           // refused: disabled
+        .then([&] { EXPECT_EQ(shell().MonthOffset, 2); })
+        .chooseMenu(IDM_NEXT_PERIOD)
+        .then([&] {
+            EXPECT_EQ(shell().periodStart.month, 4);
+            EXPECT_TRUE(buttonEnabled(220));
+            EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & kGreyedOrDisabled, 0u);
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(ui.refusedActions().size(), 1u);
+}
+
+// With access charges by calendar month, 今月 takes the access month from today: also when the
+// period began in the month before, on a start day after today's.
+TEST_F(ShellRun, TheCurrentPeriodCommandTakesTheAccessMonthFromToday) {
+    struct Case {
+        const char* startDay;
+        std::int16_t periodMonth;  // of the current period's first day
+    };
+    for (const Case c : {Case{"1", 5}, Case{"25", 4}}) {
+        SCOPED_TRACE(c.startDay);
+        platform::resetUiState();
+        platform::setFrontEnd(&ui);
+        state::settings = Settings{};
+        writeSettings({{"BillStart", "1"}, {"StartDay", c.startDay}});
+        writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+        ui.chooseMenu(IDM_PREVIOUS_PERIOD)
+            .chooseMenu(IDM_PREVIOUS_PERIOD)
+            .then([&] { EXPECT_EQ(shell().totals.calendar.accessMonth, 3); })
+            .chooseMenu(IDM_CURRENT_PERIOD)
+            .then([&] {
+                EXPECT_EQ(shell().MonthOffset, 0);
+                EXPECT_EQ(shell().periodStart.isCurrent, 1);
+                EXPECT_EQ(shell().periodStart.month, c.periodMonth);
+                EXPECT_EQ(shell().totals.calendar.accessYear, 1996);
+                EXPECT_EQ(shell().totals.calendar.accessMonth, 5);
+                EXPECT_FALSE(buttonEnabled(221));
+            });
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(ui.failureReport(), "");
+        ui.clearFailures();
+    }
+}
+
 TEST_F(ShellRun, WithNothingOlderInTheLogThePreviousPeriodCannotBeChosen) {
     writeSettings();
     writeLog(logLine("HOST-A", 1996, 5, 3));
@@ -220,6 +282,28 @@ TEST_F(ShellRun, ANewLogPathGivesTheReturnNoticeSavesThePathAndShowsTheCurrentPe
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), newPath);
     EXPECT_EQ(ui.beeps().front(), MB_ICONEXCLAMATION);
+}
+
+// A new log brings back the current period with today's access month, also when the period
+// began in the month before.
+TEST_F(ShellRun, ANewLogPathTakesTheAccessMonthFromToday) {
+    writeSettings({{"BillStart", "1"}, {"StartDay", "25"}});
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-B", 1996, 5, 4), "new.txt");
+    const std::string newPath = logPath("new.txt");
+    ui.whenDialog("SetPathDlgBox").type(300, std::u8string(newPath.begin(), newPath.end())).click(301);
+    ui.answerMessageBox(IDOK).expectText(u8"今月の表示に戻って再計算します。");
+    ui.chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] { EXPECT_EQ(shell().totals.calendar.accessMonth, 4); })
+        .chooseMenu(IDM_LOG_PATH)
+        .then([&] {
+            EXPECT_EQ(shell().MonthOffset, 0);
+            EXPECT_EQ(shell().periodStart.month, 4);  // from 1996-04-25
+            EXPECT_EQ(shell().totals.calendar.accessYear, 1996);
+            EXPECT_EQ(shell().totals.calendar.accessMonth, 5);
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), newPath);
 }
 
 TEST_F(ShellRun, TheSameLogPathInOtherLetterCaseOrACancelChangesNothing) {

@@ -404,6 +404,26 @@ TEST_F(DialogCommand, HostSettingsSaveTheRegisterAndRecalculateTheSamePeriod) {
     EXPECT_EQ(stored(kHostSection, "NumofNet"), "2");
 }
 
+// A billing type is a change of its own: saved and recalculated without a band changed too.
+TEST_F(DialogCommand, ABillingTypeChangedAloneIsSavedAndRecalculated) {
+    startOnBaseLog().chooseMenu(IDM_HOST_SETTINGS);
+    ui.whenDialog("SetAreaDlgBox")
+        .clickItem(IDC_AREA_LIST, 1)  // HOST-B
+        .choose(IDC_AREA_BILLING_TYPE, 2)
+        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
+        .click(IDC_AREA_OK);
+    ui.then([&] {
+        EXPECT_EQ(calls(), 3);
+        EXPECT_TRUE(graphRedrawn());
+        EXPECT_NE(state::hostTable.hosts[1].billingType, 0);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kHostSection, "NetType01"),
+              std::to_string(state::hostTable.hosts[1].billingType));
+    EXPECT_EQ(stored(kHostSection, "NetArea01"), "0");
+    EXPECT_NE(iniBytes(), iniBefore_);
+}
+
 TEST_F(DialogCommand, DeletingTheLastHostRemovesItsKeysAndRewritesTheCount) {
     writeSettings();
     // Only HOST-A calls, so that the pass after the deletion meets no new host.
@@ -557,32 +577,76 @@ TEST_F(DialogCommand, ADiscountServiceBelowSevenSavesAndRedrawsOnlyThePanel) {
     EXPECT_EQ(stored(kHostSection, "NetServ01"), "1");
 }
 
+// From テレチョイス 10, the first service on target hosts, every such service sums the targets
+// anew from the tallies of the last pass.
 TEST_F(DialogCommand, ATargetServiceResumsTheTargetsWithoutReadingTheLog) {
-    writeSettings();
+    for (const int service : {7, 9}) {
+        SCOPED_TRACE(service);
+        resetUiState();
+        setFrontEnd(&ui);
+        state::settings = Settings{};
+        state::hostTable = HostTable{};
+        writeSettings();
+        writeLog(baseLog());
+        ui.then([&] { EXPECT_EQ(shell().totals.discountTargetCharge, 0u); })
+            .chooseMenu(IDM_DISCOUNT_SERVICE);
+        ui.whenDialog("ServiceDlgBox")
+            .clickItem(IDC_SERV_LIST, service)
+            .click(IDC_SERV_TARGETS)
+            .then([&](HWND) { addCallSeenOnlyByANewRead(); })
+            .click(IDC_SERV_OK);
+        ui.whenDialog(kHostSelectionTemplate).select(IDC_SEL_LIST, {1}).click(IDC_SEL_OK);
+        ui.then([&] {
+            EXPECT_EQ(calls(), 2);
+            EXPECT_FALSE(graphRedrawn());
+            const HostTally& b = state::hostTallies[1];
+            EXPECT_GT(b.chargeTotal, 0u);
+            EXPECT_EQ(shell().totals.discountTargetCharge, b.chargeTotal);
+            EXPECT_EQ(shell().totals.discountTargetLateNightCharge, b.lateNightCharge);
+            EXPECT_EQ(shell().totals.discountTargetSeconds, b.secondsTotal);
+            EXPECT_EQ(shell().totals.discountTargetLateNightSeconds, b.lateNightSeconds);
+            EXPECT_EQ(shell().totals.discountTargetCount, 1);
+            EXPECT_EQ(shell().totals.discountTargetLateNightCount, b.lateNightCount);
+        });
+        EXPECT_EQ(run(), 0);
+        EXPECT_EQ(stored(kEnvSection, "Service"), std::to_string(service));
+        EXPECT_EQ(stored(kHostSection, "NetServ00"), "0");
+        EXPECT_EQ(stored(kHostSection, "NetServ01"), "1");
+        EXPECT_EQ(ui.failureReport(), "");
+        ui.clearFailures();
+    }
+}
+
+// The caption area is whitened first: a shorter caption leaves nothing of the longer one, and
+// the area looks as it does when the program starts with the shorter one.
+TEST_F(DialogCommand, AShorterServiceCaptionLeavesNothingOfTheLongerOne) {
+    const auto captionArea = [this] {
+        std::vector<COLORREF> pixels;
+        for (int y = kServiceCaptionRect.top; y < kServiceCaptionRect.bottom; ++y)
+            for (int x = kServiceCaptionRect.left; x < kServiceCaptionRect.right; ++x)
+                pixels.push_back(pixel(x, y));
+        return pixels;
+    };
+    writeSettings({{"Service", "1"}});
     writeLog(baseLog());
-    ui.chooseMenu(IDM_DISCOUNT_SERVICE);
-    ui.whenDialog("ServiceDlgBox")
-        .clickItem(IDC_SERV_LIST, 9)
-        .click(IDC_SERV_TARGETS)
-        .then([&](HWND) { addCallSeenOnlyByANewRead(); })
-        .click(IDC_SERV_OK);
-    ui.whenDialog(kHostSelectionTemplate).select(IDC_SEL_LIST, {1}).click(IDC_SEL_OK);
+    std::vector<COLORREF> fresh;
+    ui.then([&] { fresh = captionArea(); });
+    EXPECT_EQ(run(), 0);
+
+    resetUiState();
+    setFrontEnd(&ui);
+    state::settings = Settings{};
+    state::hostTable = HostTable{};
+    writeSettings({{"Service", "14"}});  // "INSﾃﾚﾎｰﾀﾞｲ(ﾋﾞｼﾞﾈｽ隣接)", the widest
+    std::vector<COLORREF> before;
+    ui.then([&] { before = captionArea(); }).chooseMenu(IDM_DISCOUNT_SERVICE);
+    ui.whenDialog("ServiceDlgBox").clickItem(IDC_SERV_LIST, 1).click(IDC_SERV_OK);
     ui.then([&] {
-        EXPECT_EQ(calls(), 2);
-        EXPECT_FALSE(graphRedrawn());
-        const HostTally& b = state::hostTallies[1];
-        EXPECT_GT(b.chargeTotal, 0u);
-        EXPECT_EQ(shell().totals.discountTargetCharge, b.chargeTotal);
-        EXPECT_EQ(shell().totals.discountTargetLateNightCharge, b.lateNightCharge);
-        EXPECT_EQ(shell().totals.discountTargetSeconds, b.secondsTotal);
-        EXPECT_EQ(shell().totals.discountTargetLateNightSeconds, b.lateNightSeconds);
-        EXPECT_EQ(shell().totals.discountTargetCount, 1);
-        EXPECT_EQ(shell().totals.discountTargetLateNightCount, b.lateNightCount);
+        EXPECT_NE(before, fresh);
+        EXPECT_EQ(captionArea(), fresh);  // テレワイズ 10 使用
     });
     EXPECT_EQ(run(), 0);
-    EXPECT_EQ(stored(kEnvSection, "Service"), "9");
-    EXPECT_EQ(stored(kHostSection, "NetServ00"), "0");
-    EXPECT_EQ(stored(kHostSection, "NetServ01"), "1");
+    EXPECT_EQ(stored(kEnvSection, "Service"), "1");
 }
 
 TEST_F(DialogCommand, DiscountServiceCancelChangesNothing) {
@@ -620,6 +684,37 @@ TEST_F(DialogCommand, AFailedDiscountServiceSaveWarnsKeepsTheFileAndRedrawsNothi
     });
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(ui.messageBoxes().size(), 1u);
+}
+
+// Cancel after a path that does not open: the old log stays, in memory and in the file, and
+// nothing is read or redrawn.
+TEST_F(DialogCommand, ALogPathThatDoesNotOpenThenCancelKeepsTheOldPath) {
+    const std::string missing = logPath("missing.txt");
+    std::string shownAgain;
+    startOnBaseLog().chooseMenu(IDM_PREVIOUS_PERIOD).chooseMenu(IDM_LOG_PATH);
+    ui.whenDialog("SetPathDlgBox").type(300, std::u8string(missing.begin(), missing.end())).click(301);
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"パス名が不正です。\nもう一度指定しなおして下さい。")
+        .expectIcon(MB_ICONEXCLAMATION);
+    ui.whenDialog("SetPathDlgBox")
+        .then([&](HWND dialog) {
+            char text[256];
+            GetDlgItemText(dialog, 300, text, sizeof text);
+            shownAgain = text;
+            addCallSeenOnlyByANewRead();
+        })
+        .click(303);
+    ui.then([&] {
+        EXPECT_STREQ(state::settings.PhoneTxt, logPath().c_str());
+        EXPECT_EQ(shell().MonthOffset, 1);
+        EXPECT_EQ(calls(), 2);
+        EXPECT_FALSE(anythingRedrawn());
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(shownAgain, missing);  // the rejected path is shown again to be corrected
+    EXPECT_EQ(ui.messageBoxes().size(), 1u);  // the warning; no return notice
+    EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), logPath());
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 // The path write is not examined: the new log is read for this run, the file keeps the old path.

@@ -405,6 +405,22 @@ TEST(SummaryPanel, TheTenthsDigitOfAnAverageIsTruncatedNotRounded) {
     EXPECT_EQ(lines[5], "(418,97) black m16b '     1.9分 '");
 }
 
+// The share of the calls or minutes the service covers keeps its tenths digit as it falls.
+TEST(SummaryPanel, TheTenthsDigitOfAShareIsTruncatedNotRounded) {
+    PeriodTotals t = periodTotals(false);
+    t.countTotal = 3;
+    t.nonLocalCount = 2;
+    t.secondsTotal = 3 * 60;
+    t.nonLocalSeconds = 2 * 60;
+    for (const ViewMode mode : {ViewMode::ConnectCount, ViewMode::ConnectTime}) {
+        const Lines lines =
+            describe(layOutSummaryPanel(t, periodStart(false), settingsFor(mode, 1), 0));
+        EXPECT_NE(std::find(lines.begin(), lines.end(), "(418,150) green m16b '    66.6％ '"),
+                  lines.end())
+            << ::testing::PrintToString(lines);
+    }
+}
+
 // Values wider than their fields are not expected; they are shown whole as far as the panel
 // reaches, the unit's blank given up first, and never with a digit or half a character lost
 // to the sign or to the cut.

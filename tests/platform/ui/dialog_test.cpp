@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <set>
 
 #include "tests/platform/ui/ui_fixture.h"
 
@@ -244,6 +247,49 @@ TEST_F(DialogTest, EscapeAndTheCloseBoxCancelAndEnterPressesTheDefaultOrFocusedB
         EXPECT_EQ(run(), c.result) << c.what;
         ASSERT_FALSE(commands.empty()) << c.what;
         EXPECT_EQ(LOWORD(commands.back().wParam), c.command) << c.what;
+    }
+}
+
+// Going twice round the dialog each way from its first control, Tab reaches every control that
+// takes input (of the radio group, at least one button) and never a label, a group box, an
+// icon or a frame.
+TEST_F(DialogTest, TabGoesRoundTheControlsThatTakeInputAndNeverStopsOnAGroupBoxOrALabel) {
+    const std::set<int> mustReach = {101, 120, 130, 140, 41, 2, 150, 151};
+    const std::set<int> radios = {110, 111, 112};
+    for (const unsigned modifiers : {ModNone, ModShift}) {
+        SCOPED_TRACE(modifiers);
+        std::set<int> reached;
+        HeadlessFrontEnd::DialogScript& script = ui.whenDialog("TestDlgBox");
+        for (std::size_t i = 0; i < 2 * std::size(testControls); ++i) {
+            script.key(VK_TAB, modifiers).then([&reached](HWND) {
+                reached.insert(GetDlgCtrlID(GetFocus()));
+            });
+        }
+        script.key(VK_ESCAPE);
+        EXPECT_EQ(run(), IDCANCEL);
+        for (const int id : reached) EXPECT_TRUE(mustReach.count(id) || radios.count(id)) << id;
+        for (const int id : mustReach) EXPECT_TRUE(reached.count(id)) << id;
+        EXPECT_TRUE(std::any_of(radios.begin(), radios.end(),
+                                [&](int id) { return reached.count(id) > 0; }));
+    }
+}
+
+TEST_F(DialogTest, TabFromOutsideTheTabStopsGoesToTheFirstAndShiftTabToTheLast) {
+    struct Case {
+        unsigned modifiers;
+        int reached;
+    };
+    for (const Case c : {Case{ModNone, 101}, Case{ModShift, 151}}) {
+        SCOPED_TRACE(c.modifiers);
+        ui.whenDialog("TestDlgBox")
+            .then([](HWND d) {
+                SetFocus(d);  // the dialog itself: none of its controls
+                ASSERT_EQ(GetFocus(), d);
+            })
+            .key(VK_TAB, c.modifiers)
+            .then([&c](HWND d) { EXPECT_EQ(GetFocus(), GetDlgItem(d, c.reached)); })
+            .key(VK_ESCAPE);
+        EXPECT_EQ(run(), IDCANCEL);
     }
 }
 

@@ -1,0 +1,83 @@
+#include "platform/qt/qt_widgets.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace platform::qt {
+
+ClientArea::ClientArea(WidgetInput& input, HWND hwnd, QSize size)
+    : input_(input), hwnd_(hwnd), image_(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    hint_ = size;
+    resize(size);
+}
+
+void ClientArea::copyToScreen(int x, int y, int width, int height, const std::uint8_t* rgb,
+                              std::size_t stride) {
+    for (int row = 0; row < height; ++row) {
+        int py = y + row;
+        if (py < 0 || py >= image_.height()) continue;
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(py));
+        const std::uint8_t* src = rgb + std::size_t(row) * stride;
+        for (int col = 0; col < width; ++col) {
+            int px = x + col;
+            if (px < 0 || px >= image_.width()) continue;
+            const std::uint8_t* p = src + std::size_t(col) * 3;
+            line[px] = qRgb(p[0], p[1], p[2]);
+        }
+    }
+    update(QRect(x, y, width, height));
+}
+
+void ClientArea::paintEvent(QPaintEvent* e) {
+    QPainter p(this);
+    // Logical pixels are the model's; a high-density screen scales them by its whole factor,
+    // and without smoothing every pixel stays a sharp block.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const QRect r = e->rect() & QRect(QPoint(0, 0), image_.size());
+    p.drawImage(r, image_, r);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    input_.clickedAt(hwnd_, e->position().toPoint(), e->modifiers(), false);
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    input_.clickedAt(hwnd_, e->position().toPoint(), e->modifiers(), true);
+}
+
+void TopWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();  // the window procedure decides
+    input_.closeAsked(hwnd_);
+}
+
+void TopWindow::moveEvent(QMoveEvent* e) {
+    QMainWindow::moveEvent(e);
+    if (syncing || isMinimized() || !isVisible()) return;
+    input_.moved(hwnd_, pos());
+}
+
+void TopWindow::resizeEvent(QResizeEvent* e) {
+    QMainWindow::resizeEvent(e);
+    QWidget* area = centralWidget();
+    if (syncing || !area || isMinimized() || !isVisible()) return;
+    input_.resized(hwnd_, area->size());
+}
+
+void TopWindow::changeEvent(QEvent* e) {
+    QMainWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || syncing) return;
+    input_.minimised(hwnd_, isMinimized());
+}
+
+void DialogWindow::closeEvent(QCloseEvent* e) {
+    e->ignore();
+    input_.closeAsked(hwnd_);
+}
+
+}  // namespace platform::qt
