@@ -192,8 +192,9 @@ void checkEdit(const Edit& edit, const std::string& before, const std::string& a
                     NUVO_FUZZ_CHECK(ofAKey || theOpenLine);
                     if (theOpenLine) ++reopened;
                 }
-                NUVO_FUZZ_CHECK(change->removed.size() == replaced + reopened);
-                NUVO_FUZZ_CHECK(change->added.size() == replaced + added + reopened);
+                // A key line written anew may come out as it was ("K=\t" given "\t").
+                NUVO_FUZZ_CHECK(change->removed.size() <= replaced + reopened);
+                NUVO_FUZZ_CHECK(change->added.size() == change->removed.size() + added);
             }
             // Written again, the same values change nothing.
             if (edit.operation == kSet) NUVO_FUZZ_CHECK(edited.withValue(edit.section, edit.key, edit.value) == after);
