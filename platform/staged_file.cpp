@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <poll.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,19 +22,22 @@ bool fail(std::string& error, int code) {
     return false;
 }
 
-bool writeAll(int fd, std::string_view bytes) {
+}  // namespace
+
+bool writeWhole(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+        if (n >= 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+            continue;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        if (errno == EINTR) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
+        pollfd room{fd, POLLOUT, 0};
+        if (::poll(&room, 1, -1) < 0 && errno != EINTR) return false;
     }
     return true;
 }
-
-}  // namespace
 
 StagedFile::StagedFile(StagedFile&& other) noexcept
     : temporary_(std::move(other.temporary_)),
@@ -81,7 +85,7 @@ int StagedFile::stage(const std::string& path, std::string_view bytes, std::stri
     temporary_ = temporary;
     slot_ = registerTemporary(temporary_.c_str());
     int reason = 0;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0) reason = errno;
+    if (::fchmod(fd, mode) != 0 || !writeWhole(fd, bytes) || ::fsync(fd) != 0) reason = errno;
     if (::close(fd) != 0 && reason == 0) reason = errno;
     if (reason != 0) {
         discard();

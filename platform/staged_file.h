@@ -14,6 +14,10 @@
 
 namespace platform {
 
+// Writes all of `bytes` to `fd`, through short writes and interruptions, waiting for room on
+// a descriptor that does not block. False with errno set when a write fails.
+bool writeWhole(int fd, std::string_view bytes);
+
 class StagedFile {
   public:
     StagedFile() = default;

@@ -1,7 +1,6 @@
 #include "report/output_file.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,22 +12,6 @@
 
 namespace nuvo::report {
 namespace {
-
-// A stream may be non-blocking (a descriptor a caller shares), so EAGAIN waits for room.
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n >= 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-            continue;
-        }
-        if (errno == EINTR) continue;
-        if (errno != EAGAIN && errno != EWOULDBLOCK) return false;
-        pollfd room{fd, POLLOUT, 0};
-        if (::poll(&room, 1, -1) < 0 && errno != EINTR) return false;
-    }
-    return true;
-}
 
 std::string named(const std::string& option, const std::string& path) {
     return option + " " + (path.empty() ? std::string("standard output") : path);
@@ -65,7 +48,7 @@ bool OutputFiles::writeStream(const Output& stream, std::string& error) const {
         error = named(stream.option, stream.path) + ": " + std::strerror(reason);
         return false;
     };
-    if (stream.path.empty()) return writeAll(STDOUT_FILENO, stream.bytes) || failed(errno);
+    if (stream.path.empty()) return platform::writeWhole(STDOUT_FILENO, stream.bytes) || failed(errno);
 
     constexpr int kFlags = O_WRONLY | O_CLOEXEC | O_NOCTTY;
     struct stat info {};
@@ -87,7 +70,7 @@ bool OutputFiles::writeStream(const Output& stream, std::string& error) const {
         fd = ::open(stream.path.c_str(), kFlags);
         if (fd < 0 && errno != EINTR) return failed(errno);
     }
-    const bool written = writeAll(fd, stream.bytes);
+    const bool written = platform::writeWhole(fd, stream.bytes);
     const int reason = errno;
     if (::close(fd) != 0 && written && errno != EINTR) return failed(errno);
     return written || failed(reason);

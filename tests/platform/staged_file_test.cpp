@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,11 +15,13 @@
 #include <string>
 
 #include "platform/temporary_files.h"
+#include "tests/dies_of.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
+using nuvo::test::diesOf;
 
 class StagedFolder : public ::testing::Test {
   protected:
@@ -128,20 +129,6 @@ TEST_F(StagedFolder, AFileTheUserMayNotWriteIsNotReplaced) {
     EXPECT_EQ(error, "Permission denied");
     EXPECT_EQ(read(path("protected.txt")), "mine");
     EXPECT_EQ(names().size(), 1u);
-}
-
-// Runs `work` in a child that then gets `signal`; true when the child died of it.
-template <typename Work>
-bool diesOf(int signal, Work work) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        work();
-        ::raise(signal);
-        ::_exit(0);  // not reached when the signal ends the child
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFSIGNALED(status) && WTERMSIG(status) == signal;
 }
 
 TEST_F(StagedFolder, ASignalThatEndsTheProcessTakesTheTemporaryFilesAlong) {

@@ -1,7 +1,6 @@
 // A report ended by a signal leaves none of its staged outputs behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,12 +9,14 @@
 
 #include "platform/temporary_files.h"
 #include "report/output_file.h"
+#include "tests/dies_of.h"
 #include "tests/test_folder.h"
 
 namespace nuvo::report {
 namespace {
 
 namespace fs = std::filesystem;
+using test::diesOf;
 
 class ReportInterrupt : public ::testing::Test {
   protected:
@@ -24,20 +25,6 @@ class ReportInterrupt : public ::testing::Test {
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
-
-    // Runs `work` in a child that then gets `signal`; true when the child died of it.
-    template <typename Work>
-    static bool diesOf(int signal, Work work) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            work();
-            ::raise(signal);
-            ::_exit(0);  // not reached when the signal ends the child
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == signal;
-    }
 
     int entries() const { return test::entriesIn(folder_); }
 
