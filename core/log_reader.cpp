@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
+#include "records/log_line.h"
 #include "settings/settings.h"
 #include "tariffs/access.h"
 #include "tariffs/telephone.h"
@@ -21,9 +22,9 @@ using platform::HFILE;
 using platform::HFILE_ERROR;
 using platform::HWND;
 
-constexpr std::size_t kLineBytes = 65;     // 63 characters, CR, LF
+using logline::kCrAt;
+using logline::kLineBytes;
 constexpr std::size_t kShortestLine = 56;  // a shorter read is the end of the file
-constexpr std::size_t kCrAt = 63;
 constexpr std::size_t kBufferBytes = 128 * 1024;
 
 const platform::SjisText kLogNotFoundPrompt(
@@ -345,14 +346,15 @@ DateFacts factsOfDate(std::int16_t year, std::int16_t month, std::int16_t day, c
 
 // The facts of the last date read. A log has hundreds of lines a day, so they are worked out
 // again only when the date's bytes change. Only a date of plain digits is remembered: its
-// three numbers then depend on bytes 30 to 40 alone, which are the key.
+// three numbers then depend on bytes 30 to 40 alone (kDateFirst to kDateLast), which are the
+// key.
 class DateCache {
   public:
     const DateFacts& factsOf(const unsigned char* line, std::size_t size, const Period& p) {
         std::uint64_t low;
         std::uint32_t high;
-        std::memcpy(&low, line + 30, sizeof low);
-        std::memcpy(&high, line + 37, sizeof high);
+        std::memcpy(&low, line + kDateFirst, sizeof low);
+        std::memcpy(&high, line + kDateLast + 1 - sizeof high, sizeof high);
         if (valid_ && low == low_ && high == high_) return facts_;
         return refresh(line, size, p, low, high);
     }
@@ -361,19 +363,30 @@ class DateCache {
     [[gnu::noinline]] const DateFacts& refresh(const unsigned char* line, std::size_t size,
                                                const Period& p, std::uint64_t low,
                                                std::uint32_t high) {
-        facts_ = factsOfDate(fieldAt<4>(line, 30, size), fieldAt<2>(line, 35, size),
-                             fieldAt<2>(line, 38, size), p);
+        facts_ = factsOfDate(fieldAt<4>(line, logline::kYearAt, size),
+                             fieldAt<2>(line, logline::kMonthAt, size),
+                             fieldAt<2>(line, logline::kDayAt, size), p);
         valid_ = isPlainDate(line);
         low_ = low;
         high_ = high;
         return facts_;
     }
 
+    // Digits where the year, the month and the day are, and none right after each.
     static bool isPlainDate(const unsigned char* line) {
-        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) && isDigit(line[33]) &&
-               !isDigit(line[34]) && isDigit(line[35]) && isDigit(line[36]) && !isDigit(line[37]) &&
-               isDigit(line[38]) && isDigit(line[39]) && !isDigit(line[40]);
+        return digitsAt(line, logline::kYearAt, 4) && digitsAt(line, logline::kMonthAt, 2) &&
+               digitsAt(line, logline::kDayAt, 2);
     }
+    static bool digitsAt(const unsigned char* line, std::size_t at, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!isDigit(line[at + i])) return false;
+        return !isDigit(line[at + count]);
+    }
+
+    // The bytes the date's three numbers depend on: from the year to the byte after the day.
+    static constexpr std::size_t kDateFirst = logline::kYearAt;
+    static constexpr std::size_t kDateLast = logline::kDayAt + 2;
+    static_assert(kDateLast + 1 - kDateFirst <= sizeof(std::uint64_t) + sizeof(std::uint32_t));
 
     DateFacts facts_{};
     std::uint64_t low_ = 0;
@@ -443,8 +456,8 @@ std::uint16_t plusOne(std::uint16_t count) {
     if (host.selected == 0) return LineResult::Next;
     HostTally& tally = state::hostTallies[slot];
 
-    const std::int32_t startSeconds = secondsAt(line, 45, size);
-    const std::int32_t endSeconds = secondsAt(line, 55, size);
+    const std::int32_t startSeconds = secondsAt(line, logline::kStartAt, size);
+    const std::int32_t endSeconds = secondsAt(line, logline::kEndAt, size);
 
     // Access charges belong to the start day only, never split at midnight.
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {

@@ -2,8 +2,9 @@
 // of its previous generation phone.bak before it) mapped to its day of the displayed period,
 // its host found or registered, charged by the tariffs and added to the 64 host tallies.
 //
-// A log line is 63 characters and CR LF: the host name in bytes 0-28, the date at 30, 35 and
-// 38, the start time at 45, 48 and 51, the end time at 55, 58 and 61, and CR at byte 63.
+// A log line is 63 characters and CR LF, its fields at the bytes of records/log_line.h: the
+// host name in bytes 0-28, the date at 30, 35 and 38, the start time at 45, the end time at 55,
+// and CR at byte 63.
 #pragma once
 
 #include <cstddef>

@@ -8,6 +8,7 @@
 
 _nuvo_window_options=(
     '--screenshot FILE'
+    '--today YYYY-MM-DD'
     '--help'
     '--version'
 )

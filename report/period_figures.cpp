@@ -228,7 +228,8 @@ int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportF
     int computed = 0;
     {
         ReadProgress progress(figures.logPath);
-        computed = computePeriod(nullptr, figures.periodStart, figures.totals, figures.accessForecast);
+        computed = computePeriod(nullptr, state::settings, figures.periodStart, figures.totals,
+                                 figures.forecast);
     }
     if (computed != 1)
         return failWith(failure, ReportExit::ComputeFailed,

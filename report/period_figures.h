@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "core/period_forecast.h"
 #include "records/records.h"
 #include "report/report_error.h"
 #include "report/report_options.h"
@@ -23,7 +24,7 @@ struct PeriodFigures {
     int monthOffset;  // 0 the current period, -1 the one before, ...
     PeriodTotals totals;
     AggregatedHost aggregatedHost;
-    std::uint32_t accessForecast;  // yen, fixed fees not included
+    PeriodForecast forecast;  // the day ratios, forecasts and bills
     std::uint32_t linesRead;
     std::int16_t noOlderData;
     std::string logPath;  // native

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/view_mode.h"
+
 namespace nuvo::report {
 namespace {
 
@@ -107,17 +109,7 @@ bool parseSlots(const std::string& text, ReportOptions& options) {
 }  // namespace
 
 const char* modeName(ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::CallCharges:
-            return "calls";
-        case ViewMode::AccessCharges:
-            return "access";
-        case ViewMode::ConnectTime:
-            return "time";
-        case ViewMode::ConnectCount:
-            return "count";
-    }
-    return "calls";
+    return byViewMode<const char*>(mode, "calls", "access", "time", "count");
 }
 
 std::string shownArgument(std::string_view text) {

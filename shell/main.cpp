@@ -4,6 +4,7 @@
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
 //                            PNG once it is first painted, and quits; for bug reports and tests
+//   nuvo --today YYYY-MM-DD  takes that day as today, as `nuvo report --today` does
 // The options are read by shell/window_options.cpp, which has the text of --help.
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +13,7 @@
 #include <string>
 #include <system_error>
 
+#include "core/today.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/sjis.h"
 #include "platform/ui/system.h"
@@ -53,6 +55,12 @@ int main(int argc, char** argv) {
         return nuvo::kWindowUsageExit;
     }
     if (nuvo::printHelpOrVersion(options)) return 0;
+    // A wrong day ends the start here, before any window, as a wrong option does.
+    std::string dayError;
+    if (!options.today.empty() && !nuvo::takeTodayOption(options.today, &dayError)) {
+        std::fprintf(stderr, "nuvo: %s\n", dayError.c_str());
+        return nuvo::kWindowUsageExit;
+    }
     const char* screenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
     // Whole device-pixel factors, so that the client area is scaled without blurring.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(

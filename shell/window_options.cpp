@@ -8,7 +8,8 @@
 namespace nuvo {
 namespace {
 
-constexpr char kUsageLine[] = "usage: nuvo [--screenshot FILE] | nuvo report [options]\n";
+constexpr char kUsageLine[] =
+    "usage: nuvo [--screenshot FILE] [--today YYYY-MM-DD] | nuvo report [options]\n";
 
 // After the usage line. Laid out as `nuvo report --help` is, an option per line from the
 // third column with its argument after one blank, so that the tests can hold the manual page
@@ -20,6 +21,7 @@ constexpr char kHelp[] =
     "Options:\n"
     "  --screenshot FILE      starts as usual, saves the window (menu bar and client area)\n"
     "                         as PNG once it is first painted, and quits\n"
+    "  --today YYYY-MM-DD     take that day as today (in place of NUVO_TODAY)\n"
     "  --help, --version\n"
     "\n"
     "Environment:\n"
@@ -36,6 +38,17 @@ constexpr char kHelp[] =
     "\n"
     "Reports without a window: nuvo report --help. Everything else: man nuvo.\n";
 
+// The value of the option `name` at argv[i], given as "name VALUE" (i then moves on to the
+// value) or as "name=VALUE"; null when argv[i] is another option or the value is missing.
+const char* valueOf(const char* name, int argc, char** argv, int& i) {
+    const std::size_t length = std::strlen(name);
+    const char* arg = argv[i];
+    if (std::strncmp(arg, name, length) != 0) return nullptr;
+    if (arg[length] == '=') return arg[length + 1] != '\0' ? arg + length + 1 : nullptr;
+    if (arg[length] != '\0' || i + 1 >= argc || *argv[i + 1] == '\0') return nullptr;
+    return argv[++i];
+}
+
 }  // namespace
 
 int parseWindowOptions(int argc, char** argv, WindowOptions& options) {
@@ -45,10 +58,10 @@ int parseWindowOptions(int argc, char** argv, WindowOptions& options) {
             options.help = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             options.version = true;
-        } else if (std::strcmp(arg, "--screenshot") == 0 && i + 1 < argc && *argv[i + 1]) {
-            options.screenshot = argv[++i];
-        } else if (std::strncmp(arg, "--screenshot=", 13) == 0 && arg[13] != '\0') {
-            options.screenshot = arg + 13;
+        } else if (const char* file = valueOf("--screenshot", argc, argv, i)) {
+            options.screenshot = file;
+        } else if (const char* day = valueOf("--today", argc, argv, i)) {
+            options.today = day;
         } else {
             return 0;
         }

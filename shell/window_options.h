@@ -1,5 +1,5 @@
-// The command line of the window program: `nuvo [--screenshot FILE]`, with --help and
-// --version. The launcher reads it too, so that it answers --help and --version itself,
+// The command line of the window program: `nuvo [--screenshot FILE] [--today YYYY-MM-DD]`,
+// with --help and --version. The launcher reads it too, so that it answers --help and --version itself,
 // without the desktop libraries; a wrong argument is the window program's to report.
 #pragma once
 
@@ -9,6 +9,7 @@ namespace nuvo {
 
 struct WindowOptions {
     std::string screenshot;  // --screenshot FILE; empty: none
+    std::string today;       // --today YYYY-MM-DD, checked by takeTodayOption; empty: none
     bool help = false;
     bool version = false;
 };

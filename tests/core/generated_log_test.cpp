@@ -122,7 +122,7 @@ TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod
 
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(linesRead, static_cast<std::uint32_t>(summary.wellFormed()));
-    ASSERT_EQ(computePeriodTotals(totals_, periodStart_), 1);
+    ASSERT_EQ(computePeriodTotals(state::settings, periodStart_, totals_), 1);
     EXPECT_EQ(totals_.countTotal, expectedCalls);
     EXPECT_GT(totals_.chargeTotal, 0u);
     EXPECT_GT(totals_.accessChargeTotal, 0u);

@@ -12,4 +12,7 @@ if ! "$cpack" --config "$build_dir/CPackConfig.cmake" -B "$scratch" >"$scratch/c
   cat "$scratch/cpack.log" >&2
   exit 1
 fi
-bash "$source_dir/scripts/check_package.sh" "$scratch"/nuvo_*.deb
+# The tools the check runs (lintian, the toolkit of the window program) leave files in the
+# temporary folder: the scratch folder's own, removed with it.
+mkdir "$scratch/tmp"
+TMPDIR="$scratch/tmp" bash "$source_dir/scripts/check_package.sh" "$scratch"/nuvo_*.deb

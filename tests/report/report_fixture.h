@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,10 +42,16 @@ class ReportFolder : public ::testing::Test {
     void SetUp() override {
         folder_ = test::freshTestFolder("nuvo-report");
         fs::create_directories(folder_);
+        // The picture's window announces itself like any window of the program: in a folder
+        // of the test's own, not in the user's.
+        runtime_ = test::privateShortFolder("nuvo-rp");
+        ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
     }
     void TearDown() override {
         fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add);
         fs::remove_all(folder_);
+        ::unsetenv("NUVO_RUNTIME_DIR");
+        fs::remove_all(runtime_);
     }
 
     std::string path(const char* name) const { return (folder_ / name).string(); }
@@ -143,6 +150,7 @@ class ReportFolder : public ::testing::Test {
     }
 
     fs::path folder_;
+    std::string runtime_;
     std::string stderr_;
 };
 

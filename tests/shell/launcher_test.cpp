@@ -107,9 +107,12 @@ TEST(Launcher, HelpAndVersionGoToStandardOutputAndAWrongArgumentGetsTheUsageLine
         const Outcome help = run(program, {"--help"});
         EXPECT_EQ(help.exitCode, 0);
         EXPECT_EQ(help.errors, "");
-        EXPECT_EQ(help.output.rfind("usage: nuvo [--screenshot FILE] | nuvo report", 0), 0u)
+        EXPECT_EQ(help.output.rfind(
+                      "usage: nuvo [--screenshot FILE] [--today YYYY-MM-DD] | nuvo report", 0),
+                  0u)
             << help.output;
-        for (const char* part : {"  --screenshot FILE ", "  --help, --version\n",
+        for (const char* part : {"  --screenshot FILE ", "  --today YYYY-MM-DD ",
+                                 "  --help, --version\n",
                                  "  NUVO_CONFIG_DIR ", "  NUVO_TODAY ", "nuvo report --help",
                                  "man nuvo"})
             EXPECT_NE(help.output.find(part), std::string::npos) << part;
@@ -121,12 +124,24 @@ TEST(Launcher, HelpAndVersionGoToStandardOutputAndAWrongArgumentGetsTheUsageLine
 
         for (const std::vector<std::string>& wrong :
              {std::vector<std::string>{"--no-such-option"}, {"--screenshot"}, {"--screenshot="},
-              {"--help", "extra"}}) {
+              {"--today"}, {"--today="}, {"--help", "extra"}}) {
             SCOPED_TRACE(wrong.back());
             const Outcome o = run(program, wrong);
             EXPECT_EQ(o.exitCode, 2);
             EXPECT_EQ(o.output, "");
-            EXPECT_EQ(o.errors, "usage: nuvo [--screenshot FILE] | nuvo report [options]\n");
+            EXPECT_EQ(o.errors,
+                      "usage: nuvo [--screenshot FILE] [--today YYYY-MM-DD] | nuvo report "
+                      "[options]\n");
+        }
+        // A day that is not one ends the start before any window, with the words of the
+        // report's --today.
+        for (const char* day : {"1996-02-30", "20-11-1996", "2100-01-01"}) {
+            SCOPED_TRACE(day);
+            const Outcome o = run(program, {"--today", day});
+            EXPECT_EQ(o.exitCode, 2);
+            EXPECT_EQ(o.errors, std::string("nuvo: --today: a date in the form YYYY-MM-DD from "
+                                            "1900-01-01 to 2099-12-31 is expected, not \"") +
+                                    day + "\"\n");
         }
     }
     const Outcome report = run(NUVO_PROGRAM, {"report", "--version"});

@@ -175,34 +175,37 @@ int LogGenerator::nextLine(char* out) {
     if (options_.damagedPpm > 0 && below(1000000) < options_.damagedPpm)
         damage = static_cast<Damage>(1 + below(kDamageKinds - 1));
 
-    std::memcpy(out, name, kHostNameLength);
-    std::memcpy(out + 29, " 0000/00/00     00:00:00  00:00:00\r\n", 36);
-    out[30] = static_cast<char>('0' + year_ / 1000 % 10);
-    out[31] = static_cast<char>('0' + year_ / 100 % 10);
-    putTwo(out + 32, year_ % 100);
-    putTwo(out + 35, month_);
-    putTwo(out + 38, dayOfMonth_);
-    putClock(out + 45, start);
-    putClock(out + 55, end);
+    // The separators and zeros of every field, then the fields at their bytes.
+    std::memcpy(out + logline::kHostNameAt, name, kHostNameLength);
+    std::memcpy(out + kHostNameLength, " 0000/00/00     00:00:00  00:00:00\r\n",
+                logline::kLineBytes - kHostNameLength);
+    out[logline::kYearAt] = static_cast<char>('0' + year_ / 1000 % 10);
+    out[logline::kYearAt + 1] = static_cast<char>('0' + year_ / 100 % 10);
+    putTwo(out + logline::kYearAt + 2, year_ % 100);
+    putTwo(out + logline::kMonthAt, month_);
+    putTwo(out + logline::kDayAt, dayOfMonth_);
+    putClock(out + logline::kStartAt, start);
+    putClock(out + logline::kEndAt, end);
+    constexpr int kCrAt = static_cast<int>(logline::kCrAt);
     int length = kLineBytes;
 
     switch (damage) {
         case Damage::None:
             break;
         case Damage::NoCr:
-            out[63] = '\n';
-            length = 64;
+            out[kCrAt] = '\n';
+            length = kLineBytes - 1;
             break;
         case Damage::Short: {
-            const int characters = 10 + static_cast<int>(below(53));
+            const int characters = 10 + static_cast<int>(below(kCrAt - 10));
             out[characters] = '\r';
             out[characters + 1] = '\n';
             length = characters + 2;
             break;
         }
         case Damage::Long: {
-            const int characters = 64 + static_cast<int>(below(16));
-            std::memset(out + 63, '#', static_cast<std::size_t>(characters - 63));
+            const int characters = kCrAt + 1 + static_cast<int>(below(16));
+            std::memset(out + kCrAt, '#', static_cast<std::size_t>(characters - kCrAt));
             out[characters] = '\r';
             out[characters + 1] = '\n';
             length = characters + 2;
@@ -213,7 +216,7 @@ int LogGenerator::nextLine(char* out) {
                 static_cast<char>(kControlBytes[below(sizeof kControlBytes)]);
             break;
         case Damage::GarbledDate:
-            out[32] = '?';
+            out[logline::kYearAt + 2] = '?';
             break;
     }
     ++summary_.lines;

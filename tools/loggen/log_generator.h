@@ -10,11 +10,12 @@
 #include <cstdio>
 #include <string>
 
+#include "records/log_line.h"
 #include "records/records.h"
 
 namespace nuvo::loggen {
 
-inline constexpr int kLineBytes = 65;  // 63 characters, CR, LF
+inline constexpr int kLineBytes = static_cast<int>(logline::kLineBytes);  // 63 characters, CR, LF
 inline constexpr int kMaxLineBytes = 96;  // the longest damaged line
 
 struct LogOptions {

@@ -12,6 +12,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "surface.h"
+#include "tests/test_folder.h"
 
 namespace platform {
 namespace {
@@ -21,8 +22,7 @@ using testing::Surface;
 class PngFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/nuvo-png-XXXXXX";
-        dir_ = mkdtemp(pattern);
+        dir_ = nuvo::test::privateShortFolder("nuvo-png");
     }
     void TearDown() override {
         if (DIR* d = opendir(dir_.c_str())) {
