@@ -315,13 +315,24 @@ TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotT
     write("NUVO.INI", kAprilSettings);
     write("phone.txt", logLine("NEWCOMER", 1996, 4, 3, {10, 0, 0}, {10, 10, 0}) + aprilLog());
     ASSERT_EQ(run({"--today", "1996-04-10", "--select", "0,2-3", "--new-hosts", "count",
-                   "--json", path("report.json")}),
+                   "--json", path("report.json"), "--csv", path("report.csv")}),
               0)
         << stderr_;
     EXPECT_EQ(read("NUVO.INI"), kAprilSettings);
     const json r = json::parse(read("report.json"));
     EXPECT_EQ(r["selection"]["kind"], "several");
     EXPECT_EQ(r["selection"]["selectedSlots"], json({0, 2, 3, 4}));
+    // The CSV has the rows of the selected hosts only, a row per day for each.
+    std::istringstream csv(read("report.csv"));
+    std::string row;
+    std::map<int, int> rowsOfSlot;
+    std::getline(csv, row);
+    while (std::getline(csv, row)) {
+        int slot = -1;
+        ASSERT_EQ(std::sscanf(row.c_str(), "%*[^,],%*[^,],%d,", &slot), 1) << row;
+        ++rowsOfSlot[slot];
+    }
+    EXPECT_EQ(rowsOfSlot, (std::map<int, int>{{0, 30}, {2, 30}, {3, 30}, {4, 30}}));
     ASSERT_EQ(r["hosts"].size(), 5u);
     EXPECT_EQ(r["hosts"][4]["name"], "NEWCOMER");
     EXPECT_EQ(r["hosts"][4]["registered"], false);
@@ -335,6 +346,136 @@ TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotT
     EXPECT_EQ(skipped["hosts"].size(), 4u);
     EXPECT_EQ(skipped["totals"]["countTotal"], 4);
     EXPECT_EQ(read("NUVO.INI"), kAprilSettings);
+}
+
+// A register of all 64 slots, each host with one call on a day of its own.
+class ReportFullRegister : public ReportFolder {
+  protected:
+    void SetUp() override {
+        ReportFolder::SetUp();
+        std::string settings = "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=64\r\n";
+        std::string log;
+        for (int slot = 0; slot < 64; ++slot) {
+            const std::string name = "HOST " + std::to_string(slot);
+            settings += "NetName" + std::string(slot < 10 ? "0" : "") + std::to_string(slot) + "=" +
+                        name + "\r\n";
+            log += logLine(name.c_str(), 1996, 4, 1 + slot % 9, {10, 0, 0}, {10, 1, 0});
+        }
+        write("NUVO.INI", settings);
+        write("phone.txt", log);
+    }
+};
+
+// Each selection counts exactly the slots it names, the last slot of the register included.
+TEST_F(ReportFullRegister, ASelectionCountsExactlyTheSlotsItNames) {
+    const struct {
+        const char* select;
+        std::vector<int> slots;
+        const char* kind;
+    } cases[] = {
+        {"2-2", {2}, "one"},
+        {"63", {63}, "one"},
+        {"62-63", {62, 63}, "several"},
+        {"0,5,5,7-9", {0, 5, 7, 8, 9}, "several"},
+        {"all", {}, "all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.select);
+        ASSERT_EQ(run({"--today", "1996-04-10", "--select", c.select, "--json", path("r.json")}), 0)
+            << stderr_;
+        const json r = json::parse(read("r.json"));
+        EXPECT_EQ(r["selection"]["kind"], c.kind);
+        if (c.slots.empty()) {
+            EXPECT_EQ(r["selection"]["selectedSlots"].size(), 64u);
+            EXPECT_EQ(r["totals"]["countTotal"], 64);
+        } else {
+            EXPECT_EQ(r["selection"]["selectedSlots"], json(c.slots));
+            EXPECT_EQ(r["totals"]["countTotal"], c.slots.size());
+        }
+    }
+}
+
+// --period and --back reach every month back to 1970, December as well as January.
+TEST_F(ReportFigures, PeriodsOfTheCommandLineAreTheMonthsTheyName) {
+    write("NUVO.INI", kAprilSettings);
+    write("phone.txt", logLine("LOCAL BBS", 1996, 12, 2, {10, 0, 0}, {10, 1, 0}) +
+                           logLine("LOCAL BBS", 1997, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    const struct {
+        std::vector<std::string> args;
+        int year, month, offset;
+    } cases[] = {
+        {{"--period", "1996-12"}, 1996, 12, -1},
+        {{"--back", "1"}, 1996, 12, -1},
+        {{"--period", "1997-01"}, 1997, 1, 0},
+        {{"--period", "1970-01"}, 1970, 1, -324},
+        {{"--period", "1970-12"}, 1970, 12, -313},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--today", "1997-01-15", "--json", path("r.json")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run(args), 0) << stderr_;
+        const json r = json::parse(read("r.json"));
+        EXPECT_EQ(r["periodStart"]["year"], c.year);
+        EXPECT_EQ(r["periodStart"]["month"], c.month);
+        EXPECT_EQ(r["monthOffset"], c.offset);
+        EXPECT_EQ(r["totals"]["countTotal"], c.year == 1970 ? 0 : 1);
+    }
+}
+
+// INS テレホーダイ (ビジネス・隣接), the last service: 9200 yen a month less the late-night
+// charges of the target hosts it makes free. A late call of 10 minutes to a local target host
+// is 3 units of 240 s, 30 yen; the same call to a host that is no target counts nothing.
+TEST_F(ReportFigures, TheBalanceOfTheLastDiscountServiceIsItsFeeLessTheChargesItFrees) {
+    write("NUVO.INI",
+          "[NUVO Env]\r\nStartDay=1\r\nService=14\r\n[NUVO]\r\nNumofNet=2\r\n"
+          "NetName00=TARGET\r\nNetArea00=0\r\nNetServ00=1\r\n"
+          "NetName01=OTHER\r\nNetArea01=0\r\nNetServ01=0\r\n");
+    write("phone.txt", logLine("TARGET", 1996, 4, 2, {23, 10, 0}, {23, 20, 0}) +
+                           logLine("OTHER", 1996, 4, 3, {23, 10, 0}, {23, 20, 0}));
+    ASSERT_EQ(run({"--today", "1996-04-10", "--json", path("r.json")}), 0) << stderr_;
+    const json r = json::parse(read("r.json"));
+    EXPECT_EQ(r["totals"]["chargeTotal"], 60);
+    EXPECT_EQ(r["discount"]["Service"], 14);
+    EXPECT_EQ(r["discount"]["baseCount"], 1);
+    EXPECT_EQ(r["discount"]["balance"], 9200 - 30);
+    // Forecast over the 30 days of April from the 10 shown: 9200 - 30 x 30 / 10.
+    EXPECT_EQ(r["discount"]["forecastBalance"], 9200 - 90);
+}
+
+// A host name with a quote or a comma is one field of the CSV: within quotes, quotes doubled.
+TEST_F(ReportFigures, AHostNameWithQuotesAndCommasIsOneFieldOfTheCsv) {
+    write("NUVO.INI",
+          "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=2\r\n"
+          "NetName00=THE \"BEST\", BBS\r\nNetName01=PLAIN\r\n");
+    write("phone.txt", logLine("THE \"BEST\", BBS", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(run({"--today", "1996-04-10", "--csv", path("r.csv")}), 0) << stderr_;
+    const std::string csv = read("r.csv");
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,0,\"THE \"\"BEST\"\", BBS\",20,0,300,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,1,PLAIN,0,0,0,0\r\n"), std::string::npos) << csv;
+}
+
+// Settings saved with CR CR LF line ends (a CR LF file converted once more) read as with CR
+// LF: the host names match the log, and PhoneTxt names the log without a CR.
+TEST_F(ReportFigures, SettingsWithCrCrLfLineEndsReadAsWithCrLf) {
+    std::string settings = "[NUVO Env]\r\r\nStartDay=1\r\r\nPhoneTxt=" + path("phone.txt") +
+                           "\r\r\n[NUVO]\r\r\nNumofNet=1\r\r\nNetName00=LOCAL BBS\r\r\n"
+                           "NetArea00=1\r\r\n";
+    write("NUVO.INI", settings);
+    write("phone.txt", logLine("LOCAL BBS", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(runExactly({"nuvo", "report", "--ini", path("NUVO.INI"), "--today", "1996-04-10",
+                          "--json", path("r.json")}),
+              0)
+        << stderr_;
+    const json r = json::parse(read("r.json"));
+    EXPECT_EQ(r["settings"]["PhoneTxt"], path("phone.txt"));
+    EXPECT_EQ(r["hosts"][0]["name"], "LOCAL BBS");
+    EXPECT_EQ(r["hosts"][0]["distanceBand"], 1);
+    EXPECT_EQ(r["totals"]["countTotal"], 1);
+    EXPECT_EQ(r["totals"]["chargeTotal"], 40);  // 300 s in units of 90 s
+    EXPECT_EQ(read("NUVO.INI"), settings);
 }
 
 }  // namespace
