@@ -19,14 +19,6 @@
 namespace nuvo::test {
 namespace {
 
-std::string generatedBytes(const loggen::LogOptions& options) {
-    loggen::LogGenerator generator(options);
-    std::string all;
-    char line[loggen::kMaxLineBytes];
-    for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, n);
-    return all;
-}
-
 loggen::LogOptions spread(std::int16_t year, std::int16_t month, int days, std::int64_t lines,
                           std::uint64_t seed) {
     loggen::LogOptions options;
@@ -118,8 +110,8 @@ TEST_F(PeriodSeriesReading, EveryPeriodEqualsItsOwnComputation) {
     const loggen::LogOptions logOptions = spread(1995, 1, 486, 40000, 3);
     const loggen::LogOptions backupOptions = spread(1994, 10, 140, 8000, 4);
     const HostTable table = registerOf(logOptions);
-    writeLog(generatedBytes(logOptions));
-    writeLog(generatedBytes(backupOptions), "phone.bak");
+    writeLog(loggen::logBytes(logOptions));
+    writeLog(loggen::logBytes(backupOptions), "phone.bak");
     const Case cases[] = {
         {"calendar months", 1, 0, 0, 0, {1996, 4, 20, 1}, 0, 12},
         {"calendar months with the backup", 1, 0, 1, 0, {1996, 4, 20, 1}, -4, 12},
@@ -138,7 +130,7 @@ TEST_F(PeriodSeriesReading, EveryPeriodEqualsItsOwnComputation) {
 TEST_F(PeriodSeriesReading, ALineOfAFarFutureYearEndsEveryPeriodsReadingAsItWouldEach) {
     const loggen::LogOptions options = spread(1995, 6, 200, 12000, 5);
     const HostTable table = registerOf(options);
-    std::string log = generatedBytes(options);
+    std::string log = loggen::logBytes(options);
     // A year read as 9999 a third of the way in, a date of no calendar just before it.
     const std::size_t at = log.find('\n', log.size() / 3) + 1;
     std::string line = logLine("DAMAGED", 1995, 2, 30);

@@ -276,6 +276,14 @@ int LogGenerator::nextLine(char* out) {
     return length;
 }
 
+std::string logBytes(const LogOptions& options) {
+    LogGenerator generator(options);
+    std::string all;
+    char line[kMaxLineBytes];
+    for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, static_cast<std::size_t>(n));
+    return all;
+}
+
 int writeLog(const LogOptions& options, std::FILE* out, LogSummary& summary) {
     LogGenerator generator(options);
     constexpr std::size_t kChunk = 1 << 20;

@@ -110,6 +110,9 @@ class LogGenerator {
     LogSummary summary_;
 };
 
+// The whole log as bytes in memory, for tests of logs of a few megabytes.
+std::string logBytes(const LogOptions& options);
+
 // Writes the whole log to `out`; 1, or 0 when a write failed.
 int writeLog(const LogOptions& options, std::FILE* out, LogSummary& summary);
 
