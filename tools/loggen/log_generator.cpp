@@ -187,28 +187,30 @@ int LogGenerator::nextLine(char* out) {
     putClock(out + logline::kStartAt, start);
     putClock(out + logline::kEndAt, end);
     constexpr int kCrAt = static_cast<int>(logline::kCrAt);
-    int length = kLineBytes;
+    const bool lfAlone = options_.lineEnds == LineEnds::Lf ||
+                         (options_.lineEnds == LineEnds::Mixed && below(2) == 0);
+    // The line end after `characters` characters; the line's length.
+    auto endAfter = [&](int characters) {
+        if (lfAlone) {
+            out[characters] = '\n';
+            return characters + 1;
+        }
+        out[characters] = '\r';
+        out[characters + 1] = '\n';
+        return characters + 2;
+    };
+    int length = endAfter(kCrAt);
 
     switch (damage) {
         case Damage::None:
             break;
-        case Damage::NoCr:
-            out[kCrAt] = '\n';
-            length = kLineBytes - 1;
+        case Damage::Short:
+            length = endAfter(10 + static_cast<int>(below(kCrAt - 10)));
             break;
-        case Damage::Short: {
-            const int characters = 10 + static_cast<int>(below(kCrAt - 10));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
-            break;
-        }
         case Damage::Long: {
             const int characters = kCrAt + 1 + static_cast<int>(below(16));
             std::memset(out + kCrAt, '#', static_cast<std::size_t>(characters - kCrAt));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
+            length = endAfter(characters);
             break;
         }
         case Damage::ControlByte:
@@ -217,6 +219,19 @@ int LogGenerator::nextLine(char* out) {
             break;
         case Damage::GarbledDate:
             out[logline::kYearAt + 2] = '?';
+            break;
+        case Damage::NoSuchDate:
+            switch (below(4)) {
+                case 0:
+                    putTwo(out + logline::kDayAt, 0);
+                    break;
+                case 1:
+                    putTwo(out + logline::kDayAt, platform::daysInMonth(year_, month_) + 1);
+                    break;
+                default:
+                    putTwo(out + logline::kMonthAt, below(2) == 0 ? 0 : 13);
+                    break;
+            }
             break;
     }
     ++summary_.lines;
