@@ -253,7 +253,8 @@ std::vector<ReportDay> reportDays(const PeriodFigures& figures) {
     const bool separate = accessMonthSeparate(figures);
     std::vector<ReportDay> days;
     for (int i = 0; i < calendar.periodDays && i < kDaySlots; ++i)
-        days.push_back({dateAfter(first, i), i, separate ? -1 : i, calendar.dayType[i]});
+        days.push_back({dateAfter(first, i), i, separate ? -1 : i, calendar.dayType[i],
+                        calendar.dayType[i]});
     if (!separate) return days;
     auto key = [](Date d) { return d.year * 10000 + d.month * 100 + d.day; };
     for (int i = 0; i < calendar.accessMonthDays && i < kDaySlots; ++i) {
@@ -262,8 +263,9 @@ std::vector<ReportDay> reportDays(const PeriodFigures& figures) {
         while (at != days.end() && key(at->date) < key(date)) ++at;
         if (at != days.end() && key(at->date) == key(date)) {
             at->accessIndex = i;
+            at->accessType = calendar.accessDayType[i];
         } else {
-            days.insert(at, {date, -1, i, calendar.accessDayType[i]});
+            days.insert(at, {date, -1, i, calendar.accessDayType[i], calendar.accessDayType[i]});
         }
     }
     return days;

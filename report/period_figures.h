@@ -66,7 +66,10 @@ struct ReportDay {
     Date date;
     int periodIndex;  // day index of the period, -1 when the day is not in it
     int accessIndex;  // index of accessChargeByDay, -1 when no access charge is booked there
-    DayType type;
+    // The day's type in the period's calendar (telephone charges) and in the access month's
+    // (access charges), each with its index only: a day of both months can differ in them.
+    DayType periodType;
+    DayType accessType;
 };
 
 // The days of the period in order and, when access charges are counted by calendar month,

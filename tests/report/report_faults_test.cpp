@@ -110,7 +110,7 @@ TEST_F(ReportFaults, ATemporaryFolderThatIsNoFolderChangesNothing) {
         ASSERT_FALSE(r.hung);
         ASSERT_EQ(r.exit, 0) << r.err;
         expectTheFolderFigures(read("out.json"));
-        EXPECT_EQ(r.out.rfind("date,dayType,slot,host,", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.rfind("date,periodDayType,accessDayType,slot,host,", 0), 0u) << r.out;
         fs::remove(folder_ / "out.json");
         EXPECT_EQ(leftovers({"other.ini", "a-file"}), none);
     }
@@ -188,7 +188,7 @@ TEST_F(ReportFaults, AnOutputFifoWithoutAReaderIsAnnouncedAndWrittenWhenOneComes
     ASSERT_FALSE(r.hung);
     EXPECT_EQ(r.exit, 0) << r.err;
     EXPECT_EQ(r.err, "nuvo report: --csv " + fifo + ": a FIFO; waiting for a reader\n");
-    EXPECT_EQ(received.rfind("date,dayType,slot,host,", 0), 0u) << received;
+    EXPECT_EQ(received.rfind("date,periodDayType,accessDayType,slot,host,", 0), 0u) << received;
 }
 
 // Ended by SIGTERM while it waits for the reader of one output, the report leaves none of

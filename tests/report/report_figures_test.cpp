@@ -3,6 +3,9 @@
 // by calendar month and a discount service; the CSV adds up to the JSON, and the settings
 // file is left byte for byte as it was.
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "report_fixture.h"
 
@@ -10,6 +13,16 @@ namespace nuvo::test {
 namespace {
 
 using nlohmann::json;
+
+// The fields of a CSV row without quotes (the rows of these tests have none), its CR dropped.
+std::vector<std::string> csvFields(std::string row) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    if (!row.empty() && row.back() == ',') fields.emplace_back();
+    return fields;
+}
 
 // The text of the summary panel drawn at (x, y), with its colour and font; null when none is.
 json panelText(const json& report, int x, int y) {
@@ -60,8 +73,11 @@ TEST_F(ReportFigures, ACurrentPeriodFromThe1stMatchesTheFiguresWorkedOutByHand) 
     ASSERT_EQ(c["days"].size(), 30u);
     // Saturdays and Sundays of April 1996, and the holiday of 29 April.
     std::map<int, int> types = {{6, 1}, {7, 2}, {13, 1}, {14, 2}, {20, 1}, {21, 2}, {27, 1}, {28, 2}, {29, 2}};
-    for (int day = 1; day <= 30; ++day)
-        EXPECT_EQ(c["days"][day - 1]["dayType"], types.count(day) ? types[day] : 0) << day;
+    // One calendar serves both the telephone and the access charges.
+    for (int day = 1; day <= 30; ++day) {
+        EXPECT_EQ(c["days"][day - 1]["periodDayType"], types.count(day) ? types[day] : 0) << day;
+        EXPECT_EQ(c["days"][day - 1]["accessDayType"], c["days"][day - 1]["periodDayType"]);
+    }
 
     const json& t = r["totals"];
     EXPECT_EQ(t["chargeTotal"], 40 + 10 + 20 + 150);
@@ -284,31 +300,78 @@ TEST_F(ReportFigures, APastPeriodFromThe25thWithItsAccessMonthAndADiscountServic
     EXPECT_EQ(k["entries"][1]["texts"]["name"], "FAR                          ");
 
     // The CSV: a header and one row per day of either calendar and selected host, adding up to
-    // the JSON's totals.
+    // the JSON's totals; a day's type is empty in the calendar the day is not in.
     std::istringstream csv(read("report.csv"));
     std::string row;
     std::getline(csv, row);
-    EXPECT_EQ(row, "date,dayType,slot,host,charge,accessCharge,seconds,calls\r");
+    EXPECT_EQ(row, "date,periodDayType,accessDayType,slot,host,charge,accessCharge,seconds,calls\r");
     long charge = 0, access = 0, seconds = 0, calls = 0, rows = 0;
+    int withoutPeriodType = 0, withoutAccessType = 0;
     while (std::getline(csv, row)) {
-        char date[16], type[16], host[64];
-        int slot = 0;
-        long a = 0, b = 0, s = 0, n = 0;
-        ASSERT_EQ(std::sscanf(row.c_str(), "%15[^,],%15[^,],%d,%63[^,],%ld,%ld,%ld,%ld", date, type,
-                              &slot, host, &a, &b, &s, &n),
-                  8)
-            << row;
-        charge += a;
-        access += b;
-        seconds += s;
-        calls += n;
+        const std::vector<std::string> f = csvFields(row);
+        ASSERT_EQ(f.size(), 9u) << row;
+        withoutPeriodType += f[1].empty();
+        withoutAccessType += f[2].empty();
+        charge += std::stol(f[5]);
+        access += std::stol(f[6]);
+        seconds += std::stol(f[7]);
+        calls += std::stol(f[8]);
         ++rows;
     }
     EXPECT_EQ(rows, 36 * 2);
+    EXPECT_EQ(withoutPeriodType, 7 * 2);  // 25 to 31 March
+    EXPECT_EQ(withoutAccessType, 5 * 2);  // 25 to 29 February
     EXPECT_EQ(charge, t["chargeTotal"]);
     EXPECT_EQ(access, t["accessChargeTotal"]);
     EXPECT_EQ(seconds, t["secondsTotal"]);
     EXPECT_EQ(calls, t["countTotal"]);
+}
+
+// Access charges by calendar month beside a period from the 6th: 6 May 1991, the substitute
+// holiday for Children's Day, is a holiday in the access month's calendar and a weekday in the
+// period's, which begins that day. A JRA-VAN VTX host (30 yen per 3 minutes on weekdays
+// 08:00-19:00, per 5 minutes on other days) shows which calendar each charge took.
+constexpr char kBillStartSettings[] =
+    "[NUVO Env]\r\nStartDay=6\r\nBillStart=1\r\nGraphMode=1\r\n"
+    "[NUVO]\r\nNumofNet=1\r\nNetName00=JRA-VAN\r\nNetArea00=0\r\nNetType00=23\r\n";
+
+TEST_F(ReportFigures, ADayOfBothCalendarsShowsItsTypeInEachAsItsChargesTookThem) {
+    write("NUVO.INI", kBillStartSettings);
+    write("phone.txt", logLine("JRA-VAN", 1991, 5, 6, {10, 0, 0}, {10, 30, 0}));
+    ASSERT_EQ(run({"--today", "1991-05-07", "--json", path("report.json"), "--csv",
+                   path("report.csv")}),
+              0)
+        << stderr_;
+    const json r = json::parse(read("report.json"));
+    const json& c = r["calendar"];
+    EXPECT_EQ(c["firstDay"], "1991-05-06");
+    EXPECT_EQ(c["accessMonthSeparate"], true);
+    ASSERT_EQ(c["days"].size(), 36u);  // 1 May to 5 June
+    const json& sixth = c["days"][5];
+    EXPECT_EQ(sixth, json({{"date", "1991-05-06"},
+                           {"periodDayType", 0},
+                           {"periodDayTypeName", "weekday"},
+                           {"accessDayType", 2},
+                           {"accessDayTypeName", "holiday"},
+                           {"periodIndex", 0},
+                           {"accessIndex", 5}}));
+    // Children's Day itself lies in the access month only, 1 June in the period only.
+    EXPECT_EQ(c["days"][4]["periodDayType"], nullptr);
+    EXPECT_EQ(c["days"][4]["accessDayTypeName"], "holiday");
+    EXPECT_EQ(c["days"][31]["date"], "1991-06-01");
+    EXPECT_EQ(c["days"][31]["periodDayTypeName"], "saturday");
+    EXPECT_EQ(c["days"][31]["accessDayType"], nullptr);
+    // 30 minutes: 10 units of 3 minutes of a weekday's local call; 6 units of 5 minutes of a
+    // holiday's access (10 of 3 minutes on a weekday would be 300 yen).
+    EXPECT_EQ(r["totals"]["chargeByDay"][0], 100);
+    EXPECT_EQ(r["totals"]["accessChargeByDay"][5], 180);
+
+    const std::string csv = read("report.csv");
+    EXPECT_NE(csv.find("\r\n1991-05-05,,holiday,0,JRA-VAN,0,0,0,0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n1991-05-06,weekday,holiday,0,JRA-VAN,100,180,1800,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n1991-06-01,saturday,,0,JRA-VAN,0,0,0,0\r\n"), std::string::npos) << csv;
 }
 
 TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotTheFile) {
@@ -328,9 +391,9 @@ TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotT
     std::map<int, int> rowsOfSlot;
     std::getline(csv, row);
     while (std::getline(csv, row)) {
-        int slot = -1;
-        ASSERT_EQ(std::sscanf(row.c_str(), "%*[^,],%*[^,],%d,", &slot), 1) << row;
-        ++rowsOfSlot[slot];
+        const std::vector<std::string> f = csvFields(row);
+        ASSERT_EQ(f.size(), 9u) << row;
+        ++rowsOfSlot[std::stoi(f[3])];
     }
     EXPECT_EQ(rowsOfSlot, (std::map<int, int>{{0, 30}, {2, 30}, {3, 30}, {4, 30}}));
     ASSERT_EQ(r["hosts"].size(), 5u);
@@ -451,10 +514,11 @@ TEST_F(ReportFigures, AHostNameWithQuotesAndCommasIsOneFieldOfTheCsv) {
     write("phone.txt", logLine("THE \"BEST\", BBS", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
     ASSERT_EQ(run({"--today", "1996-04-10", "--csv", path("r.csv")}), 0) << stderr_;
     const std::string csv = read("r.csv");
-    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,0,\"THE \"\"BEST\"\", BBS\",20,0,300,1\r\n"),
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,weekday,0,\"THE \"\"BEST\"\", BBS\",20,0,300,1\r\n"),
               std::string::npos)
         << csv;
-    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,1,PLAIN,0,0,0,0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,weekday,1,PLAIN,0,0,0,0\r\n"), std::string::npos)
+        << csv;
 }
 
 // Settings saved with CR CR LF line ends (a CR LF file converted once more) read as with CR
