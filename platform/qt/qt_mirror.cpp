@@ -332,15 +332,10 @@ void Mirror::syncText(HWND h, const WindowObject& w, QWidget* q) {
 }
 
 void Mirror::syncEnabled(HWND h, const WindowObject& w, QWidget* q) {
-    if (!model::isTopLevel(h)) {
-        q->setEnabled(!(w.style & WS_DISABLED));
-        return;
-    }
-    // Not the window itself: Qt would disable the dialogs it owns with it.
-    for (QObject* c : q->children()) {
-        auto* cw = qobject_cast<QWidget*>(c);
-        if (cw && !cw->isWindow()) cw->setEnabled(!(w.style & WS_DISABLED));
-    }
+    // A disabled top-level window keeps its look and only refuses input: the model refuses it,
+    // and while one of its dialogs is open Qt's window modality keeps the person's input from
+    // it. Disabling its widgets would grey its menu and push buttons under the dialog.
+    if (!model::isTopLevel(h)) q->setEnabled(!(w.style & WS_DISABLED));
 }
 
 void Mirror::syncVisible(HWND h, const WindowObject& w, QWidget* q) {

@@ -360,7 +360,9 @@ TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReach
             EXPECT_EQ(box->text(), u(u8"このまま継続しますか？"));
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(box->buttons().size(), 2);
-            EXPECT_FALSE(mainWidget(main)->centralWidget()->isEnabled());  // the owner waits
+            // The owner waits, and keeps its look meanwhile.
+            EXPECT_FALSE(IsWindowEnabled(main));
+            EXPECT_TRUE(mainWidget(main)->centralWidget()->isEnabled());
             QTest::mouseClick(child<QPushButton>(box, u(u8"いいえ(&N)")), Qt::LeftButton);
             return true;
         },

@@ -101,6 +101,10 @@ constexpr StoredPlace kStoredPlaces[] = {
     {"WithItsTitleBarJustOutOfReachAtTheRight", qt::kTitleGripWidth - 1, 30, true, true},
 };
 
+void PrintTo(const StoredPlace& place, std::ostream* out) {
+    *out << place.name;
+}
+
 class StoredPlaceTest : public ProgramTest, public ::testing::WithParamInterface<StoredPlace> {};
 
 TEST_P(StoredPlaceTest, OpensThereOrCentredOnThePrimaryScreenAndIsSavedAsShown) {
