@@ -179,6 +179,9 @@ void QtFrontEnd::runModal(HWND dialog) {
             // would.
             input::pressKey(VK_ESCAPE);
             input::pumpPostedMessages();
+            // What the window system sent about it is taken as its loop would have taken it,
+            // so that nothing of it waits in Qt's queues through a long start-up.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         const WindowObject* o = model::window(dialog);
         if (o && !o->ended) loop.exec();

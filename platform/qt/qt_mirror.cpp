@@ -156,9 +156,19 @@ void Mirror::destroy(HWND h) {
     auto it = windows_.find(h);
     if (it == windows_.end()) return;
     QPointer<QWidget> w = it->second.widget;
+    const WindowObject* parent = model::window(it->second.parent);
     windows_.erase(it);
-    if (w) {
-        w->hide();
+    if (!w) return;
+    w->hide();
+    if (w->isWindow()) {
+        // A dialog frame or a top-level window goes at once, with every widget in it: a pass
+        // that opens one dialog after another (the start-up's new hosts) runs no event loop
+        // that would delete them later. The model destroys these windows only from its own
+        // code, never from inside one of their widgets' signals.
+        delete w.data();
+    } else if (!(parent && parent->destroying)) {
+        // A control destroyed alone may be inside its own signal: it goes once that returned.
+        // One whose window is going goes with that window's widget.
         w->deleteLater();
     }
 }
@@ -236,6 +246,7 @@ QWidget* Mirror::makeControl(HWND h, QWidget* parent) {
         made = new QWidget(parent);
     }
     windows_[h].widget = made;
+    windows_[h].parent = w->parent;
     syncAll(h);
     return made;
 }

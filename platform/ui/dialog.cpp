@@ -363,7 +363,15 @@ int DialogBox(HINSTANCE, std::string_view templateName, HWND owner, DLGPROC proc
     }
     std::erase(state().modalStack, dialog);
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    auto& destroyed = state().destroyed;
+    const std::size_t keptBefore = destroyed.size();
     DestroyWindow(dialog);
+    // The records of the dialog and its controls go now, not when the outermost procedure
+    // returns: a pass that opens one dialog after another (the start-up's new hosts) would keep
+    // them all. Only the code called from here, which has returned, has held them.
+    if (destroyed.size() > keptBefore) {
+        destroyed.erase(destroyed.begin() + std::ptrdiff_t(keptBefore), destroyed.end());
+    }
     if (live(focusBefore) && detail::reachable(focusBefore)) {
         SetFocus(focusBefore);
     } else if (owner && detail::reachable(owner)) {

@@ -126,9 +126,9 @@ class QtFrontEndTest : public ::testing::Test {
     }
 
     std::unique_ptr<QtFrontEnd> front_;
+    std::string runtimeDir_;  // removed with everything in it
 
   private:
-    std::string runtimeDir_;
     std::vector<std::function<bool()>> steps_;
     std::size_t next_ = 0;
     static inline int generation_ = 0;
@@ -345,6 +345,21 @@ TEST_F(QtFrontEndTest, TheRegistrationDialogTakesARadioButtonADropDownChoiceAndI
     const auto& host = nuvo::state::hostTable.hosts[0];
     EXPECT_EQ(host.distanceBand, 2);
     EXPECT_EQ(host.billingType, nuvo::billingTypeListOrder[2]);
+}
+
+// As a start-up under --screenshot meets new hosts: each dialog is cancelled as it opens, and
+// no event loop runs between them that could delete what a dialog left behind.
+TEST_F(QtFrontEndTest, ADialogEndedWhileNoEventLoopRunsLeavesNoWidgetBehind) {
+    HWND main = demo::createMainWindow();
+    QApplication::processEvents();
+    const qsizetype before = QApplication::allWidgets().size();
+    front_->requestScreenshot(runtimeDir_ + "/never-written.png");
+    for (int i = 0; i < 3; ++i) {
+        SendMessage(main, WM_COMMAND, demo::kRegister, 0);
+        EXPECT_EQ(QApplication::allWidgets().size(), before) << "after dialog " << i;
+    }
+    EXPECT_EQ(demo::record().dialogResults.size(), 3u);
+    DestroyWindow(main);
 }
 
 TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReachesTheProgram) {

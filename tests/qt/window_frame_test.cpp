@@ -1,7 +1,6 @@
 // The main window and its dialogs as the window manager meets them: the size limits and the
-// boxes of their frames, the place the main window opens at, the look of the main window under
-// a modal dialog, and the widgets of a dialog once it has ended.
-#include <QPointer>
+// boxes of their frames, the place the main window opens at, and the look of the main window
+// under a modal dialog.
 #include <QWindow>
 
 #include "dialogs/environment_dialog.h"
@@ -178,35 +177,6 @@ TEST_F(ProgramTest, AModalDialogLeavesTheMainWindowLookingAsItDid) {
             mainWidget()->close();
             return true;
         },
-    });
-    EXPECT_EQ(code, 0);
-}
-
-// A start-up that meets two unregistered hosts asks twice within its one pass; the widgets of
-// the first dialog are gone by the time the second one asks.
-TEST_F(ProgramTest, TheWidgetsOfADialogAreDestroyedAsSoonAsItEnds) {
-    writeLog(fixtureLog({"NEW-HOST-A", "NEW-HOST-B"}));
-    QPointer<QWidget> first, firstButton;
-    const int code = run({
-        [&] {
-            QDialog* open = openDialog(u(u8"通話料金区分の登録"));
-            if (!open) return false;
-            first = open;
-            firstButton = open->findChild<QPushButton*>();
-            EXPECT_FALSE(firstButton.isNull());
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] {
-            QDialog* open = openDialog(u(u8"通話料金区分の登録"));
-            if (!open || open == first) return false;
-            EXPECT_TRUE(first.isNull()) << "the first dialog's frame is still there";
-            EXPECT_TRUE(firstButton.isNull()) << "the first dialog's controls are still there";
-            QTest::keyClick(open, Qt::Key_Escape);
-            return true;
-        },
-        [&] { return mainWidget() && mainWidget()->isVisible() && !openDialog(QString()); },
-        [&] { mainWidget()->close(); return true; },
     });
     EXPECT_EQ(code, 0);
 }
