@@ -285,6 +285,19 @@ void QtFrontEnd::help(HWND owner, std::string_view helpFile, UINT command,
         case HELP_QUIT: h->hide(); return;
         default: h->showContents(); break;
     }
+    if (!h->isVisible()) {
+        // Inside the available area of the screen the owner is on, with a frame as large as
+        // the owner's (the window manager's is not known before the window shows).
+        QWidget* near = d_->mirror.widget(owner);
+        QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
+        QMargins frame;
+        if (near && near->isVisible()) {
+            const QRect outer = near->frameGeometry(), inner = near->geometry();
+            frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
+        if (screen) h->placeWithin(screen->availableGeometry(), frame);
+    }
     h->show();
     h->raise();
     h->activateWindow();

@@ -449,6 +449,53 @@ TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
     ::unsetenv("NUVO_HELP_DIR");
 }
 
+// The help window opens inside the available area of the owner's screen, centred there (the
+// main window stands near the bottom right, so a place beside it would not fit), and the
+// keyword list shows an entry of the page shown, whichever way the page came.
+TEST_F(QtFrontEndTest, TheHelpWindowOpensInsideTheScreenAndItsKeywordListFollowsThePage) {
+    ::setenv("NUVO_HELP_DIR", NUVO_HELP_SOURCE, 1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    HWND main = demo::createMainWindow(screen.right() - 300, screen.bottom() - 200);
+    QAction* contents = action(main, u(u8"目次"));
+    ASSERT_NE(contents, nullptr);
+    auto help = [&] { return static_cast<platform::qt::HelpWindow*>(front_->helpWindow()); };
+    auto keyword = [&] {
+        const QListWidgetItem* item = help()->keywordList()->currentItem();
+        return item ? item->text() : QString();
+    };
+    auto linkTo = [&](const char* page) {
+        return QUrl::fromLocalFile(QString(NUVO_HELP_SOURCE) + "/" + page);
+    };
+    script({
+        [&] { contents->trigger(); return true; },
+        [&] { return help() && help()->isVisible(); },
+        [&] {
+            const QRect frame = help()->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2);
+            EXPECT_EQ(keyword(), u(u8"目次"));
+            help()->browser()->setSource(linkTo("setenv.html"));  // a link followed
+            EXPECT_EQ(keyword(), u(u8"動作環境ダイアログボックス"));
+            help()->browser()->backward();
+            EXPECT_EQ(keyword(), u(u8"目次"));
+            // A keyword chosen in the list stays the one chosen.
+            QListWidget* list = help()->keywordList();
+            const QList<QListWidgetItem*> chosen = list->findItems(u(u8"自動登録"), Qt::MatchExactly);
+            EXPECT_EQ(chosen.size(), 1);
+            if (chosen.size() == 1) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(chosen.front()).center());
+                EXPECT_EQ(help()->currentPage(), "register.html");
+                EXPECT_EQ(keyword(), u(u8"自動登録"));
+            }
+            DestroyWindow(main);
+            return true;
+        },
+    });
+    demo::runLoop(main);
+    ::unsetenv("NUVO_HELP_DIR");
+}
+
 // The platform's own Open dialog speaks the program's language, not the toolkit's English.
 TEST_F(QtFrontEndTest, TheOpenDialogIsInJapanese) {
     QFileDialog dialog;
