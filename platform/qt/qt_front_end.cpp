@@ -5,16 +5,22 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QSplitter>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
 #include <cstdlib>
 #include <map>
 
@@ -58,6 +64,33 @@ void activate(QWidget* w) {
     if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") {
         QApplication::setActiveWindow(w);
     }
+}
+
+// Each column of the Open dialog's file list as wide as its header and its entries, whenever a
+// folder's entries have been read: the toolkit's widths cut both short.
+void fitFileColumns(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!list) return;
+    auto fit = [list] {
+        for (int column = 0; column < list->header()->count(); ++column) {
+            list->resizeColumnToContents(column);
+        }
+    };
+    if (files) QObject::connect(files, &QFileSystemModel::directoryLoaded, list, fit);
+    fit();
+    // The places beside the list get the width of their longest name once the dialog shows.
+    auto* places = dialog.findChild<QListView*>("sidebar");
+    auto* split = dialog.findChild<QSplitter*>("splitter");
+    if (!places || !split) return;
+    QTimer::singleShot(0, split, [places, split] {
+        QList<int> sizes = split->sizes();
+        const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + 4;
+        if (sizes.size() != 2 || sizes[0] >= wanted || sizes[1] <= wanted - sizes[0]) return;
+        sizes[1] -= wanted - sizes[0];
+        sizes[0] = wanted;
+        split->setSizes(sizes);
+    });
 }
 
 }  // namespace
@@ -251,6 +284,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
         dialog.setDirectory(qt::fromSjis(request.lpstrInitialDir));
     }
     if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
+    fitFileColumns(dialog);
     bool accepted = false;
     {
         const EventPump::Modal modal(d_->pump);

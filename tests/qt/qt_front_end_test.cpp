@@ -9,20 +9,26 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -50,6 +56,10 @@ class QtFrontEndTest : public ::testing::Test {
         char pattern[] = "/tmp/nuvo-qt-test-XXXXXX";
         runtimeDir_ = ::mkdtemp(pattern);
         ::setenv("NUVO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+        // What the toolkit keeps of its dialogs (QtProject.conf) stays in the test's folder.
+        for (const QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(runtimeDir_));
+        }
         resetUiState();
         demo::record() = demo::Record{};
         front_ = std::make_unique<QtFrontEnd>();
@@ -494,6 +504,73 @@ TEST_F(QtFrontEndTest, TheHelpWindowOpensInsideTheScreenAndItsKeywordListFollows
     });
     demo::runLoop(main);
     ::unsetenv("NUVO_HELP_DIR");
+}
+
+// The Open dialog that the log-path dialog's Browse button opens shows its column headers and
+// the entries under them whole, and the names of the places beside them.
+TEST_F(QtFrontEndTest, TheLogPathDialogsFileChooserShowsItsColumnsAndPlacesUncut) {
+    const std::filesystem::path folder = std::filesystem::path(runtimeDir_) / "logs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "phone.txt") << "\r\n";
+    {
+        // The toolkit opens the chooser with the widths of its last use: narrow ones here.
+        QStandardItemModel columns(0, 4);
+        QHeaderView narrow(Qt::Horizontal);
+        narrow.setModel(&columns);
+        for (int c = 0; c < 4; ++c) narrow.resizeSection(c, 24);
+        QSettings kept(QSettings::UserScope, "QtProject");
+        kept.setValue("FileDialog/treeViewHeader", narrow.saveState());
+        kept.setValue("FileDialog/sidebarWidth", 30);
+    }
+    HWND main = demo::createMainWindow();
+    demo::record().logPath = (folder / "phone.txt").string();
+    QAction* path = action(main, u(u8"通話履歴"));
+    ASSERT_NE(path, nullptr);
+    QDialog* dialog = nullptr;
+    QFileDialog* chooser = nullptr;
+    script({
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            // The click returns only when the chooser has closed: it is made from a timer of
+            // its own, so that the script goes on inside the chooser's loop.
+            QPushButton* browse = child<QPushButton>(dialog, u(u8"参照(&D)..."));
+            EXPECT_NE(browse, nullptr);
+            if (browse) QTimer::singleShot(0, browse, [browse] { QTest::mouseClick(browse, Qt::LeftButton); });
+            return true;
+        },
+        [&] {
+            chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* list = chooser ? chooser->findChild<QTreeView*>("treeView") : nullptr;
+            // Ready once the folder's entry is listed and the columns were fitted to it.
+            if (!list || list->model()->rowCount(list->rootIndex()) < 1) return false;
+            QApplication::processEvents();
+            QHeaderView* header = list->header();
+            EXPECT_GE(header->count(), 4);  // name, size, type, date
+            const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c)) continue;
+                SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+                EXPECT_GE(header->sectionSize(c), list->sizeHintForIndex(entry.siblingAtColumn(c)).width());
+            }
+            auto* places = chooser->findChild<QListView*>("sidebar");
+            EXPECT_NE(places, nullptr);
+            if (places) {
+                EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+            }
+            chooser->reject();
+            return true;
+        },
+        [&] { return openDialog(u(u8"通話履歴ファイルの指定")) != nullptr; },
+        [&] {
+            QTest::keyClick(openDialog(u(u8"通話履歴ファイルの指定")), Qt::Key_Escape);
+            return true;
+        },
+        [&] { return demo::record().dialogResults.size() == 1; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
 }
 
 // The platform's own Open dialog speaks the program's language, not the toolkit's English.
