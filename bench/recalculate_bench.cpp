@@ -74,7 +74,8 @@ void BM_Recalculate(benchmark::State& benchState) {
     for (auto _ : benchState) {
         whiten(screen.dc, kGraphRect);
         whiten(screen.dc, kSummaryRect);
-        if (recalculate(nullptr, screen.dc, periodStart, totals, screen.fonts) != 1)
+        if (recalculate(nullptr, screen.dc, state::settings, periodStart, totals, screen.fonts) !=
+            1)
             benchState.SkipWithError("failed");
         benchmark::DoNotOptimize(GetPixel(screen.dc, 300, 200));
     }
@@ -97,14 +98,16 @@ void BM_Frame(benchmark::State& benchState) {
     CalendarDate periodStart{};
     PeriodTotals totals{};
     setUpPeriod(kToday, 0, state::settings, periodStart, totals);
-    std::uint32_t accessForecast = 0;
-    if (computePeriod(nullptr, periodStart, totals, accessForecast) != 1)
+    PeriodForecast forecast{};
+    if (computePeriod(nullptr, state::settings, periodStart, totals, forecast) != 1)
         benchState.SkipWithError("failed");
     for (auto _ : benchState) {
         whiten(screen.dc, RECT{0, 0, kClientWidth, kClientHeight});
         drawModeLamps(nullptr, screen.dc, mode);
-        drawDailyGraph(nullptr, screen.dc, totals, periodStart, screen.fonts, accessForecast);
-        drawSummaryPanel(nullptr, screen.dc, totals, periodStart, screen.fonts, accessForecast);
+        drawDailyGraph(nullptr, screen.dc, totals, periodStart, state::settings, forecast,
+                       screen.fonts);
+        drawSummaryPanel(nullptr, screen.dc, totals, periodStart, state::settings, forecast,
+                         screen.fonts);
         drawHostBanner(nullptr, screen.dc, screen.fonts);
         drawServiceCaption(nullptr, screen.dc, screen.fonts);
         benchmark::DoNotOptimize(GetPixel(screen.dc, 300, 200));

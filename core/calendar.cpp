@@ -68,6 +68,10 @@ std::int32_t dayNumber(int year, int month, int day) noexcept {
 
 bool isLeapYear(int year) noexcept { return platform::isLeapYear(year); }
 
+bool isRealDate(int year, int month, int day) noexcept {
+    return month >= 1 && month <= 12 && day >= 1 && day <= platform::daysInMonth(year, month);
+}
+
 void setFebruaryFor(int year) noexcept {
     monthLength[1] = isLeapYear(year) ? 29 : 28;
 }

@@ -18,6 +18,10 @@ extern std::int16_t monthLength[12];
 
 bool isLeapYear(int year) noexcept;
 
+// Whether year/month/day is a day of the calendar: month 1..12 and day 1 to the month's length
+// in that year (29 February only in a leap year). The year itself may be any.
+bool isRealDate(int year, int month, int day) noexcept;
+
 // Sets the February entry of monthLength for `year`.
 void setFebruaryFor(int year) noexcept;
 

@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
+#include "records/log_line.h"
 #include "settings/settings.h"
 #include "tariffs/access.h"
 #include "tariffs/telephone.h"
@@ -21,9 +22,9 @@ using platform::HFILE;
 using platform::HFILE_ERROR;
 using platform::HWND;
 
-constexpr std::size_t kLineBytes = 65;     // 63 characters, CR, LF
+using logline::kCrAt;
+using logline::kLineBytes;
 constexpr std::size_t kShortestLine = 56;  // a shorter read is the end of the file
-constexpr std::size_t kCrAt = 63;
 constexpr std::size_t kBufferBytes = 128 * 1024;
 
 const platform::SjisText kLogNotFoundPrompt(
@@ -210,9 +211,9 @@ std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t si
 }
 
 // Where the next line begins after a damaged one of `size` bytes. An LF near the end of the
-// 63 characters (a 62-character line, lines ended by LF only) is the line's end, as the log's
-// writers have always been read; otherwise the next LF, wherever it is, so that the line
-// after the damaged one is always read from its first byte.
+// 63 characters (a 62-character line) is the line's end, as the log's writers have always been
+// read; otherwise the next LF, wherever it is, so that the line after the damaged one is always
+// read from its first byte.
 void resynchronise(LogStream& stream, const unsigned char* line, std::size_t size) {
     for (std::size_t k = (size - 1 < kCrAt ? size - 1 : kCrAt); k >= kShortestLine; --k) {
         if (line[k] == '\n') {
@@ -223,11 +224,15 @@ void resynchronise(LogStream& stream, const unsigned char* line, std::size_t siz
     stream.skipPastNextLf();
 }
 
-// Bytes the file does not have count as nothing: a last line without its CR is not
-// well-formed.
-bool isWellFormed(const unsigned char* line, std::size_t size) {
-    return size > kCrAt && line[kCrAt] == '\r' &&
-           !hasControlByteInHostName(reinterpret_cast<const char*>(line));
+// The bytes of the well-formed line at `line`, of which `size` (at most kLineBytes) are there:
+// 63 characters and CR LF (or CR alone at the end of the file), or 63 characters and LF alone,
+// as after a copy through tools of another system; the next line begins right after. 0 for a
+// damaged line: among them the 62 characters and CR LF, whose LF is at byte 63 too. Bytes the
+// file does not have count as nothing: a last line without its line end is damaged.
+std::size_t wellFormedLength(const unsigned char* line, std::size_t size) {
+    if (size <= kCrAt || hasControlByteInHostName(reinterpret_cast<const char*>(line))) return 0;
+    if (line[kCrAt] == '\r') return size;
+    return line[kCrAt] == '\n' && line[kCrAt - 1] != '\r' ? kCrAt + 1 : 0;
 }
 
 // What every line of one reading needs from the settings and the calendar.
@@ -271,7 +276,8 @@ enum class LineResult : std::uint8_t { Next, Stop, Failed };
 // calendar, and the day types and tariff era its charges need.
 struct DateFacts {
     LineResult mapped;    // Stop: after the period; Next with !booked: passed over
-    bool booked;          // neither Stop nor passed over: the line counts for noOlderData
+    bool exists;          // a day of the calendar; any other date is passed over everywhere
+    bool booked;          // neither Stop nor passed over
     bool mappedInPeriod;  // the flags of the mapping, before the day index is checked
     bool mappedInAccess;
     bool inPeriod;
@@ -293,10 +299,12 @@ DateFacts factsOfDate(std::int16_t year, std::int16_t month, std::int16_t day, c
     f.year = year;
     f.month = month;
     f.day = day;
-    // A month or day that no date has could pass for one of the mappings' codes (day -2 would
-    // end the reading) or land on a wrong day (day 0 on the last one): such a line is passed
-    // over.
-    if (month < 1 || month > 12 || day < 1 || day > 31) return f;
+    // A date that no calendar has (month 13, day 0, 30 February, 31 April) is read and booked
+    // nowhere: the mappings would take it for one of their codes (day -2 ends the reading) or
+    // for a day nearby (30 February as 1 March), so it neither stops the reading nor tells
+    // whether the log goes back beyond the period.
+    if (!isRealDate(year, month, day)) return f;
+    f.exists = true;
 
     std::int16_t periodResult = kBeforeRange;
     std::int16_t accessResult = kBeforeRange;
@@ -345,14 +353,15 @@ DateFacts factsOfDate(std::int16_t year, std::int16_t month, std::int16_t day, c
 
 // The facts of the last date read. A log has hundreds of lines a day, so they are worked out
 // again only when the date's bytes change. Only a date of plain digits is remembered: its
-// three numbers then depend on bytes 30 to 40 alone, which are the key.
+// three numbers then depend on bytes 30 to 40 alone (kDateFirst to kDateLast), which are the
+// key.
 class DateCache {
   public:
     const DateFacts& factsOf(const unsigned char* line, std::size_t size, const Period& p) {
         std::uint64_t low;
         std::uint32_t high;
-        std::memcpy(&low, line + 30, sizeof low);
-        std::memcpy(&high, line + 37, sizeof high);
+        std::memcpy(&low, line + kDateFirst, sizeof low);
+        std::memcpy(&high, line + kDateLast + 1 - sizeof high, sizeof high);
         if (valid_ && low == low_ && high == high_) return facts_;
         return refresh(line, size, p, low, high);
     }
@@ -361,19 +370,30 @@ class DateCache {
     [[gnu::noinline]] const DateFacts& refresh(const unsigned char* line, std::size_t size,
                                                const Period& p, std::uint64_t low,
                                                std::uint32_t high) {
-        facts_ = factsOfDate(fieldAt<4>(line, 30, size), fieldAt<2>(line, 35, size),
-                             fieldAt<2>(line, 38, size), p);
+        facts_ = factsOfDate(fieldAt<4>(line, logline::kYearAt, size),
+                             fieldAt<2>(line, logline::kMonthAt, size),
+                             fieldAt<2>(line, logline::kDayAt, size), p);
         valid_ = isPlainDate(line);
         low_ = low;
         high_ = high;
         return facts_;
     }
 
+    // Digits where the year, the month and the day are, and none right after each.
     static bool isPlainDate(const unsigned char* line) {
-        return isDigit(line[30]) && isDigit(line[31]) && isDigit(line[32]) && isDigit(line[33]) &&
-               !isDigit(line[34]) && isDigit(line[35]) && isDigit(line[36]) && !isDigit(line[37]) &&
-               isDigit(line[38]) && isDigit(line[39]) && !isDigit(line[40]);
+        return digitsAt(line, logline::kYearAt, 4) && digitsAt(line, logline::kMonthAt, 2) &&
+               digitsAt(line, logline::kDayAt, 2);
     }
+    static bool digitsAt(const unsigned char* line, std::size_t at, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (!isDigit(line[at + i])) return false;
+        return !isDigit(line[at + count]);
+    }
+
+    // The bytes the date's three numbers depend on: from the year to the byte after the day.
+    static constexpr std::size_t kDateFirst = logline::kYearAt;
+    static constexpr std::size_t kDateLast = logline::kDayAt + 2;
+    static_assert(kDateLast + 1 - kDateFirst <= sizeof(std::uint64_t) + sizeof(std::uint32_t));
 
     DateFacts facts_{};
     std::uint64_t low_ = 0;
@@ -401,20 +421,27 @@ std::uint16_t plusOne(std::uint16_t count) {
     return static_cast<std::uint16_t>(count + 1);
 }
 
+// The first line of a real date in the whole reading (the backup first) tells whether the log
+// goes back beyond the period: when it was passed over or ended the reading, noOlderData stays
+// 0; when it is booked, it is 1 unless the line lies in the access month alone and that month
+// is older than the period, or in the period alone and the access month is the older one.
+bool oldestDateMet = false;
+
+void noteOldestDate(const Period& p, const DateFacts& date) {
+    oldestDateMet = true;
+    if (!date.booked) return;
+    if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) {
+        noOlderData = 1;
+    } else if (p.accessMonth == p.month) {
+        noOlderData = date.mappedInAccess ? 0 : 1;
+    } else {
+        noOlderData = date.mappedInAccess ? 1 : 0;
+    }
+}
+
 // One well-formed line of a booked date (linesRead already counts it).
 [[gnu::noinline]] LineResult bookLine(HWND owner, const unsigned char* line, std::size_t size,
-                                      const Period& p, const CalendarDate& periodStart,
-                                      const DateFacts& date) {
-    // The first line of the whole reading tells whether the log goes back beyond the period.
-    if (linesRead == 1) {
-        if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) {
-            noOlderData = 1;
-        } else if (p.accessMonth == periodStart.month) {
-            noOlderData = date.mappedInAccess ? 0 : 1;
-        } else {
-            noOlderData = date.mappedInAccess ? 1 : 0;
-        }
-    }
+                                      const Period& p, const DateFacts& date) {
     const bool inPeriod = date.inPeriod;
     const bool inAccess = date.inAccess;
     if (!inPeriod && !inAccess) return LineResult::Next;
@@ -443,8 +470,8 @@ std::uint16_t plusOne(std::uint16_t count) {
     if (host.selected == 0) return LineResult::Next;
     HostTally& tally = state::hostTallies[slot];
 
-    const std::int32_t startSeconds = secondsAt(line, 45, size);
-    const std::int32_t endSeconds = secondsAt(line, 55, size);
+    const std::int32_t startSeconds = secondsAt(line, logline::kStartAt, size);
+    const std::int32_t endSeconds = secondsAt(line, logline::kEndAt, size);
 
     // Access charges belong to the start day only, never split at midnight.
     if (inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
@@ -551,8 +578,9 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
         __attribute__((always_inline)) {
         ++linesRead;
         const DateFacts& date = dates.factsOf(line, size, p);
+        if (!oldestDateMet && date.exists) noteOldestDate(p, date);
         if (!date.booked) return date.mapped;
-        return bookLine(owner, line, size, p, periodStart, date);
+        return bookLine(owner, line, size, p, date);
     };
     for (;;) {
         const std::size_t available = stream.fill(kLineBytes);
@@ -561,10 +589,12 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
 
         // The whole well-formed lines in the buffer, one after another.
         std::size_t used = 0;
-        while (available - used >= kLineBytes && isWellFormed(line + used, kLineBytes)) {
-            const LineResult result = readLine(line + used, kLineBytes);
+        while (available - used >= kLineBytes) {
+            const std::size_t length = wellFormedLength(line + used, kLineBytes);
+            if (length == 0) break;
+            const LineResult result = readLine(line + used, length);
             if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
-            used += kLineBytes;
+            used += length;
         }
         if (used != 0) {
             stream.skip(used);
@@ -573,13 +603,14 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
 
         // A damaged line, or the last bytes of the file.
         const std::size_t size = available < kLineBytes ? available : kLineBytes;
-        if (!isWellFormed(line, size)) {
+        const std::size_t length = wellFormedLength(line, size);
+        if (length == 0) {
             resynchronise(stream, line, size);
             continue;
         }
-        const LineResult result = readLine(line, size);
+        const LineResult result = readLine(line, length);
         if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
-        stream.skip(size);
+        stream.skip(length);
     }
 }
 
@@ -600,6 +631,7 @@ int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals&
     state::accessUsage = AccessUsage{};
     noOlderData = log == HFILE_ERROR ? 1 : 0;
     linesRead = 0;
+    oldestDateMet = false;
 
     // The backup holds the older lines, so it is read first; a call listed in both files is
     // counted twice, as the two are simply added.

@@ -30,16 +30,20 @@ void setUpPeriod(const CalendarDate& today, int monthOffset, const Settings& set
     if (settings.BillStart != 0) shiftMonth(calendar.accessYear, calendar.accessMonth, monthOffset);
 }
 
-int computePeriod(platform::HWND owner, const CalendarDate& periodStart, PeriodTotals& totals,
-                  std::uint32_t& accessForecast) {
-    const Settings& settings = state::settings;
-    const bool billStart = settings.BillStart != 0;
-    buildPeriodCalendar(periodStart, settings.StartDay, billStart, totals.calendar);
+PeriodForecast lastReadingForecast(const Settings& settings, const CalendarDate& periodStart,
+                                   const PeriodTotals& totals) noexcept {
+    const std::uint32_t accessForecast = forecastAccessCharges(
+        totals, periodStart, state::hostTable, state::hostTallies, state::accessUsage,
+        accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
+    return forecastPeriod(totals, periodStart, settings, accessForecast);
+}
+
+int computePeriod(platform::HWND owner, const Settings& settings, const CalendarDate& periodStart,
+                  PeriodTotals& totals, PeriodForecast& forecast) {
+    buildPeriodCalendar(periodStart, settings.StartDay, settings.BillStart != 0, totals.calendar);
     if (readCallLog(owner, periodStart, totals) == 0) return 0;
-    if (computePeriodTotals(totals, periodStart) == 0) return 0;
-    accessForecast = forecastAccessCharges(totals, periodStart, state::hostTable,
-                                           state::hostTallies, state::accessUsage,
-                                           accessMonthSeparate(settings.StartDay, billStart));
+    if (computePeriodTotals(settings, periodStart, totals) == 0) return 0;
+    forecast = lastReadingForecast(settings, periodStart, totals);
     return 1;
 }
 

@@ -1,11 +1,13 @@
 // One displayed period from its set-up to its figures: which period and access month a month
 // offset from today gives, and the computing half of the recalculation pass (calendar, log
-// reading, totals with the fixed fees, and the access forecast as a value). The painting half
-// is the views'; the shell composes the two.
+// reading, totals with the fixed fees, and the forecasts and bills as values). The painting
+// half is the views'; the shell composes the two. The window and `nuvo report` set up and
+// compute every period through these calls alone, so that the two always agree.
 #pragma once
 
 #include <cstdint>
 
+#include "core/period_forecast.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "settings/settings.h"
@@ -25,12 +27,21 @@ void setUpPeriod(const CalendarDate& today, int monthOffset, const Settings& set
                  CalendarDate& periodStart, PeriodTotals& totals) noexcept;
 
 // Steps 1 to 3 of the recalculation pass for the period that begins at `periodStart`, with
-// the settings of the run state: builds the calendar into `totals`, reads the log into the
-// host tallies (dialogs it opens are modal to `owner`), sums the selected hosts with the fixed
-// fees, and sets `accessForecast` to the forecast of the access charges (yen, fixed fees not
-// included). Returns 0 at once when the reading fails, leaving the totals and the forecast as
-// they were; 1 otherwise.
-int computePeriod(platform::HWND owner, const CalendarDate& periodStart, PeriodTotals& totals,
-                  std::uint32_t& accessForecast);
+// the StartDay and BillStart of `settings`: builds the calendar into `totals`, reads the log
+// into the host tallies (dialogs it opens are modal to `owner`), sums the selected hosts with
+// the fixed fees, and works out the period's `forecast`. Returns 0 at once when the reading
+// fails, leaving the totals and the forecast as they were; 1 otherwise.
+//
+// The reading itself takes the log's path and the register from the run state (core/run_state.h),
+// where its path dialog and the registration of new hosts change them: `settings` is the run
+// state's own record in the window, or a copy of it that the run state then holds.
+int computePeriod(platform::HWND owner, const Settings& settings, const CalendarDate& periodStart,
+                  PeriodTotals& totals, PeriodForecast& forecast);
+
+// The forecast of the period from totals already computed and the access usage the last reading
+// left, for a redraw that reads no log (a new view mode, a new discount service): the same
+// figures computePeriod gave with the same settings.
+PeriodForecast lastReadingForecast(const Settings& settings, const CalendarDate& periodStart,
+                                   const PeriodTotals& totals) noexcept;
 
 }  // namespace nuvo

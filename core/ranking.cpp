@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/view_mode.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 
@@ -25,17 +26,7 @@ const platform::SjisText kTitleTwoMonths{u8"ホスト別詳細 [%d年%d月 ～ %
 }  // namespace
 
 std::uint32_t rankingValue(const HostTally& tally, ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::CallCharges:
-            return tally.chargeTotal;
-        case ViewMode::AccessCharges:
-            return tally.accessChargeTotal;
-        case ViewMode::ConnectTime:
-            return minutesOf(tally.secondsTotal);
-        case ViewMode::ConnectCount:
-            return tally.countTotal;
-    }
-    return 0;
+    return modeTotal(tally, mode);
 }
 
 void rankHosts(const HostTable& table, const HostTally (&tallies)[kHostCapacity], ViewMode mode,

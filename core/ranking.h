@@ -25,7 +25,7 @@ struct Ranking {
     std::uint32_t total;  // sum of every ranked value
 };
 
-// A host's value in a view mode: yen, whole minutes or calls.
+// A host's value in a view mode: yen, whole minutes or calls (modeTotal of its tally).
 std::uint32_t rankingValue(const HostTally& tally, ViewMode mode) noexcept;
 
 // Ranks the selected hosts of the register; unselected hosts count as 0.

@@ -54,7 +54,8 @@ Value largestOf(const Value (&byDay)[kDaySlots]) {
 
 }  // namespace
 
-int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
+int computePeriodTotals(const Settings& settings, const CalendarDate& periodStart,
+                        PeriodTotals& totals) {
     const PeriodCalendar calendar = totals.calendar;
     totals = PeriodTotals{};
     totals.calendar = calendar;
@@ -84,7 +85,6 @@ int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart) {
         aggregatedHost = kNoHostSelected;
     }
 
-    const Settings& settings = state::settings;
     computeFixedFees(totals, periodStart, table,
                      accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
     return 1;

@@ -5,15 +5,17 @@
 
 #include "core/run_state.h"
 #include "records/records.h"
+#include "settings/settings.h"
 
 namespace nuvo {
 
 // aggregatedHost, which every totals pass writes, is in core/run_state.h.
 
 // Sums the selected hosts' tallies into `totals` (every field but the calendar is rebuilt),
-// sets aggregatedHost and the fixed fees for the period that begins at `periodStart`, and
-// returns 1.
-int computePeriodTotals(PeriodTotals& totals, const CalendarDate& periodStart);
+// sets aggregatedHost and the fixed fees for the period that begins at `periodStart` (by the
+// StartDay and BillStart of `settings`), and returns 1.
+int computePeriodTotals(const Settings& settings, const CalendarDate& periodStart,
+                        PeriodTotals& totals);
 
 // Sums the six discount-target fields of `totals` anew from the tallies, for a change of the
 // targets that needs no new reading; the other fields stay as they are.

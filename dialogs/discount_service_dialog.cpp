@@ -22,17 +22,18 @@ namespace {
 
 constexpr std::string_view kTemplateName = "ServiceDlgBox";
 
+// clang-format off
 constexpr DialogControl kControls[] = {
     {-1, ControlKind::Static, u8"割引サービス(&S) :", SS_LEFT, 8, 6, 80, 8},
     {IDC_SERV_LIST, ControlKind::ListBox, u8"", LBS_NOTIFY, 8, 16, 150, 70},
     {-1, ControlKind::GroupBox, u8"サービス内容の説明", 0, 8, 90, 220, 52},
     {IDC_SERV_DESCRIPTION, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 14, 102, 208, 36},
-    {IDC_SERV_TARGETS, ControlKind::PushButton, u8"ｻｰﾋﾞｽ対象ﾎｽﾄの指定(&T)...", WS_GROUP, 8, 148,
-     110, 14},
+    {IDC_SERV_TARGETS, ControlKind::PushButton, u8"ｻｰﾋﾞｽ対象ﾎｽﾄの指定(&T)...", WS_GROUP, 8, 148, 110, 14},
     {IDC_SERV_OK, ControlKind::DefPushButton, u8"OK", 0, 166, 16, 62, 14},
     {IDC_SERV_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 166, 34, 62, 14},
     {IDC_SERV_HELP, ControlKind::PushButton, u8"&Help", 0, 166, 58, 62, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kTemplateName, u8"割引サービスの設定", u8"ＭＳ Ｐゴシック", 9, 40, 30, 236, 168, kControls,

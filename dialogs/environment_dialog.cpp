@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::string_view kTemplateName = "SetEnvDlgBox";
 
+// clang-format off
 constexpr DialogControl kControls[] = {
     {-1, ControlKind::GroupBox, u8"集計開始日(&S)", 0, 8, 6, 120, 62},
     {-1, ControlKind::Static, u8"毎月", SS_RIGHT, 14, 20, 24, 8},
@@ -29,22 +30,17 @@ constexpr DialogControl kControls[] = {
     {363, ControlKind::AutoRadioButton, u8"課金情報(&B)", 0, 144, 30, 76, 10},
     {364, ControlKind::AutoRadioButton, u8"接続時間(&T)", 0, 144, 42, 76, 10},
     {365, ControlKind::AutoRadioButton, u8"接続回数(&A)", 0, 144, 54, 76, 10},
-    {IDC_ENV_READ_BAK, ControlKind::AutoCheckBox, u8"phone.bak も読み込む(&R)", WS_GROUP, 8, 76,
-     218, 10},
-    {IDC_ENV_CHANGE_SCALE, ControlKind::AutoCheckBox, u8"左右の目盛りを入れ替える(&C)", WS_GROUP,
-     8, 88, 218, 10},
-    {IDC_ENV_ADD_KOTEI, ControlKind::AutoCheckBox, u8"課金情報のグラフに固定料金も加える(&K)",
-     WS_GROUP, 8, 100, 218, 10},
-    {IDC_ENV_NO_USE_OLD_NTT, ControlKind::AutoCheckBox, u8"旧NTT通話料金区分を考慮しない(&N)",
-     WS_GROUP, 8, 112, 218, 10},
-    {IDC_ENV_EXEC_ONE, ControlKind::AutoCheckBox, u8"常に１つしか起動しない(&O)", WS_GROUP, 8,
-     124, 218, 10},
-    {IDC_ENV_STOP_BEEP, ControlKind::AutoCheckBox, u8"警告音を鳴らさない(&P)", WS_GROUP, 8, 136,
-     218, 10},
+    {IDC_ENV_READ_BAK, ControlKind::AutoCheckBox, u8"phone.bak も読み込む(&R)", WS_GROUP, 8, 76, 218, 10},
+    {IDC_ENV_CHANGE_SCALE, ControlKind::AutoCheckBox, u8"左右の目盛りを入れ替える(&C)", WS_GROUP, 8, 88, 218, 10},
+    {IDC_ENV_ADD_KOTEI, ControlKind::AutoCheckBox, u8"課金情報のグラフに固定料金も加える(&K)", WS_GROUP, 8, 100, 218, 10},
+    {IDC_ENV_NO_USE_OLD_NTT, ControlKind::AutoCheckBox, u8"旧NTT通話料金区分を考慮しない(&N)", WS_GROUP, 8, 112, 218, 10},
+    {IDC_ENV_EXEC_ONE, ControlKind::AutoCheckBox, u8"常に１つしか起動しない(&O)", WS_GROUP, 8, 124, 218, 10},
+    {IDC_ENV_STOP_BEEP, ControlKind::AutoCheckBox, u8"警告音を鳴らさない(&P)", WS_GROUP, 8, 136, 218, 10},
     {IDC_ENV_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 234, 8, 50, 14},
     {IDC_ENV_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 234, 26, 50, 14},
     {IDC_ENV_HELP, ControlKind::PushButton, u8"&Help", 0, 234, 50, 50, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kTemplateName, u8"動作環境", u8"ＭＳ Ｐゴシック", 9, 40, 30, 292, 152, kControls,
@@ -58,6 +54,7 @@ struct OptionBox {
     int id;
     std::int16_t Settings::*option;
 };
+// clang-format off
 constexpr OptionBox kOptionBoxes[] = {
     {IDC_ENV_READ_BAK, &Settings::ReadBak},
     {IDC_ENV_CHANGE_SCALE, &Settings::ChangeScale},
@@ -67,6 +64,7 @@ constexpr OptionBox kOptionBoxes[] = {
     {IDC_ENV_STOP_BEEP, &Settings::StopBeep},
     {IDC_ENV_BILL_START, &Settings::BillStart},
 };
+// clang-format on
 
 // The nine settings as they were at opening, to compare with and to put back.
 struct Recorded {

@@ -18,17 +18,17 @@ using namespace platform;
 
 namespace {
 
+// clang-format off
 constexpr DialogControl kControls[] = {
-    {IDC_SEL_PROMPT, ControlKind::Static, u8"集計対象とするホストを選択して下さい。（複数選択可）",
-     SS_LEFT, 8, 6, 256, 8},
+    {IDC_SEL_PROMPT, ControlKind::Static, u8"集計対象とするホストを選択して下さい。（複数選択可）", SS_LEFT, 8, 6, 256, 8},
     {-1, ControlKind::Static, u8"ホスト名(&N) :", SS_LEFT, 8, 20, 60, 8},
-    {IDC_SEL_LIST, ControlKind::ListBox, u8"",
-     LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL, 8, 30, 196, 92},
+    {IDC_SEL_LIST, ControlKind::ListBox, u8"", LBS_SORT | LBS_NOTIFY | LBS_EXTENDEDSEL | LBS_DISABLENOSCROLL, 8, 30, 196, 92},
     {IDC_SEL_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 214, 30, 50, 14},
     {IDC_SEL_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 214, 48, 50, 14},
     {IDC_SEL_ALL, ControlKind::PushButton, u8"&ALL", 0, 214, 72, 50, 14},
     {IDC_SEL_HELP, ControlKind::PushButton, u8"&Help", 0, 214, 90, 50, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kHostSelectionTemplate, u8"集計ホストの選択", u8"ＭＳ Ｐゴシック", 9, 40, 30, 272, 130,

@@ -28,18 +28,16 @@ constexpr int bandY(int band) {
     return 32 + 12 * (band % 5);
 }
 
+// clang-format off
 constexpr DialogControl kControls[] = {
-    {-1, ControlKind::Static, u8"各ホストの通話料金区分および課金種別を指定して下さい。", SS_LEFT,
-     8, 6, 280, 8},
+    {-1, ControlKind::Static, u8"各ホストの通話料金区分および課金種別を指定して下さい。", SS_LEFT, 8, 6, 280, 8},
     {-1, ControlKind::Static, u8"ホスト名(&N) :", SS_LEFT, 8, 20, 60, 8},
-    {IDC_AREA_LIST, ControlKind::ListBox, u8"", LBS_SORT | LBS_NOTIFY | LBS_DISABLENOSCROLL, 8,
-     30, 150, 90},
+    {IDC_AREA_LIST, ControlKind::ListBox, u8"", LBS_SORT | LBS_NOTIFY | LBS_DISABLENOSCROLL, 8, 30, 150, 90},
     {-1, ControlKind::GroupBox, u8"課金種別(&B)", WS_GROUP, 8, 124, 290, 58},
     {IDC_AREA_BILLING_TYPE, ControlKind::ComboBox, u8"", WS_GROUP, 14, 136, 278, 120},
     {IDC_AREA_DESCRIPTION, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 14, 152, 278, 26},
     {-1, ControlKind::GroupBox, u8"通話料金区分(&A)", WS_GROUP, 164, 20, 134, 96},
-    {324, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, bandX(0), bandY(0), 58,
-     10},
+    {324, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, bandX(0), bandY(0), 58, 10},
     {325, ControlKind::AutoRadioButton, u8"隣接～20km", 0, bandX(1), bandY(1), 58, 10},
     {326, ControlKind::AutoRadioButton, u8"～30km", 0, bandX(2), bandY(2), 58, 10},
     {327, ControlKind::AutoRadioButton, u8"～40km", 0, bandX(3), bandY(3), 58, 10},
@@ -54,6 +52,7 @@ constexpr DialogControl kControls[] = {
     {IDC_AREA_DELETE, ControlKind::PushButton, u8"削除(&D)", 0, 306, 62, 50, 14},
     {IDC_AREA_HELP, ControlKind::PushButton, u8"&Help", 0, 306, 86, 50, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kTemplateName, u8"ホストの設定", u8"ＭＳ Ｐゴシック", 9, 30, 20, 364, 188, kControls,

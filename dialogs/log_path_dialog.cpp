@@ -17,6 +17,7 @@ char logPathPrompt[256];
 
 namespace {
 
+// clang-format off
 constexpr DialogControl kControls[] = {
     {IDC_PATH_PROMPT, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 8, 6, 236, 18},
     {-1, ControlKind::Static, u8"&Path :", SS_LEFT, 8, 30, 28, 8},
@@ -26,6 +27,7 @@ constexpr DialogControl kControls[] = {
     {IDC_PATH_BROWSE, ControlKind::PushButton, u8"参照(&D)...", WS_TABSTOP, 128, 48, 54, 14},
     {IDC_PATH_HELP, ControlKind::PushButton, u8"&Help", WS_TABSTOP, 190, 48, 54, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     "SetPathDlgBox", u8"通話履歴ファイルの指定", u8"ＭＳ Ｐゴシック", 9, 40, 40, 252, 70, kControls,

@@ -20,15 +20,12 @@ constexpr int rowY(int row) {
 }
 
 // One row: rank, name, value and share, ID offsets from the first row's controls.
-#define NUVO_RANK_ROW(r)                                                                      \
-    {IDC_RANK_FIRST_RANK + (r), ControlKind::Static, u8" ", SS_RIGHT, 8, rowY(r), 14, 8},     \
-        {IDC_RANK_FIRST_NAME + (r), ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 26,    \
-         rowY(r), 120, 8},                                                                    \
-        {IDC_RANK_FIRST_VALUE + (r), ControlKind::Static, u8" ", SS_RIGHT, 148, rowY(r), 50, \
-         8},                                                                                  \
-    {                                                                                         \
-        IDC_RANK_FIRST_SHARE + (r), ControlKind::Static, u8" ", SS_RIGHT, 200, rowY(r), 44, 8 \
-    }
+// clang-format off
+#define NUVO_RANK_ROW(r)                                                                                 \
+    {IDC_RANK_FIRST_RANK + (r), ControlKind::Static, u8" ", SS_RIGHT, 8, rowY(r), 14, 8},                \
+    {IDC_RANK_FIRST_NAME + (r), ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 26, rowY(r), 120, 8}, \
+    {IDC_RANK_FIRST_VALUE + (r), ControlKind::Static, u8" ", SS_RIGHT, 148, rowY(r), 50, 8},             \
+    {IDC_RANK_FIRST_SHARE + (r), ControlKind::Static, u8" ", SS_RIGHT, 200, rowY(r), 44, 8}
 
 constexpr DialogControl kControls[] = {
     {-1, ControlKind::Static, u8"ホスト名", SS_LEFT, 26, 8, 60, 8},
@@ -39,12 +36,12 @@ constexpr DialogControl kControls[] = {
     NUVO_RANK_ROW(2),
     NUVO_RANK_ROW(3),
     NUVO_RANK_ROW(4),
-    {IDC_RANK_OTHERS_LABEL, ControlKind::Static, u8" ", SS_RIGHT | SS_NOPREFIX, 26, rowY(5), 120,
-     8},
+    {IDC_RANK_OTHERS_LABEL, ControlKind::Static, u8" ", SS_RIGHT | SS_NOPREFIX, 26, rowY(5), 120, 8},
     {IDC_RANK_OTHERS_VALUE, ControlKind::Static, u8" ", SS_RIGHT, 148, rowY(5), 50, 8},
     {IDC_RANK_OTHERS_SHARE, ControlKind::Static, u8" ", SS_RIGHT, 200, rowY(5), 44, 8},
     {IDC_RANK_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 101, 100, 50, 14},
 };
+// clang-format on
 #undef NUVO_RANK_ROW
 
 constexpr DialogTemplate kTemplate = {

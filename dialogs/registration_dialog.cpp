@@ -26,17 +26,15 @@ constexpr int bandY(int band) {
     return 52 + 11 * (band % 5);
 }
 
+// clang-format off
 constexpr DialogControl kControls[] = {
-    {-1, ControlKind::Static,
-     u8"未登録のホスト名が見つかりました。このホストの通話料金区分・課金種別を指定して下さい。",
-     SS_LEFT, 8, 6, 244, 18},
+    {-1, ControlKind::Static, u8"未登録のホスト名が見つかりました。このホストの通話料金区分・課金種別を指定して下さい。", SS_LEFT, 8, 6, 244, 18},
     {-1, ControlKind::Static, u8"ホスト名 :", SS_LEFT, 8, 28, 40, 8},
     // A host name is shown as the log writes it: an '&' in it is no mnemonic.
     {IDC_REG_HOST_NAME, ControlKind::Static, u8"", SS_LEFT | SS_NOPREFIX, 50, 28, 202, 8},
 
     {-1, ControlKind::GroupBox, u8"通話料金区分(&A)", 0, 8, 40, 152, 74},
-    {342, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, bandX(0), bandY(0), 64,
-     10},
+    {342, ControlKind::AutoRadioButton, u8"区域内", WS_GROUP | WS_TABSTOP, bandX(0), bandY(0), 64, 10},
     {343, ControlKind::AutoRadioButton, u8"隣接～20km", 0, bandX(1), bandY(1), 64, 10},
     {344, ControlKind::AutoRadioButton, u8"～30km", 0, bandX(2), bandY(2), 64, 10},
     {345, ControlKind::AutoRadioButton, u8"～40km", 0, bandX(3), bandY(3), 64, 10},
@@ -58,6 +56,7 @@ constexpr DialogControl kControls[] = {
     {IDC_REG_SKIP_ALL, ControlKind::PushButton, u8"&Skip All", 0, 168, 90, 84, 14},
     {IDC_REG_HELP, ControlKind::PushButton, u8"&Help", 0, 168, 106, 84, 14},
 };
+// clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kTemplateName, u8"通話料金区分の登録", u8"ＭＳ Ｐゴシック", 9, 30, 30, 260, 196, kControls,

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CalendarDate start{};
     PeriodTotals totals{};
     setUpPeriod(today, 0, state::settings, start, totals);
-    std::uint32_t accessForecast = 0;
-    computePeriod(nullptr, start, totals, accessForecast);
+    PeriodForecast forecast{};
+    computePeriod(nullptr, state::settings, start, totals, forecast);
     return 0;
 }

@@ -140,6 +140,15 @@ constexpr std::uint32_t ceilDiv(std::uint32_t x, std::uint32_t n) noexcept {
     return x == 0 ? 0 : (x - 1) / n + 1;
 }
 
+// A wider intermediate result held at the limits of the 32 bits in which figures are kept:
+// yen, seconds and calls unsigned, balances and bills signed.
+constexpr std::uint32_t heldToUint32(std::uint64_t v) noexcept {
+    return v > 0xFFFFFFFFu ? 0xFFFFFFFFu : static_cast<std::uint32_t>(v);
+}
+constexpr std::int32_t heldToInt32(std::int64_t v) noexcept {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(v);
+}
+
 // A date as one ordered number, year * 10000 + month * 100 + day.
 constexpr std::int32_t dateKey(std::int32_t year, std::int32_t month, std::int32_t day) noexcept {
     return year * 10000 + month * 100 + day;

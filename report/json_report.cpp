@@ -41,10 +41,15 @@ Json settingsJson(const Settings& s) {
 Json calendarJson(const PeriodFigures& figures) {
     const PeriodCalendar& c = figures.totals.calendar;
     Json days = Json::array();
+    // Each calendar's type of the day, null where the day is not in that calendar.
+    auto type = [](int index, DayType t) { return index < 0 ? Json() : Json(static_cast<int>(t)); };
+    auto name = [](int index, DayType t) { return index < 0 ? Json() : Json(dayTypeName(t)); };
     for (const ReportDay& day : reportDays(figures)) {
         days.push_back({{"date", isoDate(day.date)},
-                        {"dayType", static_cast<int>(day.type)},
-                        {"dayTypeName", dayTypeName(day.type)},
+                        {"periodDayType", type(day.periodIndex, day.periodType)},
+                        {"periodDayTypeName", name(day.periodIndex, day.periodType)},
+                        {"accessDayType", type(day.accessIndex, day.accessType)},
+                        {"accessDayTypeName", name(day.accessIndex, day.accessType)},
                         {"periodIndex", day.periodIndex},
                         {"accessIndex", day.accessIndex}});
     }
@@ -137,22 +142,22 @@ Json selectionJson(const PeriodFigures& figures) {
     return {{"aggregatedHost", a}, {"kind", kind}, {"selectedSlots", slots}};
 }
 
+// The figures of the panel's service, as the panel shows them.
 Json discountJson(const PeriodFigures& figures) {
     const std::int16_t service = figures.settings.Service;
-    const PeriodTotals& t = figures.totals;
-    // The period forecast of the panel: the period's days over the days shown.
-    const auto n = static_cast<std::uint32_t>(t.calendar.periodDays);
-    const auto d = static_cast<std::uint32_t>(t.calendar.shownDays);
-    const bool any = service >= 1 && service <= 14;
+    const ServiceFigures& f = figures.forecast.service;
+    // The period forecast: the period's days over the days shown.
+    const auto n = static_cast<std::uint32_t>(figures.totals.calendar.periodDays);
+    const auto d = static_cast<std::uint32_t>(figures.totals.calendar.shownDays);
     return {{"Service", service},
             {"listName", utf8Of(discountServiceListName(service).view())},
             {"caption", utf8Of(discountServiceCaption(service).view())},
-            {"balance", any ? serviceBalance(service, t) : 0},
-            {"forecastBalance", any ? forecastServiceBalance(service, t, n, d) : 0},
+            {"balance", f.balance},
+            {"forecastBalance", f.forecastBalance},
             {"forecastNumerator", n},
             {"forecastDenominator", d},
-            {"baseSeconds", serviceBaseSeconds(service, t)},
-            {"baseCount", serviceBaseCount(service, t)}};
+            {"baseSeconds", f.baseSeconds},
+            {"baseCount", f.baseCount}};
 }
 
 std::string colourOf(platform::COLORREF c) {
@@ -175,7 +180,7 @@ Json pointJson(const platform::POINT& p) {
 Json graphJson(const PeriodFigures& figures) {
     const DailyGraphLayout g =
         layOutDailyGraph(figures.totals, figures.periodStart, GraphSettings::from(figures.settings),
-                         figures.accessForecast);
+                         figures.forecast);
     Json gridY = Json::array(), left = Json::array(), right = Json::array();
     for (int i = 0; i < g.divisions && i < kGraphMaxDivisions; ++i) {
         gridY.push_back(g.gridY[i]);
@@ -236,7 +241,7 @@ const char* fontName(PanelFont font) noexcept {
 // The panel's texts in drawing order, each with the bytes the window draws.
 Json panelJson(const PeriodFigures& figures) {
     const SummaryPanelLayout p = layOutSummaryPanel(figures.totals, figures.periodStart,
-                                                    figures.settings, figures.accessForecast);
+                                                    figures.settings, figures.forecast);
     Json texts = Json::array();
     for (int i = 0; i < p.count && i < SummaryPanelLayout::kMaxTexts; ++i) {
         const PanelText& t = p.texts[i];
@@ -307,7 +312,7 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
           {"backupRead", figures.backupRead},
           {"linesRead", figures.linesRead},
           {"noOlderData", figures.noOlderData}}},
-        {"accessForecast", figures.accessForecast},
+        {"accessForecast", figures.forecast.accessForecast},
         {"fixedFeeTotal", figures.totals.fixedFeeTotal},
         {"discount", discountJson(figures)},
         {"graph", graphJson(figures)},

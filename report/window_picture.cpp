@@ -3,7 +3,6 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/select_guard.h"
-#include "platform/ui/frontend_model.h"
 #include "platform/ui/input.h"
 #include "platform/ui/user.h"
 #include "views/daily_graph.h"
@@ -25,11 +24,6 @@ namespace {
 
 constexpr char kPictureClass[] = "NuvoReportPicture";
 
-constexpr int kButtonIds[kPushButtonCount] = {
-    kButtonCallCharges,    kButtonAccessCharges, kButtonConnectTime,   kButtonConnectCount,
-    kButtonPreviousPeriod, kButtonNextPeriod,    kButtonHostSelection, kButtonHostDetail,
-};
-
 constexpr COLORREF kButtonFace = RGB(192, 192, 192);
 constexpr COLORREF kButtonShadow = RGB(128, 128, 128);
 
@@ -49,9 +43,15 @@ void line(HDC dc, int x0, int y0, int x1, int y1) {
 // Whether the button is enabled is not drawn: the picture is of the period, not of the moment
 // of use in which a button happens to be greyed.
 void drawFace(HDC dc, HWND button) {
-    const WindowObject* w = model::window(button);
-    if (w == nullptr) return;
-    const RECT r = w->rect;  // the parent's client pixels
+    RECT r{};
+    if (!GetWindowRect(button, &r)) return;
+    // In the parent's client pixels.
+    POINT topLeft{r.left, r.top};
+    POINT bottomRight{r.right, r.bottom};
+    if (!ScreenToClient(GetParent(button), &topLeft) ||
+        !ScreenToClient(GetParent(button), &bottomRight))
+        return;
+    r = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     if (r.right - r.left < 4 || r.bottom - r.top < 4) return;
 
     HBRUSH face = CreateSolidBrush(kButtonFace);
@@ -73,7 +73,8 @@ void drawFace(HDC dc, HWND button) {
 
     char text[64] = {};
     GetWindowText(button, text, sizeof text);
-    HFONT font = w->font ? w->font : static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(button, WM_GETFONT, 0, 0));
+    if (font == nullptr) font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
     SelectedObject selected(dc, font);
     const COLORREF colour = SetTextColor(dc, RGB(0, 0, 0));
     const int mode = SetBkMode(dc, TRANSPARENT);
@@ -111,13 +112,13 @@ struct PictureWindow {
 }  // namespace
 
 void drawPushButtonFaces(HWND mainWindow, HDC picture) {
-    for (const int id : kButtonIds) {
-        HWND button = GetDlgItem(mainWindow, id);
+    for (const PushButton& row : kPushButtons) {
+        HWND button = GetDlgItem(mainWindow, row.id);
         if (button != nullptr && IsWindowVisible(button)) drawFace(picture, button);
     }
 }
 
-int writeWindowPicture(const PeriodFigures& figures, const std::string& path, std::string& error) {
+int windowPicture(const PeriodFigures& figures, std::string& png, std::string& error) {
     // Registered on every call: a second registration is refused and changes nothing, and a
     // process that resets its windowing (the tests) loses the class in between.
     WNDCLASS wc;
@@ -148,13 +149,10 @@ int writeWindowPicture(const PeriodFigures& figures, const std::string& path, st
     const Settings& settings = figures.settings;
     drawModeLamps(p.window, p.surface, settings.viewMode);
     drawPanelFrame(p.surface);
-    if (drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, p.fonts,
-                       figures.accessForecast) == 0 ||
-        drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, p.fonts,
-                         figures.accessForecast) == 0) {
-        error = "the picture could not be drawn";
-        return 0;
-    }
+    drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                   figures.forecast, p.fonts);
+    drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                     figures.forecast, p.fonts);
     drawHostBanner(p.window, p.surface, p.fonts);
     drawServiceCaption(p.window, p.surface, p.fonts);
 
@@ -169,7 +167,7 @@ int writeWindowPicture(const PeriodFigures& figures, const std::string& path, st
     SelectObject(p.copy, p.copyBitmap);
     BitBlt(p.copy, 0, 0, kClientWidth, kClientHeight, p.surface, 0, 0, SRCCOPY);
     drawPushButtonFaces(p.window, p.copy);
-    return writePng(p.copy, nullptr, path.c_str(), error);
+    return encodePng(p.copy, nullptr, png, error);
 }
 
 }  // namespace nuvo::report

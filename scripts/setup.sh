@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what a fresh Debian machine lacks to build and test NUVO, the fuzzers (clang with
-# libFuzzer) included. Run as root; quick and quiet when everything is already there.
+# Installs what a fresh Debian machine lacks to build, test and package NUVO, the fuzzers
+# (clang with libFuzzer) included. Run as root; quick and quiet when everything is already there.
 set -euo pipefail
 
 packages=(
@@ -25,6 +25,12 @@ packages=(
   qt6-translations-l10n
   clang
   libclang-rt-dev
+  scdoc
+  man-db
+  appstream
+  desktop-file-utils
+  bash-completion
+  lintian
 )
 
 missing=()

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
+#include "core/period.h"
 #include "core/run_state.h"
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
@@ -40,11 +40,7 @@ void previousPeriod(ShellState& shell) {
         setItem(shell, IDM_NEXT_PERIOD, MF_ENABLED);
         setItem(shell, IDM_CURRENT_PERIOD, MF_ENABLED);
     }
-    shell.periodStart.isCurrent = 0;
-    monthBack(shell.periodStart.year, shell.periodStart.month);
-    if (state::settings.BillStart) {
-        monthBack(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
-    }
+    setUpShownPeriod(shell);
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
     // This command only ever closes the way back; 次月 and 今月 open it again.
@@ -60,10 +56,7 @@ void nextPeriod(ShellState& shell) {
     if (--shell.MonthOffset == 0) {
         backToCurrentPeriod(shell);
     } else {
-        monthForward(shell.periodStart.year, shell.periodStart.month);
-    }
-    if (state::settings.BillStart) {
-        monthForward(shell.totals.calendar.accessYear, shell.totals.calendar.accessMonth);
+        setUpShownPeriod(shell);
     }
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
@@ -76,9 +69,7 @@ void nextPeriod(ShellState& shell) {
 
 void currentPeriod(ShellState& shell) {
     showBusy();
-    shell.MonthOffset = 0;
     backToCurrentPeriod(shell);
-    accessMonthFromToday(shell);
     clearGraphArea(shell.main, shell.surface);
     if (!recalculateShown(shell)) return;
     previousPeriodStateFull(shell);
@@ -96,7 +87,7 @@ void viewMode(ShellState& shell, ViewMode mode) {
                   MF_BYCOMMAND | MF_CHECKED);
     drawModeLamps(shell.main, shell.surface, mode);
     clearGraphArea(shell.main, shell.surface);
-    if (!redrawFigures(shell)) return;
+    redrawFigures(shell);
     UpdateWindow(shell.main);
 }
 
@@ -140,22 +131,21 @@ void returnNotice(ShellState& shell) {
     shell.MonthOffset = 0;
 }
 
+void setUpShownPeriod(ShellState& shell) {
+    setUpPeriod(shell.today, -shell.MonthOffset, state::settings, shell.periodStart, shell.totals);
+}
+
 void backToCurrentPeriod(ShellState& shell) {
     EnableWindow(button(shell, kButtonNextPeriod), FALSE);
     setItem(shell, IDM_NEXT_PERIOD, MF_GRAYED);
     setItem(shell, IDM_CURRENT_PERIOD, MF_GRAYED);
-    periodStartFor(shell.today, state::settings.StartDay, shell.periodStart);
-}
-
-void accessMonthFromToday(ShellState& shell) {
-    if (!state::settings.BillStart) return;
-    shell.totals.calendar.accessYear = shell.today.year;
-    shell.totals.calendar.accessMonth = shell.today.month;
+    shell.MonthOffset = 0;
+    setUpShownPeriod(shell);
 }
 
 bool recalculateShown(ShellState& shell) {
-    const int ok =
-        recalculate(shell.main, shell.surface, shell.periodStart, shell.totals, shell.fonts);
+    const int ok = recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
+                               shell.totals, shell.fonts);
     showArrow();
     if (!ok) {
         fatalStop(shell);
@@ -173,15 +163,10 @@ void previousPeriodStateFull(ShellState& shell) {
     setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : reachable ? MF_ENABLED : MF_GRAYED);
 }
 
-bool redrawFigures(ShellState& shell) {
-    const int ok = redrawFromTotals(shell.main, shell.surface, shell.periodStart, shell.totals,
-                                    shell.fonts);
+void redrawFigures(ShellState& shell) {
+    redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart, shell.totals,
+                     shell.fonts);
     showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return false;
-    }
-    return true;
 }
 
 bool runCommand(ShellState& shell, UINT id) {

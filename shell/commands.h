@@ -24,16 +24,18 @@ void showArrow();
 void fatalStop(ShellState& shell);
 // With a past period shown: the notice that the current period comes back; MonthOffset 0.
 void returnNotice(ShellState& shell);
+// The period MonthOffset periods before the current one and its access month, set up by the
+// one set-up that `nuvo report` uses too (core/period.h).
+void setUpShownPeriod(ShellState& shell);
+// MonthOffset 0 and the current period set up, with 次月 and 今月 closed.
 void backToCurrentPeriod(ShellState& shell);
-void accessMonthFromToday(ShellState& shell);
 // The recalculation pass with the arrow after it; false after a fatal stop.
 bool recalculateShown(ShellState& shell);
 // 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
 // normally, not greyed); before 1990 both stay closed (the item greyed), as 前月 left them.
 void previousPeriodStateFull(ShellState& shell);
-// The graph and then the summary panel from the current totals, without reading the log;
-// false after a fatal stop.
-bool redrawFigures(ShellState& shell);
+// The graph and then the summary panel from the current totals, without reading the log.
+void redrawFigures(ShellState& shell);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);

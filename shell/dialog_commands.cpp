@@ -21,6 +21,7 @@
 #include "dialogs/ranking_dialog.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
+#include "tariffs/discount.h"
 #include "views/host_banner.h"
 #include "views/push_buttons.h"
 #include "views/service_caption.h"
@@ -37,9 +38,6 @@ const SjisText kBadPath(u8"パス名が不正です。\nもう一度指定しな
 const SjisText kSaveFailed(u8"環境の保存に失敗しました。");
 const SjisText kHostSaveFailed(
     u8"ホストの設定を保存できませんでした。\nNUVO.INI は変更されていません。");
-
-// The discount services from this one on apply only to designated target hosts.
-constexpr std::int16_t kFirstTargetService = 7;
 
 bool opensForReading(const char* path) {
     HFILE file = _lopen(path, OF_READ);
@@ -73,7 +71,6 @@ void logPathCommand(ShellState& shell) {
     showBusy();
     returnNotice(shell);
     backToCurrentPeriod(shell);
-    accessMonthFromToday(shell);
     // Only remembered for the next start; this run goes on with the new path either way.
     saveLogPath(settings);
     clearGraphArea(shell.main, shell.surface);
@@ -119,7 +116,6 @@ void environmentCommand(ShellState& shell) {
     if (periodChanged) {
         returnNotice(shell);
         backToCurrentPeriod(shell);
-        accessMonthFromToday(shell);
     }
     showBusy();
     clearGraphArea(shell.main, shell.surface);
@@ -154,17 +150,13 @@ void discountServiceCommand(ShellState& shell) {
         ShowWarning(shell.main, kSaveFailed.view());
         return;
     }
-    if (state::settings.Service >= kFirstTargetService) sumDiscountTargets(shell.totals);
+    if (serviceUsesTargetHosts(state::settings.Service)) sumDiscountTargets(shell.totals);
     clearSummaryArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
-    const int ok = redrawSummaryPanel(shell.main, shell.surface, shell.periodStart,
-                                      shell.totals, shell.fonts);
+    redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
+                       shell.totals, shell.fonts);
     drawServiceCaption(shell.main, shell.surface, shell.fonts);
     showArrow();
-    if (!ok) {
-        fatalStop(shell);
-        return;
-    }
     UpdateWindow(shell.main);
 }
 

@@ -1,6 +1,7 @@
 // The program nuvo as the user starts it. `nuvo report ...` runs here, without the desktop
 // libraries, so that a report costs only what it reads; everything else becomes the window
-// program nuvo-window with the same arguments (exec keeps the process, its id and exit code).
+// program nuvo-window with the same arguments (exec keeps the process, its id and exit code),
+// but for --help and --version, which need no window and are answered here.
 //
 // The window program is looked for only beside this executable (the build tree) and in the
 // installed place relative to it, never through PATH or the environment: nothing from outside
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "report/report.h"
+#include "shell/window_options.h"
 
 #ifndef NUVO_WINDOW_FROM_BIN
 #define NUVO_WINDOW_FROM_BIN "../libexec/nuvo"
@@ -39,6 +41,10 @@ std::string ownFolder() {
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::strcmp(argv[1], "report") == 0) return nuvo::reportMain(argc, argv);
+    // A wrong argument goes on to the window program, which reports it as when started alone.
+    nuvo::WindowOptions options;
+    if (nuvo::parseWindowOptions(argc, argv, options) && nuvo::printHelpOrVersion(options))
+        return 0;
 
     const std::string folder = ownFolder();
     if (folder.empty()) {

@@ -4,18 +4,21 @@
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
 //                            PNG once it is first painted, and quits; for bug reports and tests
+//   nuvo --today YYYY-MM-DD  takes that day as today, as `nuvo report --today` does
+// The options are read by shell/window_options.cpp, which has the text of --help.
 #include <QApplication>
 #include <QIcon>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
+#include "core/today.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/sjis.h"
 #include "platform/ui/system.h"
 #include "shell/entry.h"
+#include "shell/window_options.h"
 
 #ifndef NUVO_ICON_FILE
 #define NUVO_ICON_FILE ""
@@ -46,15 +49,19 @@ void nameTheProgramAfterTheLauncher() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const char* screenshot = nullptr;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--screenshot") == 0 && i + 1 < argc) {
-            screenshot = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: nuvo [--screenshot FILE] | nuvo report ...\n");
-            return 2;
-        }
+    nuvo::WindowOptions options;
+    if (!nuvo::parseWindowOptions(argc, argv, options)) {
+        std::fputs(nuvo::windowUsageLine(), stderr);
+        return nuvo::kWindowUsageExit;
     }
+    if (nuvo::printHelpOrVersion(options)) return 0;
+    // A wrong day ends the start here, before any window, as a wrong option does.
+    std::string dayError;
+    if (!options.today.empty() && !nuvo::takeTodayOption(options.today, &dayError)) {
+        std::fprintf(stderr, "nuvo: %s\n", dayError.c_str());
+        return nuvo::kWindowUsageExit;
+    }
+    const char* screenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
     // Whole device-pixel factors, so that the client area is scaled without blurring.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

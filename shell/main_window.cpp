@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
 #include "core/run_state.h"
@@ -35,6 +34,7 @@ namespace {
 const SjisText kCannotStart(u8"NUVO が起動できません。");
 const SjisText kWindowsTooOld(u8"Windows のバージョンが古すぎます。");
 const SjisText kSettingsBroken(u8"ファイル NUVO.INI が異常です。\nNUVO を終了します。");
+const SjisText kMemoryFault(u8"メモリーに異常があります。");
 const SjisText kOutOfMemory(u8"メモリーが足りません。\nNUVO を終了します。");
 const SjisText kTitleFormat(u8"NUVO [%d年%d月%d日]");
 
@@ -93,6 +93,7 @@ void initialise(ShellState& shell, HWND window) {
                  SWP_NOSIZE | SWP_NOZORDER);
 
     if (!createOffscreenBitmap(window, shell.surface, shell.bitmap)) {
+        ShowWarning(window, kMemoryFault.view());
         ShowWarning(window, kOutOfMemory.view());
         abandon(shell);
         return;
@@ -107,11 +108,7 @@ void initialise(ShellState& shell, HWND window) {
         abandon(shell);
         return;
     }
-    PeriodCalendar& calendar = shell.totals.calendar;
-    calendar.accessYear = shell.today.year;
-    calendar.accessMonth = shell.today.month;
-    calendar.todayDay = shell.today.day;
-    periodStartFor(shell.today, settings.StartDay, shell.periodStart);
+    setUpShownPeriod(shell);
 
     shell.menu = GetMenu(window);
     setTitle(shell);

@@ -1,32 +1,32 @@
 // The one road from the call log to the picture: compute the displayed period (calendar, log
-// reading, totals, access forecast), then paint the daily graph and the summary panel from it.
+// reading, totals, forecasts), then paint the daily graph and the summary panel from it.
 #pragma once
 
 #include "platform/types.h"
 #include "records/records.h"
+#include "settings/settings.h"
 #include "views/fonts.h"
 
 namespace nuvo {
 
-// The recalculation pass for the period that begins at `periodStart`: computes it into
-// `totals` and the host tallies (dialogs it opens are modal to `mainWindow`), then draws the
-// graph and the summary panel into `surface`. Returns 1, or 0 when the log reading failed
-// (nothing is drawn then) or a drawing failed; the shell ends the program on 0. A log the user
-// declined to name is no failure: the period is shown without data.
-int recalculate(platform::HWND mainWindow, platform::HDC surface, const CalendarDate& periodStart,
-                PeriodTotals& totals, const FontSet& fonts);
+// The recalculation pass with `settings` (the run state's) for the period that begins at
+// `periodStart`: computes it into `totals` and the host tallies (dialogs it opens are modal to
+// `mainWindow`), then draws the graph and the summary panel into `surface`. Returns 1, or 0
+// when the log reading failed (nothing is drawn then); the shell ends the program on 0. A log
+// the user declined to name is no failure: the period is shown without data.
+int recalculate(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+                const CalendarDate& periodStart, PeriodTotals& totals, const FontSet& fonts);
 
 // The graph and the panel again from the totals already computed, for a change of view mode:
-// the log is not read. The access forecast is worked out anew from what the last reading left.
-// Returns 1, or 0 when a drawing failed.
-int redrawFromTotals(platform::HWND mainWindow, platform::HDC surface,
-                     const CalendarDate& periodStart, const PeriodTotals& totals,
-                     const FontSet& fonts);
+// the log is not read. The forecasts are worked out anew from what the last reading left.
+void redrawFromTotals(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+                      const CalendarDate& periodStart, const PeriodTotals& totals,
+                      const FontSet& fonts);
 
 // The summary panel alone, for a change of the discount service (the caller re-sums the
-// discount sums and whitens the panel first). Returns 1, or 0 when the drawing failed.
-int redrawSummaryPanel(platform::HWND mainWindow, platform::HDC surface,
-                       const CalendarDate& periodStart, const PeriodTotals& totals,
-                       const FontSet& fonts);
+// discount sums and whitens the panel first).
+void redrawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+                        const CalendarDate& periodStart, const PeriodTotals& totals,
+                        const FontSet& fonts);
 
 }  // namespace nuvo

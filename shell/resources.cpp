@@ -23,6 +23,7 @@ constexpr MenuEntryKind Popup = MenuEntryKind::Popup;
 constexpr MenuEntryKind Item = MenuEntryKind::Item;
 constexpr MenuEntry Separator{MenuEntryKind::Separator, 0, u8"", u8""};
 
+// clang-format off
 constexpr MenuEntry kMenu[] = {
     {Popup, 0, u8"ﾌｧｲﾙ(&F)", u8""},
     {Item, IDM_EXIT, u8"NUVO の終了(&X)", u8""},
@@ -53,16 +54,23 @@ constexpr MenuEntry kMenu[] = {
     Separator,
     {Item, IDM_ABOUT, u8"NUVO について(&A)...", u8""},
 };
+// clang-format on
 
 constexpr platform::BYTE kCtrl = FVIRTKEY | FCONTROL;
 
+// clang-format off
 constexpr AcceleratorEntry kAccelerators[] = {
-    {kCtrl, 'Q', IDM_CALL_CHARGES},    {kCtrl, 'W', IDM_ACCESS_CHARGES},
-    {kCtrl, 'E', IDM_CONNECT_TIME},    {kCtrl, 'R', IDM_CONNECT_COUNT},
-    {kCtrl, 'S', IDM_PREVIOUS_PERIOD}, {kCtrl, 'D', IDM_NEXT_PERIOD},
-    {kCtrl, 'X', IDM_CURRENT_PERIOD},  {FVIRTKEY, platform::VK_F7, IDM_HOST_DETAIL},
+    {kCtrl,    'Q',             IDM_CALL_CHARGES},
+    {kCtrl,    'W',             IDM_ACCESS_CHARGES},
+    {kCtrl,    'E',             IDM_CONNECT_TIME},
+    {kCtrl,    'R',             IDM_CONNECT_COUNT},
+    {kCtrl,    'S',             IDM_PREVIOUS_PERIOD},
+    {kCtrl,    'D',             IDM_NEXT_PERIOD},
+    {kCtrl,    'X',             IDM_CURRENT_PERIOD},
+    {FVIRTKEY, platform::VK_F7, IDM_HOST_DETAIL},
     {FVIRTKEY, platform::VK_F8, IDM_HOST_SELECTION},
 };
+// clang-format on
 
 }  // namespace
 

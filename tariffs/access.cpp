@@ -18,10 +18,12 @@ constexpr std::uint32_t kLoggedOverhead = 12;  // seconds of every logged call n
 
 // Any day of the month counts: the fees and the forecast pass the period's start day with the
 // access month, so the changes are at the start of April 1996 and of August 1994.
+// clang-format off
 constexpr detail::EraStart<AccessTariffEra> kEraStarts[] = {
     {dateKey(1996, 4, 0), AccessTariffEra::From1996},
     {dateKey(1994, 8, 0), AccessTariffEra::From1994},
 };
+// clang-format on
 
 // Pieces of a weekday for the VTX lines, in seconds after midnight, end exclusive.
 struct VtxPiece {
@@ -29,11 +31,13 @@ struct VtxPiece {
     std::int32_t to;
     bool dayTime;
 };
+// clang-format off
 constexpr VtxPiece kVtxPieces[] = {
     {0, 28800, false},
     {28800, 68400, true},
     {68400, kDaySeconds, false},
 };
+// clang-format on
 
 // Night reduction of NIFTY-Serve before April 1996: 20 % off a call that begins (seven seconds
 // after its logged start) and ends inside the band.

@@ -22,6 +22,7 @@ struct FeeGroup {
     bool from1996Only;   // NIFTY-Serve had no fixed fee before April 1996
 };
 using B = BillingType;
+// clang-format off
 constexpr FeeGroup kFeeGroups[] = {
     {{B::NiftyServe2400, B::NiftyServe9600}, 2, 200, true},
     {{B::NiftyServeHighSpeed2400, B::NiftyServeHighSpeed9600}, 2, 1800, true},
@@ -33,6 +34,7 @@ constexpr FeeGroup kFeeGroups[] = {
     {{B::PcVanHighSpeed}, 1, 2000, false},
     {{B::CopernicusFlatRate, B::CopernicusFlatRateHighSpeed}, 2, 1900, false},
 };
+// clang-format on
 
 bool isInGroup(std::int16_t type, const FeeGroup& group) {
     for (int i = 0; i < group.count; ++i) {

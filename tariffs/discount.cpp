@@ -1,7 +1,6 @@
 #include "tariffs/discount.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 #include "tariffs/text_column.h"
@@ -187,9 +186,7 @@ std::int32_t balanceOf(const ServiceTerms& terms, std::uint32_t charge, std::int
                         (terms.prepaid - terms.fee));
         }
     }
-    return static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(balance, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max()));
+    return heldToInt32(balance);
 }
 
 }  // namespace
@@ -239,6 +236,22 @@ std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& total
 std::uint16_t serviceBaseCount(std::int16_t service, const PeriodTotals& totals) noexcept {
     const ServiceTerms* terms = termsOf(service);
     return terms == nullptr ? 0 : totals.*(terms->family->count);
+}
+
+ServiceFigures serviceFigures(std::int16_t service, const PeriodTotals& totals,
+                              const DayRatio& periodRatio) noexcept {
+    const bool scalable = periodRatio.days > 0 && periodRatio.shown > 0;
+    const auto numerator = static_cast<std::uint32_t>(scalable ? periodRatio.days : 1);
+    const auto denominator = static_cast<std::uint32_t>(scalable ? periodRatio.shown : 1);
+    ServiceFigures f{};
+    f.balance = serviceBalance(service, totals);
+    f.bill = heldToInt32(std::int64_t{totals.chargeTotal} + f.balance);
+    f.forecastBalance = forecastServiceBalance(service, totals, numerator, denominator);
+    f.forecastBill = heldToInt32(
+        std::int64_t{forecastCallCharges(totals.chargeTotal, periodRatio)} + f.forecastBalance);
+    f.baseSeconds = serviceBaseSeconds(service, totals);
+    f.baseCount = serviceBaseCount(service, totals);
+    return f;
 }
 
 }  // namespace nuvo

@@ -9,6 +9,7 @@
 
 #include "platform/sjis.h"
 #include "records/records.h"
+#include "tariffs/day_ratio.h"
 
 namespace nuvo {
 
@@ -55,6 +56,23 @@ std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& to
 // The connect time and the number of calls the service applies to; 0 outside 1..14.
 std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept;
 std::uint16_t serviceBaseCount(std::int16_t service, const PeriodTotals& totals) noexcept;
+
+// What one service makes of a period's telephone charges, so far and at the period's end. The
+// bills are the call charges with the balance added, held to 32 signed bits.
+struct ServiceFigures {
+    std::int32_t balance;          // serviceBalance
+    std::int32_t bill;             // the call charges so far with the balance
+    std::int32_t forecastBalance;  // forecastServiceBalance by the period's day ratio
+    std::int32_t forecastBill;     // forecastCallCharges with the forecast balance
+    std::uint32_t baseSeconds;     // serviceBaseSeconds
+    std::uint16_t baseCount;       // serviceBaseCount
+};
+
+// The figures of `service` (any value: outside 1..14 every balance is 0) for the period whose
+// totals `totals` holds, projected by `periodRatio` (the period's days over its days shown; a
+// ratio without days takes the figures as they are).
+ServiceFigures serviceFigures(std::int16_t service, const PeriodTotals& totals,
+                              const DayRatio& periodRatio) noexcept;
 
 inline bool serviceUsesTargetHosts(DiscountService service) noexcept {
     return serviceUsesTargetHosts(static_cast<std::int16_t>(service));

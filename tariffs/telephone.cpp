@@ -19,10 +19,20 @@ struct BandText {
     std::u8string_view name;
 };
 
+// clang-format off
 constexpr BandText kBandTexts[kDistanceBandCount] = {
-    {u8"区域内"}, {u8"隣接～20km"}, {u8"～30km"},  {u8"～40km"},   {u8"～60km"},
-    {u8"～80km"}, {u8"～100km"},    {u8"～160km"}, {u8"それ以上"}, {u8"(無料)"},
+    /* 0 */ {u8"区域内"},
+    /* 1 */ {u8"隣接～20km"},
+    /* 2 */ {u8"～30km"},
+    /* 3 */ {u8"～40km"},
+    /* 4 */ {u8"～60km"},
+    /* 5 */ {u8"～80km"},
+    /* 6 */ {u8"～100km"},
+    /* 7 */ {u8"～160km"},
+    /* 8 */ {u8"それ以上"},
+    /* 9 */ {u8"(無料)"},
 };
+// clang-format on
 
 const detail::TextColumn& bandNames() {
     static const detail::TextColumn column(kBandTexts, &BandText::name);
@@ -31,10 +41,12 @@ const detail::TextColumn& bandNames() {
 [[maybe_unused]] const detail::TextColumn& kBandNamesAtLoad = bandNames();
 
 // First day of each tariff generation, newest first.
+// clang-format off
 constexpr detail::EraStart<TariffEra> kEraStarts[] = {
     {dateKey(1996, 3, 19), TariffEra::From1996},
     {dateKey(1993, 10, 19), TariffEra::From1993},
 };
+// clang-format on
 
 // Eras a row of the unit table applies to.
 enum EraSet : std::uint8_t {
@@ -52,6 +64,7 @@ struct UnitRow {
     std::uint8_t eras;
     std::uint16_t halfSeconds[3];
 };
+// clang-format off
 constexpr UnitRow kUnitTable[] = {
     {0, kEveryEra, {480, 360, 360}},
     {1, kEveryEra, {240, 180, 180}},
@@ -70,6 +83,7 @@ constexpr UnitRow kUnitTable[] = {
     {8, kEraFrom1993, {45, 36, 20}},
     {8, kEraBefore1993, {34, 31, 18}},
 };
+// clang-format on
 
 constexpr std::uint8_t eraBit(TariffEra era) {
     switch (era) {

@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
-#include "core/run_state.h"
+#include "core/view_mode.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/paint.h"
-#include "tariffs/day_ratio.h"
 #include "views/graph_scale.h"
-#include "views/mode_figures.h"
 #include "views/regions.h"
 
 namespace nuvo {
@@ -60,12 +58,14 @@ struct ModeRow {
 };
 
 // By ViewMode.
+// clang-format off
 const ModeRow kModes[] = {
     {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(255, 0, 0), true},
     {SjisText(u8"合計料金(円)"), SjisText(u8"一日間(円)"), RGB(63, 63, 63), true},
     {SjisText(u8"合計時間(分)"), SjisText(u8"一日間(分)"), RGB(0, 0, 255), false},
     {SjisText(u8"合計回数(回)"), SjisText(u8"一日間(回)"), RGB(128, 0, 0), false},
 };
+// clang-format on
 constexpr std::uint32_t kMinimumMoneyStep = 10;
 
 const SjisText kDayUnit(u8"(日)");
@@ -91,31 +91,16 @@ void placeNumber(PlacedText& out, int x, int y, const char* format, std::uint32_
 }
 
 std::uint32_t dailyValue(const PeriodTotals& t, ViewMode mode, int day) noexcept {
-    switch (mode) {
-        case ViewMode::AccessCharges:
-            return t.accessChargeByDay[day];
-        case ViewMode::ConnectTime:
-            return minutesOf(t.secondsByDay[day]);
-        case ViewMode::ConnectCount:
-            return t.countByDay[day];
-        case ViewMode::CallCharges:
-            break;
-    }
-    return t.chargeByDay[day];
+    return byViewMode<std::uint32_t>(mode, t.chargeByDay[day], t.accessChargeByDay[day],
+                                     minutesOf(t.secondsByDay[day]), t.countByDay[day]);
 }
 
+// A largest day of connect time is taken as at least one second: the daily axis of minutes then
+// has a step of at least 1.
 std::uint32_t largestDailyValue(const PeriodTotals& t, ViewMode mode) noexcept {
-    switch (mode) {
-        case ViewMode::AccessCharges:
-            return t.maxAccessChargeByDay;
-        case ViewMode::ConnectTime:
-            return minutesOf(std::max<std::uint32_t>(t.maxSecondsByDay, 1));
-        case ViewMode::ConnectCount:
-            return t.maxCountByDay;
-        case ViewMode::CallCharges:
-            break;
-    }
-    return t.maxChargeByDay;
+    return byViewMode<std::uint32_t>(mode, t.maxChargeByDay, t.maxAccessChargeByDay,
+                                     minutesOf(std::max<std::uint32_t>(t.maxSecondsByDay, 1)),
+                                     t.maxCountByDay);
 }
 
 // The height of `value` on an axis of `divisions` steps over the plot's 175 pixels; values far
@@ -184,7 +169,7 @@ GraphSettings GraphSettings::from(const Settings& s) noexcept {
 
 DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& start,
                                   const GraphSettings& settings,
-                                  std::uint32_t accessForecast) noexcept {
+                                  const PeriodForecast& forecast) noexcept {
     DailyGraphLayout g{};
     const int modeIndex = static_cast<int>(settings.mode);
     g.mode = modeIndex >= 0 && modeIndex < static_cast<int>(std::size(kModes))
@@ -200,8 +185,8 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.modeColour = mode.colour;
 
     g.accessMonthView = settings.billStart && access && settings.startDay != 1;
-    // The same days as the forecasts of the panel and of the access charges scale by.
-    const DayRatio ratio = dayRatio(t.calendar, start, g.accessMonthView);
+    // The days the mode's forecast scales by, the access month's in its own view.
+    const DayRatio& ratio = forecast.ratioOf(g.mode);
     g.days = std::clamp<int>(ratio.days, 0, kDaySlots);
     g.shown = std::clamp<int>(ratio.shown, 0, g.days);
 
@@ -211,8 +196,7 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.dayUnitShown = !(settings.addFixedFees && settings.changeScale && access);
     place(g.dayUnit, 310 - s, 255, kDayUnit.view());
 
-    g.projected =
-        current ? modeForecast(t, g.mode, ratio, accessForecast) : modeTotal(t, g.mode);
+    g.projected = current ? forecast.forecastOf(g.mode) : modeTotal(t, g.mode);
     const TotalScale total = chooseTotalScale(g.projected);
     g.divisions = total.divisions;
     g.totalStep = total.step;
@@ -367,14 +351,13 @@ void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& font
 
 }  // namespace
 
-int drawDailyGraph(HWND window, HDC surface, const PeriodTotals& totals,
-                   const CalendarDate& periodStart, const FontSet& fonts,
-                   std::uint32_t accessForecast) {
+void drawDailyGraph(HWND window, HDC surface, const PeriodTotals& totals,
+                    const CalendarDate& periodStart, const Settings& settings,
+                    const PeriodForecast& forecast, const FontSet& fonts) {
     const DailyGraphLayout layout =
-        layOutDailyGraph(totals, periodStart, GraphSettings::from(state::settings), accessForecast);
+        layOutDailyGraph(totals, periodStart, GraphSettings::from(settings), forecast);
     paintDailyGraph(surface, layout, fonts);
     InvalidateRect(window, &kGraphInvalidRect, FALSE);
-    return 1;
 }
 
 }  // namespace nuvo

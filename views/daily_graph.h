@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/period_forecast.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "settings/settings.h"
@@ -78,20 +79,19 @@ struct GraphSettings {
     static GraphSettings from(const Settings& settings) noexcept;
 };
 
-// Lays out the graph of `totals` for the period that begins at `periodStart`. In the
-// access-charge mode of the current period, `accessForecast` (the forecast the accounting
-// library computed for this period, without fixed fees) is the projected total; elsewhere it
-// is not read.
+// Lays out the graph of `totals` for the period that begins at `periodStart`, with the
+// forecast the accounting library computed for this period under the same settings: the days
+// of its day ratio are the days shown, and in the current period its forecast of the mode is
+// the projected total.
 DailyGraphLayout layOutDailyGraph(const PeriodTotals& totals, const CalendarDate& periodStart,
                                   const GraphSettings& settings,
-                                  std::uint32_t accessForecast) noexcept;
+                                  const PeriodForecast& forecast) noexcept;
 
-// Paints the graph of the current settings into the graph region of `surface` (which the
-// caller has whitened) and invalidates (0,41)-(349,270) without erasing. Every pen it creates
-// is deleted and the surface's pen, font, text colour and background mode are put back.
-// Returns 1.
-int drawDailyGraph(platform::HWND window, platform::HDC surface, const PeriodTotals& totals,
-                   const CalendarDate& periodStart, const FontSet& fonts,
-                   std::uint32_t accessForecast);
+// Paints the graph for `settings` into the graph region of `surface` (which the caller has
+// whitened) and invalidates (0,41)-(349,270) without erasing. Every pen it creates is deleted
+// and the surface's pen, font, text colour and background mode are put back.
+void drawDailyGraph(platform::HWND window, platform::HDC surface, const PeriodTotals& totals,
+                    const CalendarDate& periodStart, const Settings& settings,
+                    const PeriodForecast& forecast, const FontSet& fonts);
 
 }  // namespace nuvo

@@ -20,6 +20,7 @@ struct FontRow {
 };
 
 // In the order of creation.
+// clang-format off
 const FontRow kFontRows[] = {
     {&FontSet::gothic16, &kGothicFace, 16, FW_NORMAL},
     {&FontSet::gothic14, &kGothicFace, 14, FW_NORMAL},
@@ -27,6 +28,7 @@ const FontRow kFontRows[] = {
     {&FontSet::mincho16Bold, &kMinchoFace, 16, FW_BOLD},
     {&FontSet::buttonFont, &kGothicFace, 16, FW_NORMAL},
 };
+// clang-format on
 
 }  // namespace
 

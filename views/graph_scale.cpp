@@ -17,13 +17,29 @@ struct TotalScaleRow {
     std::uint32_t step;
 };
 
+// clang-format off
 // Values up to 10 are scaled as they are.
-constexpr TotalScaleRow kSmallTotals[] = {{5, 5, 1}, {8, 4, 2}, {10, 5, 2}};
+constexpr TotalScaleRow kSmallTotals[] = {
+    // up to  divisions  step
+    {5,       5,         1},
+    {8,       4,         2},
+    {10,      5,         2},
+};
 // Values 11..100, after reduction by powers of ten; the step is multiplied back.
 constexpr TotalScaleRow kTotals[] = {
-    {12, 6, 2},  {15, 5, 3},  {20, 5, 4},  {25, 5, 5},  {30, 6, 5},   {40, 4, 10},
-    {50, 5, 10}, {60, 6, 10}, {75, 5, 15}, {80, 4, 20}, {100, 5, 20},
+    {12,      6,         2},
+    {15,      5,         3},
+    {20,      5,         4},
+    {25,      5,         5},
+    {30,      6,         5},
+    {40,      4,         10},
+    {50,      5,         10},
+    {60,      6,         10},
+    {75,      5,         15},
+    {80,      4,         20},
+    {100,     5,         20},
 };
+// clang-format on
 
 struct StepRow {
     std::uint32_t upTo;
@@ -36,20 +52,21 @@ struct DailyStepTable {
     std::span<const StepRow> scaled;  // 10..99 after reduction; the last row takes the rest
 };
 
+// clang-format off
+// {up to, step}, by the number of divisions.
 constexpr StepRow kSmall4[] = {{3, 1}, {7, 2}, {10, 3}};
 constexpr StepRow kSmall5[] = {{4, 1}, {9, 2}, {10, 3}};
 constexpr StepRow kSmall6[] = {{5, 1}, {10, 2}};
-constexpr StepRow kScaled4[] = {{11, 3},  {15, 4},  {19, 5},  {31, 8},
-                                {39, 10}, {59, 15}, {79, 20}, {99, 25}};
+constexpr StepRow kScaled4[] = {{11, 3}, {15, 4}, {19, 5}, {31, 8}, {39, 10}, {59, 15}, {79, 20}, {99, 25}};
 constexpr StepRow kScaled5[] = {{14, 3}, {19, 4}, {24, 5}, {39, 8}, {49, 10}, {74, 15}, {99, 20}};
-constexpr StepRow kScaled6[] = {{11, 2}, {17, 3},  {23, 4},  {29, 5},
-                                {47, 8}, {59, 10}, {89, 15}, {99, 20}};
+constexpr StepRow kScaled6[] = {{11, 2}, {17, 3}, {23, 4}, {29, 5}, {47, 8}, {59, 10}, {89, 15}, {99, 20}};
 
 constexpr DailyStepTable kDailySteps[] = {
     {4, kSmall4, kScaled4},
     {5, kSmall5, kScaled5},
     {6, kSmall6, kScaled6},
 };
+// clang-format on
 
 std::uint32_t firstStep(std::span<const StepRow> rows, std::uint32_t value) noexcept {
     for (const StepRow& row : rows)

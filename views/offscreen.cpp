@@ -1,20 +1,12 @@
 #include "views/offscreen.h"
 
-#include "dialogs/message_boxes.h"
 #include "platform/gdi/gdi.h"
-#include "platform/sjis.h"
 #include "platform/ui/paint.h"
 #include "views/regions.h"
 
 namespace nuvo {
 
 using namespace platform;
-
-namespace {
-
-const SjisText kMemoryFault(u8"メモリーに異常があります。");
-
-}  // namespace
 
 int createOffscreenBitmap(HWND window, HDC& surface, HBITMAP& bitmap) {
     surface = nullptr;
@@ -27,7 +19,6 @@ int createOffscreenBitmap(HWND window, HDC& surface, HBITMAP& bitmap) {
     // show nothing without it.
     if (!picture) {
         if (memory) DeleteDC(memory);
-        ShowWarning(window, kMemoryFault.view());
         ReleaseDC(window, screen);
         return 0;
     }

@@ -7,8 +7,9 @@
 namespace nuvo {
 
 // Creates the context compatible with the window's screen and the white bitmap selected into
-// it. 1 on success; 0 after warning the user when the memory context or the bitmap cannot be
-// created, with nothing left allocated. The caller deletes the context and then the bitmap.
+// it. 1 on success; 0 when the memory context or the bitmap cannot be created, with nothing
+// left allocated (the caller tells the user). The caller deletes the context and then the
+// bitmap.
 int createOffscreenBitmap(platform::HWND window, platform::HDC& surface, platform::HBITMAP& bitmap);
 
 }  // namespace nuvo

@@ -15,18 +15,6 @@ using namespace platform;
 
 namespace {
 
-// By DiscountService.
-const SjisText kServiceCaptions[kDiscountServiceCount] = {
-    SjisText(u8"(割引ｻｰﾋﾞｽ未使用)"),      SjisText(u8"テレワイズ 10 使用"),
-    SjisText(u8"テレワイズ 15 使用"),     SjisText(u8"テレジョーズ 2000 使用"),
-    SjisText(u8"テレジョーズ 3000 使用"), SjisText(u8"テレジョーズ 5000 使用"),
-    SjisText(u8"テレジョーズ 8000 使用"), SjisText(u8"テレチョイス 10 使用"),
-    SjisText(u8"テレチョイス 15 使用"),   SjisText(u8"テレホーダイ 1800 使用"),
-    SjisText(u8"テレホーダイ 3600 使用"), SjisText(u8"INS ﾃﾚﾎｰﾀﾞｲ (ﾎｰﾑ･市内)"),
-    SjisText(u8"INS ﾃﾚﾎｰﾀﾞｲ (ﾎｰﾑ･隣接)"), SjisText(u8"INSﾃﾚﾎｰﾀﾞｲ(ﾋﾞｼﾞﾈｽ市内)"),
-    SjisText(u8"INSﾃﾚﾎｰﾀﾞｲ(ﾋﾞｼﾞﾈｽ隣接)"),
-};
-
 const SjisText kStartDayFormat(u8"集計開始日 : 毎月%2d日");
 
 constexpr COLORREF kCaptionColour = RGB(0, 0, 255);
@@ -34,8 +22,7 @@ constexpr COLORREF kCaptionColour = RGB(0, 0, 255);
 }  // namespace
 
 std::string_view serviceCaption(std::int16_t service) noexcept {
-    if (service < 0 || service >= kDiscountServiceCount) return {};
-    return kServiceCaptions[service].view();
+    return discountServiceCaption(service).view();
 }
 
 void startDayCaption(std::int16_t startDay, char (&out)[32]) noexcept {

@@ -2,19 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
-#include "core/calendar.h"
-#include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/select_guard.h"
 #include "platform/sjis.h"
 #include "platform/strings.h"
 #include "platform/ui/paint.h"
-#include "tariffs/day_ratio.h"
-#include "tariffs/discount.h"
 #include "views/fonts.h"
-#include "views/mode_figures.h"
 
 namespace nuvo {
 namespace {
@@ -28,12 +22,14 @@ struct ModeTexts {
     SjisText noun;
 };
 
+// clang-format off
 const ModeTexts kModeTexts[] = {
     {SjisText(u8"**** 通話料金 *****"), SjisText(u8"円 "), SjisText(u8"料金")},
     {SjisText(u8"**** 課金情報 *****"), SjisText(u8"円 "), SjisText(u8"課金")},
     {SjisText(u8"**** 接続時間 *****"), SjisText(u8"分 "), SjisText(u8"時間")},
     {SjisText(u8"**** 接続回数 *****"), SjisText(u8"回 "), SjisText(u8"回数")},
 };
+// clang-format on
 
 // The heading's last asterisk is not drawn.
 constexpr int kHeadingBytes = 18;
@@ -43,15 +39,6 @@ constexpr int kNarrowFieldBytes = 8;
 
 const SjisText kSubtotalFormat(u8"%s小計");
 const SjisText kTotalFormat(u8"合計%s");
-const SjisText kDailyAverage(u8"一日平均");
-const SjisText kDiscountSubtotal(u8"割引小計");
-const SjisText kDiscountCharge(u8"割引料金");
-const SjisText kFixedFees(u8"固定料金");
-const SjisText kDiscountApplied(u8">>割引適用");
-const SjisText kTotalForecast(u8"合計予想");
-const SjisText kBillForecast(u8"請求予想");
-const SjisText kDiscountForecast(u8"割引予想");
-const SjisText kBill(u8"請求料金");
 const SjisText kPercentFormat(u8"%6lu.%1lu％ ");
 
 constexpr int kLabelX = 360;
@@ -59,34 +46,112 @@ constexpr int kValueX = 418;
 constexpr int kCoveredX = 445;  // the narrow field of the covered minutes or calls
 constexpr int kHalfWidth = 8;   // pixels of a single byte in the 16-pixel fonts
 
-// The days the forecasts scale by: the access month when the access charges are counted apart
-// from the billing period, else the period's days over the days shown.
-DayRatio panelDayRatio(const PeriodCalendar& calendar, const CalendarDate& periodStart,
-                       const Settings& settings) {
-    const bool accessMonthView = settings.viewMode == ViewMode::AccessCharges &&
-                                 accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
-    return dayRatio(calendar, periodStart, accessMonthView);
-}
-
-// The same as the fraction n / d that the daily average and the service's balance use.
-struct Ratio {
-    std::uint64_t n;
-    std::uint64_t d;
+// The labels; the first two name the mode's quantity ("料金小計", "合計料金").
+enum class Label : std::uint8_t {
+    None,      // a value under the label of the row before
+    Subtotal,  // of a current period
+    Total,     // of a past period
+    DailyAverage,
+    DiscountSubtotal,
+    DiscountCharge,
+    FixedFees,
+    DiscountApplied,
+    TotalForecast,
+    BillForecast,
+    DiscountForecast,
+    Bill,
 };
 
-Ratio forecastRatio(const DayRatio& ratio) {
-    // A calendar without days cannot be scaled; the figures are then shown as they are.
-    if (ratio.days <= 0 || ratio.shown <= 0) return {1, 1};
-    return {static_cast<std::uint64_t>(ratio.days), static_cast<std::uint64_t>(ratio.shown)};
+// By Label from DailyAverage on.
+// clang-format off
+const SjisText kLabels[] = {
+    SjisText(u8"一日平均"),
+    SjisText(u8"割引小計"),
+    SjisText(u8"割引料金"),
+    SjisText(u8"固定料金"),
+    SjisText(u8">>割引適用"),
+    SjisText(u8"合計予想"),
+    SjisText(u8"請求予想"),
+    SjisText(u8"割引予想"),
+    SjisText(u8"請求料金"),
+};
+// clang-format on
+constexpr int kFirstFixedLabel = static_cast<int>(Label::DailyAverage);
+
+// In drawing order.
+enum class Value : std::uint8_t {
+    Total,
+    DailyAverage,
+    Forecast,         // of the mode, at the end of the current period
+    Balance,          // of the discount service, with "+" above 0
+    FixedFees,        // with "+" above 0
+    Covered,          // the minutes or calls the service applies to, in the narrow field
+    Share,            // the covered part in percent of the total
+    ForecastBalance,  // with "+" above 0
+    ForecastBill,     // call charges with the service, or access charges with the fixed fees
+    Bill,             // the same, of a past period
+};
+constexpr int kValueKinds = static_cast<int>(Value::Bill) + 1;
+
+// The modes a row is shown in, one bit per ViewMode.
+constexpr std::uint8_t kCalls = 1;
+constexpr std::uint8_t kAccess = 2;
+constexpr std::uint8_t kTimeOrCount = 4 | 8;
+constexpr std::uint8_t kEveryMode = kCalls | kAccess | kTimeOrCount;
+
+enum class When : std::uint8_t { Now, Past, Any };  // the current period, a past one, either
+
+constexpr COLORREF kBlack = kPanelBlack;
+constexpr COLORREF kGreen = kPanelDarkGreen;
+constexpr COLORREF kRed = kPanelRed;
+
+// One line of the panel: a label at (kLabelX, y) and the value beside it, both in the row's
+// colour. The labels are drawn in the order of the table, then the values in the order of
+// their kinds, as the panel has always drawn them; where a text goes does not depend on it.
+struct PanelRow {
+    std::uint8_t modes;
+    bool withServiceOnly;  // only while a discount service is in force
+    When period;
+    Label label;
+    std::int16_t y;
+    COLORREF colour;
+    Value value;
+};
+
+// clang-format off
+constexpr PanelRow kRows[] = {
+    // modes       service period      label                     y  colour  value
+    {kEveryMode,   false, When::Now,  Label::Subtotal,          77, kBlack, Value::Total},
+    {kEveryMode,   false, When::Past, Label::Total,             77, kBlack, Value::Total},
+    {kEveryMode,   false, When::Any,  Label::DailyAverage,      97, kBlack, Value::DailyAverage},
+    {kCalls,       true,  When::Now,  Label::DiscountSubtotal, 143, kGreen, Value::Balance},
+    {kCalls,       true,  When::Past, Label::DiscountCharge,   130, kGreen, Value::Balance},
+    {kAccess,      false, When::Now,  Label::FixedFees,        143, kGreen, Value::FixedFees},
+    {kAccess,      false, When::Past, Label::FixedFees,        130, kGreen, Value::FixedFees},
+    {kTimeOrCount, true,  When::Now,  Label::DiscountApplied,  147, kGreen, Value::Covered},
+    {kTimeOrCount, true,  When::Now,  Label::None,             167, kGreen, Value::Share},
+    {kTimeOrCount, true,  When::Past, Label::DiscountApplied,  130, kGreen, Value::Covered},
+    {kTimeOrCount, true,  When::Past, Label::None,             150, kGreen, Value::Share},
+    {kEveryMode,   false, When::Now,  Label::TotalForecast,    117, kRed,   Value::Forecast},
+    {kCalls,       true,  When::Now,  Label::BillForecast,     183, kRed,   Value::ForecastBill},
+    {kAccess,      false, When::Now,  Label::BillForecast,     163, kRed,   Value::ForecastBill},
+    {kCalls,       true,  When::Now,  Label::DiscountForecast, 163, kRed,   Value::ForecastBalance},
+    {kCalls,       true,  When::Past, Label::Bill,             150, kGreen, Value::Bill},
+    {kAccess,      false, When::Past, Label::Bill,             150, kGreen, Value::Bill},
+};
+// clang-format on
+
+constexpr bool shows(const PanelRow& row, ViewMode mode, bool withService, bool current) {
+    const bool inMode = (row.modes & (1u << static_cast<unsigned>(mode))) != 0;
+    const bool inPeriod = row.period == When::Any || (row.period == When::Now) == current;
+    return inMode && inPeriod && (withService || !row.withServiceOnly);
 }
 
-// The formats print 32-bit values; wider intermediate results are held at the limit.
-std::uint32_t clampUnsigned(std::uint64_t v) {
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(v, 0xFFFFFFFFu));
-}
-std::int32_t clampSigned(std::int64_t v) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+// The days a daily average is taken over: those shown so far. A calendar without days cannot
+// be scaled; the figures are then shown as they are.
+std::uint64_t averageDays(const DayRatio& ratio) {
+    if (ratio.days <= 0 || ratio.shown <= 0) return 1;
+    return static_cast<std::uint64_t>(ratio.shown);
 }
 
 class Builder {
@@ -150,7 +215,7 @@ class Builder {
             tenths = hundredfold % whole * 10 / whole;
         }
         platform::wsprintfN(t.bytes, kPercentFormat.c_str(),
-                            static_cast<platform::DWORD>(clampUnsigned(p)),
+                            static_cast<platform::DWORD>(heldToUint32(p)),
                             static_cast<platform::DWORD>(tenths));
         fit(t, kWideFieldBytes);
     }
@@ -200,133 +265,108 @@ int fitPanelValue(char (&text)[PanelText::kMaxBytes + 1], int x, int fieldBytes)
 
 SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const CalendarDate& periodStart,
                                       const Settings& settings,
-                                      std::uint32_t accessForecast) noexcept {
+                                      const PeriodForecast& forecast) noexcept {
     SummaryPanelLayout layout;
     Builder b(layout);
     const int modeIndex = std::clamp(static_cast<int>(settings.viewMode), 0, 3);
     const ViewMode mode = static_cast<ViewMode>(modeIndex);
     const ModeTexts& texts = kModeTexts[modeIndex];
     const bool current = periodStart.isCurrent != 0;
-    const std::int16_t service = settings.Service;
-    const bool withService = service != 0;
     const bool callCharges = mode == ViewMode::CallCharges;
-    const bool accessCharges = mode == ViewMode::AccessCharges;
-    const bool timeOrCount = mode == ViewMode::ConnectTime || mode == ViewMode::ConnectCount;
-    const bool showsBill = (withService && callCharges) || accessCharges;
-    const DayRatio days = panelDayRatio(totals.calendar, periodStart, settings);
-    const Ratio ratio = forecastRatio(days);
 
-    // Heading, then the labels of total and average.
+    // The rows of this panel, worked out once for both its labels and its values.
+    const PanelRow* rows[std::size(kRows)];
+    int rowCount = 0;
+    for (const PanelRow& row : kRows) {
+        if (shows(row, mode, settings.Service != 0, current)) rows[rowCount++] = &row;
+    }
+
     b.style(PanelFont::Gothic16, kPanelBlue);
     b.text(363, 54, texts.heading, kHeadingBytes);
     b.style(PanelFont::Gothic14, kPanelBlack);
-    {
-        PanelText& t = b.add(kLabelX, 77);
-        platform::wsprintfN(t.bytes, current ? kSubtotalFormat.c_str() : kTotalFormat.c_str(),
-                            texts.noun.c_str());
-        t.length =
-            static_cast<std::int16_t>(std::min<std::size_t>(kLabelBytes, std::strlen(t.bytes)));
-    }
-    b.label(kLabelX, 97, kDailyAverage);
-
-    // The label of the third group: the service's balance, the fixed fees or the covered part.
-    b.colour(kPanelDarkGreen);
-    if (callCharges && withService) {
-        if (current)
-            b.label(kLabelX, 143, kDiscountSubtotal);
-        else
-            b.label(kLabelX, 130, kDiscountCharge);
-    } else if (accessCharges) {
-        b.label(kLabelX, current ? 143 : 130, kFixedFees);
-    } else if (timeOrCount && withService) {
-        b.label(kLabelX, current ? 147 : 130, kDiscountApplied);
-    }
-
-    // Forecast and bill labels.
-    if (current) {
-        b.colour(kPanelRed);
-        b.label(kLabelX, 117, kTotalForecast);
-        if (showsBill) {
-            b.label(kLabelX, callCharges ? 183 : 163, kBillForecast);
-            if (callCharges) b.label(kLabelX, 163, kDiscountForecast);
+    for (int i = 0; i < rowCount; ++i) {
+        const PanelRow& row = *rows[i];
+        b.colour(row.colour);
+        if (row.label == Label::Subtotal || row.label == Label::Total) {
+            PanelText& t = b.add(kLabelX, row.y);
+            const SjisText& format = row.label == Label::Subtotal ? kSubtotalFormat : kTotalFormat;
+            platform::wsprintfN(t.bytes, format.c_str(), texts.noun.c_str());
+            t.length = static_cast<std::int16_t>(
+                std::min<std::size_t>(kLabelBytes, std::strlen(t.bytes)));
+        } else if (row.label != Label::None) {
+            b.label(kLabelX, row.y, kLabels[static_cast<int>(row.label) - kFirstFixedLabel]);
         }
-    } else if (showsBill) {
-        b.label(kLabelX, 150, kBill);
     }
 
-    // Total and daily average.
-    b.style(PanelFont::Mincho16Bold, kPanelBlack);
     const std::uint32_t total = modeTotal(totals, mode);
-    b.unsignedValue(kValueX, 77, total, texts.unit);
-    if (mode == ViewMode::ConnectTime) {
-        // The average time is worked out in seconds, then shown in minutes and tenths.
-        const std::uint64_t perDay = totals.secondsTotal / ratio.d;
-        b.tenthsValue(kValueX, 97, clampUnsigned(perDay / 60),
-                      static_cast<std::uint32_t>(perDay % 60 * 10 / 60), texts.unit);
-    } else {
-        b.tenthsValue(kValueX, 97, clampUnsigned(total / ratio.d),
-                      static_cast<std::uint32_t>(total % ratio.d * 10 / ratio.d), texts.unit);
-    }
-
-    // The forecast of a current period.
-    std::uint32_t forecast = 0;
-    if (current) {
-        forecast = modeForecast(totals, mode, days, accessForecast);
-        b.colour(kPanelRed);
-        b.unsignedValue(kValueX, 117, forecast, texts.unit);
-    }
-
-    // Values of the third group.
-    b.colour(kPanelDarkGreen);
-    const int thirdY = current ? 143 : 130;
-    std::int32_t balance = 0;
-    if (callCharges && withService) {
-        balance = serviceBalance(service, totals);
-        b.signedValue(kValueX, thirdY, balance, texts.unit, true);
-    } else if (accessCharges) {
-        b.signedValue(kValueX, thirdY, totals.fixedFeeTotal, texts.unit, true);
-    } else if (timeOrCount && withService) {
-        const std::uint32_t covered =
-            mode == ViewMode::ConnectTime
-                ? minutesOf(serviceBaseSeconds(service, totals))
-                : std::min<std::uint32_t>(serviceBaseCount(service, totals), totals.countTotal);
-        b.narrowValue(kCoveredX, current ? 147 : 130, covered, texts.unit);
-        b.percentValue(kValueX, current ? 167 : 150, covered, total);
-    }
-
-    // The bills: forecast for a current period, as they stand for a past one.
-    if (current) {
-        b.colour(kPanelRed);
-        if (callCharges && withService) {
-            const std::int32_t forecastBalance =
-                forecastServiceBalance(service, totals, static_cast<std::uint32_t>(ratio.n),
-                                       static_cast<std::uint32_t>(ratio.d));
-            b.signedValue(kValueX, 163, forecastBalance, texts.unit, true);
-            b.signedValue(kValueX, 183, clampSigned(std::int64_t{forecast} + forecastBalance),
-                          texts.unit, false);
-        } else if (accessCharges) {
-            b.signedValue(kValueX, 163,
-                          clampSigned(std::int64_t{totals.fixedFeeTotal} + accessForecast),
-                          texts.unit, false);
-        }
-    } else {
-        if (callCharges && withService) {
-            b.signedValue(kValueX, 150, clampSigned(std::int64_t{totals.chargeTotal} + balance),
-                          texts.unit, false);
-        } else if (accessCharges) {
-            b.signedValue(
-                kValueX, 150,
-                clampSigned(std::int64_t{totals.fixedFeeTotal} + totals.accessChargeTotal),
-                texts.unit, false);
+    const std::uint64_t days = averageDays(forecast.ratioOf(mode));
+    const ServiceFigures& service = forecast.service;
+    const std::uint32_t covered =
+        mode == ViewMode::ConnectTime
+            ? minutesOf(service.baseSeconds)
+            : std::min<std::uint32_t>(service.baseCount, totals.countTotal);
+    b.style(PanelFont::Mincho16Bold, kPanelBlack);
+    for (int kind = 0; kind < kValueKinds; ++kind) {
+        for (int i = 0; i < rowCount; ++i) {
+            const PanelRow& row = *rows[i];
+            if (static_cast<int>(row.value) != kind) continue;
+            b.colour(row.colour);
+            const int y = row.y;
+            switch (row.value) {
+                case Value::Total:
+                    b.unsignedValue(kValueX, y, total, texts.unit);
+                    break;
+                case Value::DailyAverage:
+                    if (mode == ViewMode::ConnectTime) {
+                        // Worked out in seconds, then shown in minutes and tenths.
+                        const std::uint64_t perDay = totals.secondsTotal / days;
+                        b.tenthsValue(kValueX, y, heldToUint32(perDay / 60),
+                                      static_cast<std::uint32_t>(perDay % 60 * 10 / 60),
+                                      texts.unit);
+                    } else {
+                        b.tenthsValue(kValueX, y, heldToUint32(total / days),
+                                      static_cast<std::uint32_t>(total % days * 10 / days),
+                                      texts.unit);
+                    }
+                    break;
+                case Value::Forecast:
+                    b.unsignedValue(kValueX, y, forecast.forecastOf(mode), texts.unit);
+                    break;
+                case Value::Balance:
+                    b.signedValue(kValueX, y, service.balance, texts.unit, true);
+                    break;
+                case Value::FixedFees:
+                    b.signedValue(kValueX, y, totals.fixedFeeTotal, texts.unit, true);
+                    break;
+                case Value::Covered:
+                    b.narrowValue(kCoveredX, y, covered, texts.unit);
+                    break;
+                case Value::Share:
+                    b.percentValue(kValueX, y, covered, total);
+                    break;
+                case Value::ForecastBalance:
+                    b.signedValue(kValueX, y, service.forecastBalance, texts.unit, true);
+                    break;
+                case Value::ForecastBill:
+                    b.signedValue(kValueX, y,
+                                  callCharges ? service.forecastBill : forecast.accessBillForecast,
+                                  texts.unit, false);
+                    break;
+                case Value::Bill:
+                    b.signedValue(kValueX, y, callCharges ? service.bill : forecast.accessBill,
+                                  texts.unit, false);
+                    break;
+            }
         }
     }
     return layout;
 }
 
-int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTotals totals,
-                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast) {
-    const SummaryPanelLayout layout =
-        layOutSummaryPanel(totals, periodStart, state::settings, accessForecast);
+void drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface,
+                      const PeriodTotals& totals, const CalendarDate& periodStart,
+                      const Settings& settings, const PeriodForecast& forecast,
+                      const FontSet& fonts) {
+    const SummaryPanelLayout layout = layOutSummaryPanel(totals, periodStart, settings, forecast);
     const COLORREF entryColour = platform::GetTextColor(surface);
     for (int i = 0; i < layout.count; ++i) {
         const PanelText& t = layout.texts[i];
@@ -339,7 +379,6 @@ int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTot
     }
     platform::SetTextColor(surface, entryColour);
     platform::InvalidateRect(mainWindow, &kSummaryRect, platform::TRUE);
-    return 1;
 }
 
 }  // namespace nuvo

@@ -3,12 +3,14 @@
 // fees and the access bill, or the time and calls the service covers.
 //
 // layOutSummaryPanel works out every text of the panel, with its position, colour, font and
-// the bytes drawn, as values; drawSummaryPanel paints that layout into the off-screen surface.
+// the bytes drawn, as values, from a table of its rows; drawSummaryPanel paints that layout
+// into the off-screen surface. The figures come computed from the accounting library.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
+#include "core/period_forecast.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "settings/settings.h"
@@ -52,18 +54,19 @@ struct SummaryPanelLayout {
     PanelText texts[kMaxTexts];
 };
 
-// The panel for the view mode, `Service`, `BillStart` and `StartDay` of `settings`.
-// `accessForecast` is the forecast of the period's access charges (without fixed fees), shown
-// in the access-charge mode of a current period.
+// The panel for the view mode and `Service` of `settings`, with the forecast the accounting
+// library computed for this period under the same settings: its day ratio, forecasts and
+// bills are shown as they are.
 SummaryPanelLayout layOutSummaryPanel(const PeriodTotals& totals, const CalendarDate& periodStart,
                                       const Settings& settings,
-                                      std::uint32_t accessForecast) noexcept;
+                                      const PeriodForecast& forecast) noexcept;
 
-// Paints the layout for the settings in force (state::settings) into `surface` and
-// invalidates kSummaryRect of `mainWindow` with erasing; the font and text colour of the
-// surface are restored. The caller whitens the area first. Always returns 1.
-int drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, PeriodTotals totals,
-                     CalendarDate periodStart, const FontSet& fonts, std::uint32_t accessForecast);
+// Paints the layout into `surface` and invalidates kSummaryRect of `mainWindow` with erasing;
+// the font and text colour of the surface are restored. The caller whitens the area first.
+void drawSummaryPanel(platform::HWND mainWindow, platform::HDC surface,
+                      const PeriodTotals& totals, const CalendarDate& periodStart,
+                      const Settings& settings, const PeriodForecast& forecast,
+                      const FontSet& fonts);
 
 // How a value of the panel is written into its field (exposed for the tests and for a textual
 // report of the same figures). `fieldBytes` is the width listed for the format; a text longer

@@ -91,6 +91,8 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL GetWindowRect(HWND hwnd, RECT* rect);  // screen pixels
 BOOL GetClientRect(HWND hwnd, RECT* rect);
+// A screen point in pixels of the window's client area.
+BOOL ScreenToClient(HWND hwnd, POINT* point);
 BOOL IsIconic(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL IsWindowEnabled(HWND hwnd);

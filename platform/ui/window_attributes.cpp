@@ -103,6 +103,17 @@ BOOL GetClientRect(HWND hwnd, RECT* rect) {
     return TRUE;
 }
 
+BOOL ScreenToClient(HWND hwnd, POINT* point) {
+    WindowObject* w = live(hwnd);
+    RECT frame{};
+    if (!w || !point || !GetWindowRect(hwnd, &frame)) return FALSE;
+    // The client area begins inside the window's own frame, caption and menu bar.
+    const RECT in = detail::nonClientInsets(*w);
+    point->x -= frame.left + in.left;
+    point->y -= frame.top + in.top;
+    return TRUE;
+}
+
 BOOL IsIconic(HWND hwnd) {
     WindowObject* w = live(hwnd);
     return (w && (w->style & WS_MINIMIZE)) ? TRUE : FALSE;

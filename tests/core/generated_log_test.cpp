@@ -93,7 +93,8 @@ TEST(LogGenerator, GivesTheSameBytesForTheSameSeedOnly) {
 class GeneratedLogReading : public LogFolder {};
 
 // Damaged lines of every kind are passed over one by one: the line after each is read in
-// full, so the reader's count and the period's calls are exactly those of the intact lines.
+// full, so the reader's count and the period's calls are exactly those of the intact lines
+// (a date that no calendar has is counted as read and booked nowhere).
 TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod) {
     const loggen::LogOptions options = smallLog(50000);  // one line in twenty damaged
     loggen::LogSummary summary;
@@ -117,12 +118,13 @@ TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod
     for (int n; (n = generator.nextLine(line)) > 0;) {
         if (n != loggen::kLineBytes || line[63] != '\r' || line[32] == '?') continue;
         if (!registered.count(std::string(line, kHostNameLength))) continue;
-        if (std::string(line + 30, 7) == "1996/04") ++expectedCalls;
+        if (std::string(line + 30, 7) == "1996/04" && isRealDate(1996, 4, field(line, 38, 2)))
+            ++expectedCalls;
     }
 
     ASSERT_EQ(read(), 1);
     EXPECT_EQ(linesRead, static_cast<std::uint32_t>(summary.wellFormed()));
-    ASSERT_EQ(computePeriodTotals(totals_, periodStart_), 1);
+    ASSERT_EQ(computePeriodTotals(state::settings, periodStart_, totals_), 1);
     EXPECT_EQ(totals_.countTotal, expectedCalls);
     EXPECT_GT(totals_.chargeTotal, 0u);
     EXPECT_GT(totals_.accessChargeTotal, 0u);

@@ -114,8 +114,10 @@ TEST_F(ComputePeriod, BuildsReadsSumsAndForecasts) {
     const int pcVan = addHost("PCVAN", 0, 4);
     addHost("FLAT", 0, 5);
     writeLog(logLine("PCVAN", 1996, 1, 5, {10, 0, 0}, {10, 10, 0}));
-    std::uint32_t forecast = 77;
-    ASSERT_EQ(computePeriod(nullptr, periodStart_, totals_, forecast), 1);
+    PeriodForecast figures{};
+    figures.accessForecast = 77;
+    std::uint32_t& forecast = figures.accessForecast;
+    ASSERT_EQ(computePeriod(nullptr, state::settings, periodStart_, totals_, figures), 1);
 
     EXPECT_EQ(totals_.calendar.periodDays, 31);
     EXPECT_EQ(totals_.calendar.shownDays, 10);
@@ -136,8 +138,10 @@ TEST_F(ComputePeriod, FailedReadingReturnsZeroAndLeavesTheForecast) {
     registrationMode = AutoRegister;
     writeLog(logLine("NEWHOST", 1996, 1, 5, {10, 0, 0}, {10, 10, 0}));
     totals_.chargeTotal = 55;
-    std::uint32_t forecast = 77;
-    EXPECT_EQ(computePeriod(nullptr, periodStart_, totals_, forecast), 0);
+    PeriodForecast figures{};
+    figures.accessForecast = 77;
+    const std::uint32_t& forecast = figures.accessForecast;
+    EXPECT_EQ(computePeriod(nullptr, state::settings, periodStart_, totals_, figures), 0);
     EXPECT_EQ(forecast, 77u);
     EXPECT_EQ(totals_.chargeTotal, 55u);  // no totals pass after the failure
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace nuvo {
 namespace {
@@ -37,6 +39,38 @@ TEST(ReadToday, ReadsTheSystemDateWithoutAnOverride) {
     EXPECT_LE(today.month, 12);
     EXPECT_GE(today.day, 1);
     EXPECT_LE(today.day, 31);
+}
+
+TEST(TodayOption, ReplacesTheEnvironmentsDayOrIsRefusedNamingTheOption) {
+    struct Case {
+        const char* text;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"1991-05-06", true}, {"1900-01-01", true},  {"2099-12-31", true},
+        {"1996-02-30", false}, {"1899-12-31", false}, {"2100-01-01", false},
+        {"1996-5-6", false},   {"", false},           {"1996-05-06x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        setenv("NUVO_TODAY", "1996-11-20", 1);
+        std::string error;
+        EXPECT_EQ(takeTodayOption(c.text, &error), c.taken ? 1 : 0);
+        CalendarDate today{};
+        if (c.taken) {
+            EXPECT_EQ(error, "");
+            ASSERT_EQ(readToday(today), 1);
+            char shown[32];
+            std::snprintf(shown, sizeof shown, "%04d-%02d-%02d", today.year, today.month,
+                          today.day);
+            EXPECT_STREQ(shown, c.text);
+        } else {
+            EXPECT_EQ(error, std::string("--today: a date in the form YYYY-MM-DD from "
+                                         "1900-01-01 to 2099-12-31 is expected, not \"") +
+                                 c.text + "\"");
+        }
+    }
+    unsetenv("NUVO_TODAY");
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ class PeriodTotalsPass : public ::testing::Test {
         for (int slot : slots) state::hostTable.hosts[slot].selected = 1;
     }
 
-    int run() { return computePeriodTotals(totals_, periodStart_); }
+    int run() { return computePeriodTotals(state::settings, periodStart_, totals_); }
 
     PeriodTotals totals_{};
     CalendarDate periodStart_{1996, 4, 1, 1};

@@ -105,8 +105,7 @@ class ProgramTest : public ::testing::Test {
     void SetUp() override {
         folder_ = test::freshTestFolder("nuvo-qt");
         fs::create_directories(folder_ / "config");
-        char pattern[] = "/tmp/nuvo-qp-XXXXXX";  // socket paths are short
-        runtime_ = ::mkdtemp(pattern);
+        runtime_ = test::privateShortFolder("nuvo-qp");
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
         ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
         ::setenv("NUVO_TODAY", "1996-11-20", 1);

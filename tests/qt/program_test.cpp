@@ -51,29 +51,32 @@ std::vector<int> selectedFlags() {
     return flags;
 }
 
-TEST_F(ProgramTest, TheRealProgramsWindowShowsExactlyTheHeadlessRenderOfThePeriod) {
-    // The program itself, started as a person would, grabbed once it is painted.
-    const fs::path png = folder_ / "window.png";
+// The program itself, started as a person would with `arguments` after --screenshot, grabbed
+// once it is painted: the client area of 540 x 340 below the menu bar.
+QImage programClientArea(const fs::path& png, const std::string& arguments = "") {
     const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(NUVO_PROGRAM) +
-                                "' --screenshot '" + png.string() + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                                "' --screenshot '" + png.string() + "' " + arguments;
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
     QImage window(QString::fromStdString(png.string()));
-    ASSERT_FALSE(window.isNull());
+    if (window.isNull()) return {};
     window = window.convertToFormat(QImage::Format_RGB32);
-    // The grab holds the menu bar and, below it, the client area of 540 x 340.
-    ASSERT_EQ(window.width(), 540);
-    ASSERT_GT(window.height(), 340);
-    const int top = window.height() - 340;
+    // The grab holds the menu bar and, below it, the client area.
+    EXPECT_EQ(window.width(), 540);
+    EXPECT_GT(window.height(), 340);
+    return window.copy(0, window.height() - 340, 540, 340);
+}
 
-    // The same start-up on the headless front end, in this process.
-    writeSettings();  // as before: the program wrote only what it must
+// The same start-up on the headless front end, in this process: its client area.
+QImage headlessClientArea() {
+    platform::resetUiState();
+    resetRunState();
     HeadlessFrontEnd headless;
     setFrontEnd(&headless);
     QImage expected(540, 340, QImage::Format_RGB32);
     headless.then([&] {
         for (int y = 0; y < 340; ++y) {
             for (int x = 0; x < 540; ++x) {
-                const COLORREF c = headless.screenPixel(main(), x, y);
+                const COLORREF c = headless.screenPixel(platform::model::mainWindow(), x, y);
                 expected.setPixel(x, y, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
             }
         }
@@ -82,21 +85,58 @@ TEST_F(ProgramTest, TheRealProgramsWindowShowsExactlyTheHeadlessRenderOfThePerio
     EXPECT_EQ(nuvoMain(), 0);
     EXPECT_EQ(headless.failureReport(), "");
     setFrontEnd(nullptr);
+    return expected;
+}
 
-    int compared = 0, differing = 0;
-    QString first;
+// The pixels outside the push buttons (real widgets over the client area) in which the two
+// pictures differ, and the first of them.
+struct Difference {
+    int compared = 0;
+    int differing = 0;
+    std::string first;
+};
+Difference compareOutsideTheButtons(const QImage& window, const QImage& expected) {
+    Difference d;
+    if (window.size() != QSize(540, 340) || expected.size() != QSize(540, 340)) return d;
     for (int y = 0; y < 340; ++y) {
         for (int x = 0; x < 540; ++x) {
             if (underAButton(x, y)) continue;
-            ++compared;
-            if (window.pixel(x, top + y) == expected.pixel(x, y)) continue;
-            if (differing++ == 0) first = QString("%1,%2").arg(x).arg(y);
+            ++d.compared;
+            if (window.pixel(x, y) == expected.pixel(x, y)) continue;
+            if (d.differing++ == 0) d.first = std::to_string(x) + "," + std::to_string(y);
         }
     }
-    EXPECT_GT(compared, 540 * 340 * 8 / 10);
-    EXPECT_EQ(differing, 0) << "first differing pixel at " << first.toStdString();
+    return d;
+}
+
+TEST_F(ProgramTest, TheRealProgramsWindowShowsExactlyTheHeadlessRenderOfThePeriod) {
+    const QImage window = programClientArea(folder_ / "window.png");
+    ASSERT_FALSE(window.isNull());
+    writeSettings();  // as before: the program wrote only what it must
+    const QImage expected = headlessClientArea();
+
+    const Difference d = compareOutsideTheButtons(window, expected);
+    EXPECT_GT(d.compared, 540 * 340 * 8 / 10);
+    EXPECT_EQ(d.differing, 0) << "first differing pixel at " << d.first;
     // Not a blank window: the graph's bars and the panel's frame are there.
     EXPECT_EQ(expected.pixel(351, 100), qRgb(0, 0, 0));
+}
+
+TEST_F(ProgramTest, TodayGivenOnTheCommandLineOpensThePeriodThatHoldsItAndOverridesTheEnvironment) {
+    // NUVO_TODAY says 20 November; the option says 10 October, in the middle of the log.
+    const QImage window = programClientArea(folder_ / "window.png", "--today 1996-10-10");
+    ASSERT_FALSE(window.isNull());
+    writeSettings();
+    const QImage november = headlessClientArea();
+    ::setenv("NUVO_TODAY", "1996-10-10", 1);
+    writeSettings();
+    const QImage october = headlessClientArea();
+
+    const Difference asOctober = compareOutsideTheButtons(window, october);
+    EXPECT_GT(asOctober.compared, 540 * 340 * 8 / 10);
+    EXPECT_EQ(asOctober.differing, 0) << "first differing pixel at " << asOctober.first;
+    // The two days show other periods, so the comparison above tells them apart.
+    EXPECT_GT(compareOutsideTheButtons(window, november).differing, 1000);
 }
 
 TEST_F(ProgramTest, HostSelectionTakesExtendedSelectionAndDoubleClickAndTheRankingFollows) {

@@ -41,6 +41,7 @@
 #include "tariffs/billing_types.h"
 #include "tests/qt/demo_app.h"
 #include "tests/qt/offscreen_app.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -53,8 +54,7 @@ class QtFrontEndTest : public ::testing::Test {
     static void SetUpTestSuite() { nuvo::qttest::startOffscreenApplication("nuvo_qt_tests"); }
 
     void SetUp() override {
-        char pattern[] = "/tmp/nuvo-qt-test-XXXXXX";
-        runtimeDir_ = ::mkdtemp(pattern);
+        runtimeDir_ = nuvo::test::privateShortFolder("nuvo-qt-test");
         ::setenv("NUVO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
         // What the toolkit keeps of its dialogs (QtProject.conf) stays in the test's folder.
         for (const QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat}) {
@@ -81,7 +81,7 @@ class QtFrontEndTest : public ::testing::Test {
         next_ = 0;
         ++generation_;
         deadline_ = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        QTimer::singleShot(10, [this, g = generation_] { step(g); });
+        QTimer::singleShot(10, &timers_, [this, g = generation_] { step(g); });
     }
 
     void step(int generation) {
@@ -96,7 +96,7 @@ class QtFrontEndTest : public ::testing::Test {
             if (HWND main = FindWindow("NUVO", nullptr)) DestroyWindow(main);
             return;
         }
-        QTimer::singleShot(10, [this, generation] { step(generation); });
+        QTimer::singleShot(10, &timers_, [this, generation] { step(generation); });
     }
 
     // The model's dialog behind a dialog widget.
@@ -143,6 +143,7 @@ class QtFrontEndTest : public ::testing::Test {
     std::size_t next_ = 0;
     static inline int generation_ = 0;
     std::chrono::steady_clock::time_point deadline_;
+    QObject timers_;  // the script's timers die with the test, not in a later one's event loop
 };
 
 TEST_F(QtFrontEndTest, TheClientAreaShowsExactlyThePixelsOfTheHeadlessRender) {

@@ -167,7 +167,7 @@ class Frames : public testing::MainWindowTest, public ::testing::WithParamInterf
         setUpPeriod(c.today, c.monthOffset, s, periodStart, totals);
         drawModeLamps(window, surface, c.mode);
         drawPanelFrame(surface);
-        ASSERT_EQ(recalculate(window, surface, periodStart, totals, fonts), 1);
+        ASSERT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
         drawHostBanner(window, surface, fonts);
         drawServiceCaption(window, surface, fonts);
     }

@@ -22,14 +22,26 @@ namespace fs = std::filesystem;
 
 struct Outcome {
     int exitCode = -1;
+    std::string output;  // what the program wrote on stdout
     std::string errors;  // what the program wrote on stderr
 };
 
-// Runs program with the arguments and extra environment entries, stdout thrown away.
+std::string takeFile(const fs::path& file) {
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    in.close();
+    fs::remove(file);
+    return text.str();
+}
+
+// Runs program with the arguments and extra environment entries.
 Outcome run(const fs::path& program, const std::vector<std::string>& args,
             const std::vector<std::string>& extraEnv = {}) {
-    const fs::path errorsFile = fs::temp_directory_path() /
-                                ("nuvo-launcher-errors-" + std::to_string(::getpid()));
+    const fs::path stem = fs::temp_directory_path() /
+                          ("nuvo-launcher-" + std::to_string(::getpid()));
+    const fs::path outputFile = stem.string() + ".out";
+    const fs::path errorsFile = stem.string() + ".err";
     std::vector<std::string> argStore{program.string()};
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -43,7 +55,8 @@ Outcome run(const fs::path& program, const std::vector<std::string>& args,
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errorsFile.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
@@ -52,15 +65,13 @@ Outcome run(const fs::path& program, const std::vector<std::string>& args,
         ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << program;
-    if (spawned != 0) return outcome;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errorsFile);
-    std::ostringstream text;
-    text << in.rdbuf();
-    outcome.errors = text.str();
-    fs::remove(errorsFile);
+    if (spawned == 0) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    outcome.output = takeFile(outputFile);
+    outcome.errors = takeFile(errorsFile);
     return outcome;
 }
 
@@ -75,6 +86,8 @@ TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
     const Case cases[] = {
         {{"report", "--help"}, 0, false},
         {{"report", "--no-such-option"}, 2, false},
+        {{"--help"}, 0, false},
+        {{"--screenshot", "x.png", "--version"}, 0, false},
         {{"--no-such-option"}, 2, true},
     };
     for (const Case& c : cases) {
@@ -84,6 +97,56 @@ TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
         EXPECT_NE(o.errors.find("libc.so"), std::string::npos) << "the loader named nothing";
         EXPECT_EQ(o.errors.find("libQt6") != std::string::npos, c.qt) << o.errors;
     }
+}
+
+TEST(Launcher, HelpAndVersionGoToStandardOutputAndAWrongArgumentGetsTheUsageLine) {
+    // The launcher answers --help and --version itself; the window program, started alone,
+    // gives the same answers.
+    for (const char* program : {NUVO_PROGRAM, NUVO_WINDOW_PROGRAM}) {
+        SCOPED_TRACE(program);
+        const Outcome help = run(program, {"--help"});
+        EXPECT_EQ(help.exitCode, 0);
+        EXPECT_EQ(help.errors, "");
+        EXPECT_EQ(help.output.rfind(
+                      "usage: nuvo [--screenshot FILE] [--today YYYY-MM-DD] | nuvo report", 0),
+                  0u)
+            << help.output;
+        for (const char* part : {"  --screenshot FILE ", "  --today YYYY-MM-DD ",
+                                 "  --help, --version\n",
+                                 "  NUVO_CONFIG_DIR ", "  NUVO_TODAY ", "nuvo report --help",
+                                 "man nuvo"})
+            EXPECT_NE(help.output.find(part), std::string::npos) << part;
+
+        const Outcome version = run(program, {"--version"});
+        EXPECT_EQ(version.exitCode, 0);
+        EXPECT_EQ(version.output, "nuvo " NUVO_VERSION "\n");
+        EXPECT_EQ(version.errors, "");
+
+        for (const std::vector<std::string>& wrong :
+             {std::vector<std::string>{"--no-such-option"}, {"--screenshot"}, {"--screenshot="},
+              {"--today"}, {"--today="}, {"--help", "extra"}}) {
+            SCOPED_TRACE(wrong.back());
+            const Outcome o = run(program, wrong);
+            EXPECT_EQ(o.exitCode, 2);
+            EXPECT_EQ(o.output, "");
+            EXPECT_EQ(o.errors,
+                      "usage: nuvo [--screenshot FILE] [--today YYYY-MM-DD] | nuvo report "
+                      "[options]\n");
+        }
+        // A day that is not one ends the start before any window, with the words of the
+        // report's --today.
+        for (const char* day : {"1996-02-30", "20-11-1996", "2100-01-01"}) {
+            SCOPED_TRACE(day);
+            const Outcome o = run(program, {"--today", day});
+            EXPECT_EQ(o.exitCode, 2);
+            EXPECT_EQ(o.errors, std::string("nuvo: --today: a date in the form YYYY-MM-DD from "
+                                            "1900-01-01 to 2099-12-31 is expected, not \"") +
+                                    day + "\"\n");
+        }
+    }
+    const Outcome report = run(NUVO_PROGRAM, {"report", "--version"});
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_EQ(report.output, "nuvo " NUVO_VERSION "\n");
 }
 
 class LauncherPlace : public ::testing::Test {
@@ -135,7 +198,7 @@ TEST_F(LauncherPlace, RunsTheWindowProgramBesideItOrInstalledAndNothingElse) {
     }
 }
 
-TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportStillRuns) {
+TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportAndHelpStillRun) {
     const Outcome missing = run(launcher(), {});
     EXPECT_EQ(missing.exitCode, 127);
     EXPECT_EQ(missing.errors.rfind("nuvo: the window program is missing", 0), 0u)
@@ -144,6 +207,8 @@ TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportStillR
     EXPECT_NE(missing.errors.find((root_ / "bin" / "nuvo-window").string()), std::string::npos);
 
     EXPECT_EQ(run(launcher(), {"report", "--help"}).exitCode, 0);
+    EXPECT_EQ(run(launcher(), {"--help"}).exitCode, 0);
+    EXPECT_EQ(run(launcher(), {"--version"}).output, "nuvo " NUVO_VERSION "\n");
 }
 
 TEST_F(LauncherPlace, AWindowProgramThatCannotBeRunIsToldApart) {

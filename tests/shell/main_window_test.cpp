@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include "core/help_file.h"
+#include "platform/gdi/inspect.h"
 #include "tests/shell/shell_fixture.h"
 
 extern char** environ;
@@ -181,18 +182,46 @@ TEST_F(ShellRun, EveryStartUpFailureShowsItsBoxAndEndsWithCodeZero) {
     }
 }
 
+// The off-screen bitmap is what the window shows: without it the user is told of the memory
+// fault and of the end, and the program ends as after every failure of start-up.
+TEST_F(ShellRun, AnOffscreenBitmapThatCannotBeMadeShowsBothMemoryWarningsAndEndsWithCodeZero) {
+    writeSettings();
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"メモリーに異常があります。")
+        .expectCaption(u8"NUVO")
+        .expectIcon(MB_ICONEXCLAMATION);
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"メモリーが足りません。\nNUVO を終了します。")
+        .expectIcon(MB_ICONEXCLAMATION);
+    gdi::failCreateCompatibleDC(true);
+    const int code = nuvoMain();
+    gdi::failCreateCompatibleDC(false);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(ui.messageBoxes().size(), 2u);
+    EXPECT_EQ(main(), nullptr);
+    EXPECT_EQ(ui.failureReport(), "");
+}
+
 #ifdef NUVO_PROGRAM
 // Starts the program as another process with the same folders, on the desktop front end
-// without a screen: a start of its own saves its window as a picture and ends. Returns its pid.
-pid_t startSecondInstance() {
+// without a screen: a start of its own saves its window as the picture `shot` and ends.
+// Returns its pid.
+pid_t startSecondInstance(std::string shot) {
     char program[] = NUVO_PROGRAM;
     char flag[] = "--screenshot";
-    std::string shot = (fs::temp_directory_path() /
-                        ("nuvo-second-" + std::to_string(::getpid()) + ".png")).string();
     char* argv[] = {program, flag, shot.data(), nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Without XDG_RUNTIME_DIR Qt makes a runtime folder in the temporary folder and leaves it
+    // there: the test's own instance folder serves instead.
+    std::vector<std::string> entries;
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg == nullptr || *xdg == '\0')
+        entries.push_back(std::string("XDG_RUNTIME_DIR=") + std::getenv("NUVO_RUNTIME_DIR"));
+    for (char** e = environ; *e; ++e) entries.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : entries) envp.push_back(e.data());
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    EXPECT_EQ(::posix_spawn(&pid, program, nullptr, nullptr, argv, environ), 0);
+    EXPECT_EQ(::posix_spawn(&pid, program, nullptr, nullptr, argv, envp.data()), 0);
     return pid;
 }
 
@@ -206,9 +235,10 @@ TEST_F(ShellRun, WithExecOneASecondStartBringsTheFirstToTheFrontAndEndsWithCodeO
     writeSettings({{"ExecOne", "1"}});
     writeLog("");
     pid_t second = 0;
+    const std::string shot = (folder_ / "second.png").string();
     // A second start on a loaded machine may take long to bring up its toolkit: the wait is
     // generous and ends as soon as the request comes.
-    ui.then([&] { second = startSecondInstance(); }).awaitOtherInstance(60000);
+    ui.then([&] { second = startSecondInstance(shot); }).awaitOtherInstance(60000);
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(exitCodeOf(second), 1);
     ASSERT_EQ(ui.broughtToFront().size(), 1u);
@@ -218,7 +248,8 @@ TEST_F(ShellRun, WithoutExecOneASecondInstanceStartsOfItsOwn) {
     writeSettings({{"ExecOne", "0"}});
     writeLog("");
     pid_t second = 0;
-    ui.then([&] { second = startSecondInstance(); }).then([&] {
+    const std::string shot = (folder_ / "second.png").string();
+    ui.then([&] { second = startSecondInstance(shot); }).then([&] {
         // Answer the second start's questions while it runs to its end.
         int status = 0;
         while (::waitpid(second, &status, WNOHANG) == 0) {

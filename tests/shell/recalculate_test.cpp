@@ -96,7 +96,7 @@ TEST_F(Recalculation, aFailedLogReadingLeavesGraphAndPanelUndrawnAndReturnsZero)
     registrationMode = AutoRegister;
     writeLog(test::logLine("NEWHOST", 1996, 5, 2, {9, 0, 0}, {9, 5, 0}) + oneCall());
 
-    EXPECT_EQ(recalculate(window, surface, periodStart, totals, fonts), 0);
+    EXPECT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 0);
     EXPECT_TRUE(recorded.texts.empty());
     EXPECT_TRUE(surfaceIsWhite());
     testing::painted.clear();
@@ -109,7 +109,7 @@ TEST_F(Recalculation, aCancelledLogPathStillSucceedsAndShowsAnEmptyPeriod) {
     ui.whenDialog("SetPathDlgBox").click(IDC_PATH_CANCEL);
     state::settings.viewMode = ViewMode::CallCharges;
 
-    EXPECT_EQ(recalculate(window, surface, periodStart, totals, fonts), 1);
+    EXPECT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
     EXPECT_EQ(logPathCancelled, 1);
     EXPECT_EQ(totals.chargeTotal, 0u);
     EXPECT_EQ(totals.countTotal, 0u);
@@ -126,7 +126,7 @@ TEST_F(Recalculation, drawsTheGraphThenThePanelWithTheForecastOfThePeriod) {
     writeLog(oneCall());
     state::settings.viewMode = ViewMode::AccessCharges;
 
-    ASSERT_EQ(recalculate(window, surface, periodStart, totals, fonts), 1);
+    ASSERT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
     EXPECT_EQ(totals.accessChargeTotal, 20u);
     // 31 days over 10 shown: 62 yen, up to ten.
     EXPECT_EQ(drawnAt(418, 117), sj(u8"      70円 "));
@@ -146,13 +146,13 @@ TEST_F(Recalculation, drawsTheGraphThenThePanelWithTheForecastOfThePeriod) {
 TEST_F(Recalculation, aChangeOfViewModeRedrawsFromTheTotalsWithoutReadingTheLog) {
     writeLog(oneCall());
     state::settings.viewMode = ViewMode::CallCharges;
-    ASSERT_EQ(recalculate(window, surface, periodStart, totals, fonts), 1);
+    ASSERT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
     fs::remove(folder_ / "phone.txt");  // a reading now would show nothing, or ask
 
     recorded.texts.clear();
     state::settings.viewMode = ViewMode::AccessCharges;
     clearGraphArea(window, surface);
-    EXPECT_EQ(redrawFromTotals(window, surface, periodStart, totals, fonts), 1);
+    redrawFromTotals(window, surface, state::settings, periodStart, totals, fonts);
     EXPECT_EQ(drawnAt(418, 77), sj(u8"      20円 "));
     EXPECT_EQ(drawnAt(418, 117), sj(u8"      70円 "));
     EXPECT_TRUE(ui.dialogsOpened().empty());
@@ -160,7 +160,7 @@ TEST_F(Recalculation, aChangeOfViewModeRedrawsFromTheTotalsWithoutReadingTheLog)
     // The panel alone, as after a change of the discount service.
     recorded.texts.clear();
     clearSummaryArea(window, surface);
-    EXPECT_EQ(redrawSummaryPanel(window, surface, periodStart, totals, fonts), 1);
+    redrawSummaryPanel(window, surface, state::settings, periodStart, totals, fonts);
     EXPECT_EQ(drawnAt(418, 117), sj(u8"      70円 "));
     EXPECT_EQ(recorded.find(u8"1996年 5月"), nullptr);  // the graph was left alone
 }

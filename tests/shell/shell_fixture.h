@@ -50,8 +50,7 @@ class ShellRun : public ::testing::Test {
         folder_ = test::freshTestFolder("nuvo-shell");
         fs::create_directories(folder_ / "config");
         // A short folder of its own for the instance channel: socket paths are short.
-        char pattern[] = "/tmp/nuvo-sh-XXXXXX";
-        runtime_ = ::mkdtemp(pattern);
+        runtime_ = test::privateShortFolder("nuvo-sh");
         ::setenv("NUVO_CONFIG_DIR", (folder_ / "config").c_str(), 1);
         ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
         ::setenv("NUVO_TODAY", "1996-05-20", 1);

@@ -40,6 +40,21 @@ GraphSettings plain(ViewMode mode) {
     return GraphSettings{mode, false, false, false, 1};
 }
 
+// The forecast the accounting library hands the graph for these totals under the same
+// settings, `accessForecast` standing for the reading's forecast of the access charges.
+PeriodForecast forecastFor(const PeriodTotals& t, const CalendarDate& start,
+                           const GraphSettings& graph, std::uint32_t accessForecast) {
+    Settings settings{};
+    settings.StartDay = graph.startDay;
+    settings.BillStart = graph.billStart ? 1 : 0;
+    return forecastPeriod(t, start, settings, accessForecast);
+}
+
+DailyGraphLayout layOut(const PeriodTotals& t, const CalendarDate& start,
+                        const GraphSettings& graph, std::uint32_t accessForecast) {
+    return layOutDailyGraph(t, start, graph, forecastFor(t, start, graph, accessForecast));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Projected total and scales
 
@@ -76,7 +91,7 @@ TEST(DailyGraphLayout, projectsTheTotalToTheEndOfTheCurrentPeriodOnly) {
         t.secondsTotal = c.mode == ViewMode::ConnectTime ? c.total : 0;
         t.countTotal = static_cast<std::uint16_t>(c.mode == ViewMode::ConnectCount ? c.total : 0);
         const DailyGraphLayout g =
-            layOutDailyGraph(t, c.current ? kCurrentMay : kPastMay, plain(c.mode), c.forecast);
+            layOut(t, c.current ? kCurrentMay : kPastMay, plain(c.mode), c.forecast);
         EXPECT_EQ(g.projected, c.projected) << c.what;
     }
 }
@@ -86,16 +101,16 @@ TEST(DailyGraphLayout, projectsTheTotalToTheEndOfTheCurrentPeriodOnly) {
 TEST(DailyGraphLayout, aProjectionBeyondThirtyTwoBitsIsHeldAtTheLimitNotWrapped) {
     PeriodTotals t = period(31, 10);
     t.chargeTotal = 1400000000;  // 31 / 10 of it is 4340000000 yen
-    EXPECT_EQ(layOutDailyGraph(t, kCurrentMay, plain(ViewMode::CallCharges), 0).projected,
+    EXPECT_EQ(layOut(t, kCurrentMay, plain(ViewMode::CallCharges), 0).projected,
               4294967295u);
     t.secondsTotal = 2000000000;  // 6200000000 s, beyond 32 bits before it is made minutes
-    EXPECT_EQ(layOutDailyGraph(t, kCurrentMay, plain(ViewMode::ConnectTime), 0).projected,
+    EXPECT_EQ(layOut(t, kCurrentMay, plain(ViewMode::ConnectTime), 0).projected,
               103333334u);
 }
 
 TEST(DailyGraphLayout, moneyStepsAreAtLeastTenOtherStepsAsChosen) {
     const PeriodTotals t = period(30, 30);
-    const DailyGraphLayout charges = layOutDailyGraph(t, kPastMay, plain(ViewMode::CallCharges), 0);
+    const DailyGraphLayout charges = layOut(t, kPastMay, plain(ViewMode::CallCharges), 0);
     EXPECT_EQ(charges.divisions, 5);
     EXPECT_EQ(charges.totalStep, 10u);
     EXPECT_EQ(charges.dailyStep, 10u);
@@ -106,14 +121,14 @@ TEST(DailyGraphLayout, moneyStepsAreAtLeastTenOtherStepsAsChosen) {
         EXPECT_EQ(charges.gridY[i], 250 - 35 * (i + 1));
     }
     const DailyGraphLayout access =
-        layOutDailyGraph(t, kPastMay, plain(ViewMode::AccessCharges), 0);
+        layOut(t, kPastMay, plain(ViewMode::AccessCharges), 0);
     EXPECT_EQ(access.totalStep, 10u);
     EXPECT_EQ(access.dailyStep, 10u);
-    const DailyGraphLayout calls = layOutDailyGraph(t, kPastMay, plain(ViewMode::ConnectCount), 0);
+    const DailyGraphLayout calls = layOut(t, kPastMay, plain(ViewMode::ConnectCount), 0);
     EXPECT_EQ(calls.totalStep, 1u);
     EXPECT_EQ(calls.dailyStep, 1u);
     // Connect time: the largest day is taken as at least one second, one minute.
-    const DailyGraphLayout time = layOutDailyGraph(t, kPastMay, plain(ViewMode::ConnectTime), 0);
+    const DailyGraphLayout time = layOut(t, kPastMay, plain(ViewMode::ConnectTime), 0);
     EXPECT_EQ(time.largest, 1u);
     EXPECT_EQ(time.dailyStep, 1u);
 }
@@ -128,7 +143,7 @@ TEST(DailyGraphLayout, barsMarkerAndRunningTotalFollowTheTwoScales) {
     t.chargeByDay[3] = 2;
     t.chargeTotal = 103;
     t.maxChargeByDay = 100;
-    const DailyGraphLayout g = layOutDailyGraph(t, kPastMay, plain(ViewMode::CallCharges), 0);
+    const DailyGraphLayout g = layOut(t, kPastMay, plain(ViewMode::CallCharges), 0);
     // P = 103 -> 11 with m = 10: 6 divisions of 20; largest 100 -> 10 with m = 10: step 20.
     EXPECT_EQ(g.projected, 103u);
     EXPECT_EQ(g.divisions, 6);
@@ -150,7 +165,7 @@ TEST(DailyGraphLayout, barsMarkerAndRunningTotalFollowTheTwoScales) {
 TEST(DailyGraphLayout, nothingCountedYetLeavesEverythingOnTheBaseLine) {
     // Current period, so the projection's guard against no charges is what keeps P at 0.
     const DailyGraphLayout g =
-        layOutDailyGraph(period(31, 10), kCurrentMay, plain(ViewMode::CallCharges), 0);
+        layOut(period(31, 10), kCurrentMay, plain(ViewMode::CallCharges), 0);
     EXPECT_EQ(g.projected, 0u);
     EXPECT_EQ(g.divisions, 5);
     EXPECT_EQ(g.totalStep, 10u);
@@ -172,7 +187,7 @@ TEST(DailyGraphLayout, barHeightsAtTheEdgesOfTheDot) {
         PeriodTotals t = period(31, 31);
         t.accessChargeByDay[5] = c.value;
         t.maxAccessChargeByDay = 4900;
-        const DailyGraphLayout g = layOutDailyGraph(t, kPastMay, plain(ViewMode::AccessCharges), 0);
+        const DailyGraphLayout g = layOut(t, kPastMay, plain(ViewMode::AccessCharges), 0);
         ASSERT_EQ(g.divisions * g.dailyStep, 5000u);
         EXPECT_EQ(g.barHeight[5], c.height) << c.value;
     }
@@ -183,7 +198,7 @@ TEST(DailyGraphLayout, onlyShownDaysGetBarsAndRunningTotalPoints) {
     for (int i = 0; i < 31; ++i) t.countByDay[i] = 2;
     t.countTotal = 20;
     t.maxCountByDay = 2;
-    const DailyGraphLayout g = layOutDailyGraph(t, kCurrentMay, plain(ViewMode::ConnectCount), 0);
+    const DailyGraphLayout g = layOut(t, kCurrentMay, plain(ViewMode::ConnectCount), 0);
     EXPECT_EQ(g.projected, 62u);  // 31 x 20 / 10
     EXPECT_NE(g.barHeight[9], 0);
     EXPECT_EQ(g.barHeight[10], 0);
@@ -199,7 +214,7 @@ TEST(DailyGraphLayout, connectTimeCountsBegunMinutesOfTheDayAndOfTheRunningSum) 
     t.secondsByDay[2] = 30;
     t.secondsTotal = 121;
     t.maxSecondsByDay = 61;
-    const DailyGraphLayout g = layOutDailyGraph(t, kPastMay, plain(ViewMode::ConnectTime), 0);
+    const DailyGraphLayout g = layOut(t, kPastMay, plain(ViewMode::ConnectTime), 0);
     EXPECT_EQ(g.projected, 3u);
     EXPECT_EQ(g.largest, 2u);
     // P = 3: 5 divisions of 1; largest 2: step 1.
@@ -217,7 +232,7 @@ TEST(DailyGraphLayout, aRunningTotalAboveTheForecastRisesAboveTheGrid) {
     t.accessChargeTotal = 900;
     t.maxAccessChargeByDay = 900;
     const DailyGraphLayout g =
-        layOutDailyGraph(t, kCurrentMay, plain(ViewMode::AccessCharges), 100);
+        layOut(t, kCurrentMay, plain(ViewMode::AccessCharges), 100);
     EXPECT_EQ(g.projected, 100u);  // the forecast given, even below the charges so far
     EXPECT_EQ(g.marker.y, 250 - 175 - 5);
     EXPECT_LT(g.runningTotal[1].y, 75);  // not held to the top grid line
@@ -234,7 +249,7 @@ std::vector<std::string> dayLabelTexts(const DailyGraphLayout& g) {
 
 TEST(DailyGraphLayout, dayNumbersFromTheFirstEveryFifthDay) {
     const DailyGraphLayout g =
-        layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
+        layOut(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
     EXPECT_EQ(dayLabelTexts(g), (std::vector<std::string>{"1", "6", "11", "16", "21", "26", "31"}));
     EXPECT_EQ(g.dayLabels[0].x, 58);       // one digit centred on x 61
     EXPECT_EQ(g.dayLabels[2].x, 55 + 80);  // two digits centred on x 141
@@ -246,7 +261,7 @@ TEST(DailyGraphLayout, dayNumbersFromTheFirstEveryFifthDay) {
 TEST(DailyGraphLayout, aPeriodFromThe25thLabelsTheFirstOfTheNextMonth) {
     GraphSettings settings = plain(ViewMode::CallCharges);
     settings.startDay = 25;
-    const DailyGraphLayout g = layOutDailyGraph(period(31, 31), kPastMay, settings, 0);
+    const DailyGraphLayout g = layOut(period(31, 31), kPastMay, settings, 0);
     EXPECT_EQ(dayLabelTexts(g), (std::vector<std::string>{"27", "1", "6", "11", "16", "21"}));
     const int indices[] = {2, 7, 12, 17, 22, 27};
     for (int k = 0; k < 6; ++k) {
@@ -254,13 +269,13 @@ TEST(DailyGraphLayout, aPeriodFromThe25thLabelsTheFirstOfTheNextMonth) {
         EXPECT_EQ(g.dayLabels[k].x, x + 8 * indices[k]) << k;
     }
     // A 30-day period from the 25th: phase (30 - 25 + 1) mod 5 = 1, the 1st at index 6.
-    const DailyGraphLayout june = layOutDailyGraph(period(30, 30), kPastMay, settings, 0);
+    const DailyGraphLayout june = layOut(period(30, 30), kPastMay, settings, 0);
     EXPECT_EQ(dayLabelTexts(june), (std::vector<std::string>{"26", "1", "6", "11", "16", "21"}));
 }
 
 TEST(DailyGraphLayout, sundaysAndHolidaysAreMarkedForTheirOwnLine) {
     const DailyGraphLayout g =
-        layOutDailyGraph(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
+        layOut(period(31, 31), kPastMay, plain(ViewMode::CallCharges), 0);
     EXPECT_FALSE(g.dayIsHoliday[5]);
     EXPECT_TRUE(g.dayIsHoliday[6]);
     EXPECT_TRUE(g.dayIsHoliday[13]);
@@ -279,7 +294,7 @@ TEST(DailyGraphLayout, accessChargesByCalendarMonthShowThatMonth) {
     t.accessChargeByDay[4] = 40;  // after today: not shown
     t.maxAccessChargeByDay = 40;
     GraphSettings settings{ViewMode::AccessCharges, false, false, true, 25};
-    const DailyGraphLayout g = layOutDailyGraph(t, kCurrentMay, settings, 300);
+    const DailyGraphLayout g = layOut(t, kCurrentMay, settings, 300);
     EXPECT_TRUE(g.accessMonthView);
     EXPECT_EQ(g.days, 30);
     EXPECT_EQ(g.shown, 4);
@@ -292,15 +307,15 @@ TEST(DailyGraphLayout, accessChargesByCalendarMonthShowThatMonth) {
     EXPECT_EQ(g.marker.x, 50 + 8 * 30);
 
     // A past period shows the whole access month.
-    const DailyGraphLayout past = layOutDailyGraph(t, kPastMay, settings, 300);
+    const DailyGraphLayout past = layOut(t, kPastMay, settings, 300);
     EXPECT_EQ(past.shown, 30);
     // Other modes, or a period from the 1st, keep the billing period.
     settings.mode = ViewMode::CallCharges;
-    EXPECT_FALSE(layOutDailyGraph(t, kCurrentMay, settings, 0).accessMonthView);
+    EXPECT_FALSE(layOut(t, kCurrentMay, settings, 0).accessMonthView);
     settings = GraphSettings{ViewMode::AccessCharges, false, false, true, 1};
-    EXPECT_FALSE(layOutDailyGraph(t, kCurrentMay, settings, 0).accessMonthView);
+    EXPECT_FALSE(layOut(t, kCurrentMay, settings, 0).accessMonthView);
     settings = GraphSettings{ViewMode::AccessCharges, false, false, false, 25};
-    EXPECT_FALSE(layOutDailyGraph(t, kCurrentMay, settings, 0).accessMonthView);
+    EXPECT_FALSE(layOut(t, kCurrentMay, settings, 0).accessMonthView);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -322,7 +337,7 @@ TEST(DailyGraphLayout, titleNamesTheMonthOrTheTwoMonthsOfThePeriod) {
     };
     for (const Case& c : cases) {
         GraphSettings settings{ViewMode::CallCharges, false, false, c.billStart, c.startDay};
-        const DailyGraphLayout g = layOutDailyGraph(period(31, 31), c.start, settings, 0);
+        const DailyGraphLayout g = layOut(period(31, 31), c.start, settings, 0);
         EXPECT_EQ(g.title.text(), sj(c.title)) << c.startDay << " " << c.start.month;
     }
 }
@@ -337,7 +352,7 @@ TEST(DailyGraphLayout, changeScaleSwapsTheAxesAndMovesThePlotLeft) {
     t.maxChargeByDay = 1234;
     GraphSettings settings = plain(ViewMode::CallCharges);
     settings.changeScale = true;
-    const DailyGraphLayout g = layOutDailyGraph(t, kPastMay, settings, 0);
+    const DailyGraphLayout g = layOut(t, kPastMay, settings, 0);
     // 1234 -> 124 -> 13 with m = 100: 5 divisions of 300 for both.
     EXPECT_EQ(g.totalStep, 300u);
     EXPECT_EQ(g.dailyStep, 300u);
@@ -361,7 +376,7 @@ TEST(DailyGraphLayout, fixedFeesAreAddedToTheTotalAxisOfAccessCharges) {
     t.fixedFeeTotal = 2000;
     GraphSettings settings{ViewMode::AccessCharges, false, true, false, 1};
     // Total axis on the left: 5 divisions of 10 plus the fees, the fees at the base.
-    const DailyGraphLayout left = layOutDailyGraph(t, kPastMay, settings, 0);
+    const DailyGraphLayout left = layOut(t, kPastMay, settings, 0);
     EXPECT_EQ(left.leftLabels[0].text(), "   2010");
     EXPECT_EQ(left.leftLabels[4].text(), "   2050");
     EXPECT_EQ(left.rightLabels[0].text(), "10    ");
@@ -374,7 +389,7 @@ TEST(DailyGraphLayout, fixedFeesAreAddedToTheTotalAxisOfAccessCharges) {
     EXPECT_EQ(left.marker.y, 250 - 45 * 175 / 50 - 5);
 
     settings.changeScale = true;
-    const DailyGraphLayout right = layOutDailyGraph(t, kPastMay, settings, 0);
+    const DailyGraphLayout right = layOut(t, kPastMay, settings, 0);
     EXPECT_EQ(right.rightLabels[0].text(), "2010   ");
     EXPECT_EQ(right.leftLabels[0].text(), "     10");
     EXPECT_EQ(right.fixedFeeLabel.text(), "2000   ");
@@ -383,7 +398,7 @@ TEST(DailyGraphLayout, fixedFeesAreAddedToTheTotalAxisOfAccessCharges) {
 
     // Not in other modes.
     settings.mode = ViewMode::CallCharges;
-    const DailyGraphLayout charges = layOutDailyGraph(t, kPastMay, settings, 0);
+    const DailyGraphLayout charges = layOut(t, kPastMay, settings, 0);
     EXPECT_FALSE(charges.fixedFeeLabelShown);
     EXPECT_EQ(charges.rightLabels[0].text(), "10     ");
     EXPECT_TRUE(charges.dayUnitShown);
@@ -394,7 +409,7 @@ TEST(DailyGraphLayout, aNumberWiderThanItsFieldKeepsItsFirstCharacters) {
     t.chargeByDay[0] = 4000000;
     t.chargeTotal = 40000000;
     t.maxChargeByDay = 4000000;
-    const DailyGraphLayout g = layOutDailyGraph(t, kPastMay, plain(ViewMode::CallCharges), 0);
+    const DailyGraphLayout g = layOut(t, kPastMay, plain(ViewMode::CallCharges), 0);
     // 4 divisions of 10,000,000 (8 digits in a field of 7) and daily steps of 1,500,000 (7
     // digits in a field of 6).
     EXPECT_EQ(g.totalStep, 10000000u);
@@ -437,6 +452,12 @@ class DailyGraphPaintTest : public MainWindowTest {
         return n;
     }
 
+    void draw(const CalendarDate& start, std::uint32_t accessForecast) {
+        const PeriodForecast forecast =
+            forecastFor(totals, start, GraphSettings::from(state::settings), accessForecast);
+        drawDailyGraph(window, surface, totals, start, state::settings, forecast, fonts);
+    }
+
     PeriodTotals totals{};
 };
 
@@ -446,7 +467,7 @@ TEST_F(DailyGraphPaintTest, leavesNoObjectSelectedOrUndeletedAndInvalidatesTheGr
         state::settings.viewMode = mode;
         const Selection before = selection();
         const int objects = gdi::liveObjectCount();
-        EXPECT_EQ(drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 1000), 1);
+        draw(kCurrentMay, 1000);
         EXPECT_EQ(selection(), before);
         EXPECT_EQ(gdi::liveObjectCount(), objects);
         EXPECT_EQ(paintedRect(), (RECT{0, 41, 349, 270}));
@@ -454,9 +475,9 @@ TEST_F(DailyGraphPaintTest, leavesNoObjectSelectedOrUndeletedAndInvalidatesTheGr
 }
 
 TEST_F(DailyGraphPaintTest, pixelsOfGridDayLinesBarsFrameAndTitleBox) {
-    drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 0);
+    draw(kCurrentMay, 0);
     const DailyGraphLayout g =
-        layOutDailyGraph(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
+        layOut(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
     // Dotted cyan grid lines, every other pixel, between the day lines.
     const int y = g.gridY[0];
     EXPECT_GE(count(63, 68, y, y + 1, kCyan), 2);
@@ -496,9 +517,9 @@ TEST_F(DailyGraphPaintTest, pixelsOfGridDayLinesBarsFrameAndTitleBox) {
 }
 
 TEST_F(DailyGraphPaintTest, theMarkerAndTheRunningTotalAreInTheModeColour) {
-    drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 0);
+    draw(kCurrentMay, 0);
     const DailyGraphLayout g =
-        layOutDailyGraph(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
+        layOut(totals, kCurrentMay, GraphSettings::from(state::settings), 0);
     // "*" in a 6 x 12 cell at the marker, drawn transparent over the grid.
     EXPECT_GT(count(g.marker.x, g.marker.x + 6, g.marker.y, g.marker.y + 12, kRed), 3);
     EXPECT_EQ(count(g.marker.x, g.marker.x + 6, g.marker.y, g.marker.y + 12, kBlack), 0);
@@ -511,7 +532,7 @@ TEST_F(DailyGraphPaintTest, theMarkerAndTheRunningTotalAreInTheModeColour) {
 
 TEST_F(DailyGraphPaintTest, textsAreDrawnWhereTheLayoutPutsThem) {
     state::settings.StartDay = 25;
-    drawDailyGraph(window, surface, totals, kPastMay, fonts, 0);
+    draw(kPastMay, 0);
     const auto texts = recorded.utf8();
     // Headers, "(日)", 5 x 2 labels, 6 day numbers (from the 25th), "*", title.
     ASSERT_EQ(texts.size(), 3u + 2 * 5 + 6 + 1 + 1) << ::testing::PrintToString(texts);
@@ -551,7 +572,7 @@ TEST_F(DailyGraphPaintTest, textsAreDrawnWhereTheLayoutPutsThem) {
 TEST_F(DailyGraphPaintTest, accessChargesOfTheCurrentPeriodPlaceTheMarkerAtTheForecastGiven) {
     state::settings.viewMode = ViewMode::AccessCharges;
     totals.accessChargeTotal = 0;
-    drawDailyGraph(window, surface, totals, kCurrentMay, fonts, 90);
+    draw(kCurrentMay, 90);
     // 90 yen: 5 divisions of 20, the marker at the top grid line.
     EXPECT_EQ(recorded.texts.back().y, 47);  // the title last
     const auto* star = recorded.find(u8"*");

@@ -40,10 +40,10 @@ TEST_F(OffscreenTest, theBitmapCoversTheClientAreaAndStartsWhite) {
     EXPECT_EQ(pixel(539, 340), CLR_INVALID);
 }
 
-TEST_F(OffscreenTest, aMemoryContextThatCannotBeCreatedIsWarnedAboutAndLeavesNothingBehind) {
+// The failure is returned; the caller tells the user (the shell's start-up has the test).
+TEST_F(OffscreenTest, aMemoryContextThatCannotBeCreatedIsReturnedAndLeavesNothingBehind) {
     const int contexts = gdi::liveContextCount();
     const int objects = gdi::liveObjectCount();
-    ui.answerMessageBox(IDOK).expectText(u8"メモリーに異常があります。").expectCaption(u8"NUVO");
     gdi::failCreateCompatibleDC(true);
     HDC dc = reinterpret_cast<HDC>(1);
     HBITMAP bmp = reinterpret_cast<HBITMAP>(1);
@@ -52,7 +52,7 @@ TEST_F(OffscreenTest, aMemoryContextThatCannotBeCreatedIsWarnedAboutAndLeavesNot
     EXPECT_EQ(result, 0);
     EXPECT_EQ(dc, nullptr);
     EXPECT_EQ(bmp, nullptr);
-    EXPECT_EQ(ui.messageBoxes().size(), 1u);
+    EXPECT_TRUE(ui.messageBoxes().empty());
     EXPECT_EQ(gdi::liveContextCount(), contexts);  // the screen context was released too
     EXPECT_EQ(gdi::liveObjectCount(), objects);
 }

@@ -72,8 +72,21 @@ Settings settingsFor(ViewMode mode, std::int16_t service) {
 
 constexpr std::uint32_t kAccessForecast = 7280;
 
+// The panel of these totals with the forecast the accounting library computes for them under
+// the same settings, `accessForecast` standing for the reading's forecast of the access charges.
+SummaryPanelLayout layOut(const PeriodTotals& t, const CalendarDate& start, const Settings& s,
+                          std::uint32_t accessForecast) {
+    return layOutSummaryPanel(t, start, s, forecastPeriod(t, start, s, accessForecast));
+}
+
+void drawPanel(platform::HWND window, platform::HDC surface, const PeriodTotals& t,
+               const CalendarDate& start, const FontSet& fonts, std::uint32_t accessForecast) {
+    drawSummaryPanel(window, surface, t, start, state::settings,
+                     forecastPeriod(t, start, state::settings, accessForecast), fonts);
+}
+
 std::vector<std::string> panel(ViewMode mode, bool current, std::int16_t service) {
-    return describe(layOutSummaryPanel(periodTotals(current), periodStart(current),
+    return describe(layOut(periodTotals(current), periodStart(current),
                                        settingsFor(mode, service), kAccessForecast));
 }
 
@@ -256,7 +269,7 @@ TEST(SummaryPanel, DrawsEachHeadingWithoutItsLastAsteriskAndEachTextWithTheListe
     for (ViewMode mode : {ViewMode::CallCharges, ViewMode::AccessCharges, ViewMode::ConnectTime,
                           ViewMode::ConnectCount}) {
         for (bool current : {true, false}) {
-            const SummaryPanelLayout layout = layOutSummaryPanel(
+            const SummaryPanelLayout layout = layOut(
                 periodTotals(current), periodStart(current), settingsFor(mode, 1), kAccessForecast);
             ASSERT_GE(layout.count, 1);
             EXPECT_EQ(layout.texts[0].length, 18);
@@ -278,7 +291,7 @@ TEST(SummaryPanel, PastTeleWiseBillAddsThePositiveBalance) {
     PeriodTotals t = periodTotals(false);
     t.chargeTotal = 5000;
     const Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
     EXPECT_EQ(lines[5], "(418,77) black m16b '    5000円 '");
     EXPECT_EQ(lines[7], "(418,130) green m16b '    +250円 '");
     EXPECT_EQ(lines[8], "(418,150) green m16b '    5250円 '");
@@ -299,7 +312,7 @@ TEST(SummaryPanel, ANegativeBalanceKeepsItsMinusAndAZeroBalanceHasNoSign) {
         PeriodTotals t = periodTotals(false);
         t.nonLocalCharge = row.nonLocalCharge;
         const Lines lines = describe(
-            layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
+            layOut(t, periodStart(false), settingsFor(ViewMode::CallCharges, 1), 0));
         EXPECT_EQ(lines[7], row.balance);
         EXPECT_EQ(lines[8], row.bill);
     }
@@ -309,7 +322,7 @@ TEST(SummaryPanel, ConnectTimeWithoutCallsShowsZeroesEverywhere) {
     PeriodTotals t = periodTotals(true);
     t.secondsTotal = 0;
     t.nonLocalSeconds = 0;
-    EXPECT_EQ(describe(layOutSummaryPanel(t, periodStart(true),
+    EXPECT_EQ(describe(layOut(t, periodStart(true),
                                           settingsFor(ViewMode::ConnectTime, 1), 0)),
               (Lines{
                   "(363,54) blue g16 '**** 接続時間 ****'",
@@ -329,7 +342,7 @@ TEST(SummaryPanel, ConnectCountNeverShowsMoreCoveredCallsThanThereAre) {
     PeriodTotals t = periodTotals(false);
     t.nonLocalCount = 60;  // more than the 47 calls counted
     const Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::ConnectCount, 1), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::ConnectCount, 1), 0));
     EXPECT_EQ(lines[6], "(445,130) green m16b '   47回 '");
     EXPECT_EQ(lines[7], "(418,150) green m16b '   100.0％ '");
 }
@@ -339,7 +352,7 @@ TEST(SummaryPanel, AccessForecastIsShownEvenWithoutChargesAndTheBillAddsTheFixed
     t.accessChargeTotal = 0;
     t.fixedFeeTotal = 1800;
     const Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::AccessCharges, 0), 350));
+        layOut(t, periodStart(true), settingsFor(ViewMode::AccessCharges, 0), 350));
     EXPECT_EQ(lines[6], "(418,77) black m16b '       0円 '");
     EXPECT_EQ(lines[8], "(418,117) red m16b '     350円 '");
     EXPECT_EQ(lines[9], "(418,143) green m16b '   +1800円 '");
@@ -350,7 +363,7 @@ TEST(SummaryPanel, NoFixedFeeIsShownAsZeroWithoutSign) {
     PeriodTotals t = periodTotals(false);
     t.fixedFeeTotal = 0;
     const Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::AccessCharges, 0), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::AccessCharges, 0), 0));
     EXPECT_EQ(lines[7], "(418,130) green m16b '       0円 '");
 }
 
@@ -367,16 +380,16 @@ TEST(SummaryPanel, AccessMonthRatioAppliesToTheAccessModeOnly) {
     Settings s = settingsFor(ViewMode::AccessCharges, 0);
     s.BillStart = 1;
     s.StartDay = 25;
-    Lines lines = describe(layOutSummaryPanel(t, periodStart(true), s, 0));
+    Lines lines = describe(layOut(t, periodStart(true), s, 0));
     EXPECT_EQ(lines[7], "(418,97) black m16b '   111.1円 '");  // 1000 over 9 days
     s.viewMode = ViewMode::CallCharges;
-    lines = describe(layOutSummaryPanel(t, periodStart(true), s, 0));
+    lines = describe(layOut(t, periodStart(true), s, 0));
     EXPECT_EQ(lines[5], "(418,97) black m16b '    62.5円 '");  // 1000 over 16 days
     EXPECT_EQ(lines[6], "(418,117) red m16b '    1880円 '");   // 30 x 1000 / 16 = 1875
 
     // A past period is scaled over the whole access month.
     s.viewMode = ViewMode::AccessCharges;
-    lines = describe(layOutSummaryPanel(t, periodStart(false), s, 0));
+    lines = describe(layOut(t, periodStart(false), s, 0));
     EXPECT_EQ(lines[6], "(418,97) black m16b '    32.2円 '");  // 1000 over 31 days
 }
 
@@ -386,7 +399,7 @@ TEST(SummaryPanel, ForecastServiceBalanceScalesOverThePeriod) {
     t.calendar.periodDays = 30;
     t.discountTargetLateNightCharge = 1000;
     const Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::CallCharges, 9), 0));
+        layOut(t, periodStart(true), settingsFor(ViewMode::CallCharges, 9), 0));
     EXPECT_EQ(lines[10], "(418,143) green m16b '    +800円 '");
     EXPECT_EQ(lines[11], "(418,163) red m16b '   -1200円 '");
     EXPECT_EQ(lines[12], "(418,183) red m16b '    2510円 '");  // 3710 - 1200
@@ -398,10 +411,10 @@ TEST(SummaryPanel, TheTenthsDigitOfAnAverageIsTruncatedNotRounded) {
     t.chargeTotal = 2000;      // 666.67 a day
     t.secondsTotal = 3 * 119;  // 119 s a day: 1.98 minutes
     Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::CallCharges, 0), 0));
+        layOut(t, periodStart(true), settingsFor(ViewMode::CallCharges, 0), 0));
     EXPECT_EQ(lines[5], "(418,97) black m16b '   666.6円 '");
     lines = describe(
-        layOutSummaryPanel(t, periodStart(true), settingsFor(ViewMode::ConnectTime, 0), 0));
+        layOut(t, periodStart(true), settingsFor(ViewMode::ConnectTime, 0), 0));
     EXPECT_EQ(lines[5], "(418,97) black m16b '     1.9分 '");
 }
 
@@ -414,7 +427,7 @@ TEST(SummaryPanel, TheTenthsDigitOfAShareIsTruncatedNotRounded) {
     t.nonLocalSeconds = 2 * 60;
     for (const ViewMode mode : {ViewMode::ConnectCount, ViewMode::ConnectTime}) {
         const Lines lines =
-            describe(layOutSummaryPanel(t, periodStart(false), settingsFor(mode, 1), 0));
+            describe(layOut(t, periodStart(false), settingsFor(mode, 1), 0));
         EXPECT_NE(std::find(lines.begin(), lines.end(), "(418,150) green m16b '    66.6％ '"),
                   lines.end())
             << ::testing::PrintToString(lines);
@@ -430,26 +443,26 @@ TEST(SummaryPanel, WideValuesKeepTheirDigitsAndStayInsideThePanel) {
     t.secondsTotal = 60u * 1234567;
     t.nonLocalSeconds = 60u * 1234567;
     Lines lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
     EXPECT_EQ(lines[3], "(418,77) black m16b '123456789円'");  // 11 bytes, blank dropped
     t.chargeTotal = 4294967295u;
     lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::CallCharges, 0), 0));
     EXPECT_EQ(lines[3], "(418,77) black m16b '4294967295円'");  // 12 bytes end at x 514
     EXPECT_EQ(lines[4], "(418,97) black m16b '138547332.0'");   // 13 bytes: the unit is cut
 
     lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::ConnectTime, 1), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::ConnectTime, 1), 0));
     EXPECT_EQ(lines[6], "(445,130) green m16b '1234567分'");  // 9 bytes end at x 517
 
     // A balance of -1999998200 yen: 13 bytes with the unit; the digits fit, the unit does not.
     t.discountTargetLateNightCharge = 2000000000u;
     lines = describe(
-        layOutSummaryPanel(t, periodStart(false), settingsFor(ViewMode::CallCharges, 9), 0));
+        layOut(t, periodStart(false), settingsFor(ViewMode::CallCharges, 9), 0));
     EXPECT_EQ(lines[7], "(418,130) green m16b '-1999998200'");
 
     for (int i = 0; i < 2; ++i) {
-        const SummaryPanelLayout layout = layOutSummaryPanel(
+        const SummaryPanelLayout layout = layOut(
             t, periodStart(i == 0), settingsFor(ViewMode::CallCharges, 9), 4294967295u);
         for (int k = 0; k < layout.count; ++k) {
             const PanelText& text = layout.texts[k];
@@ -514,11 +527,9 @@ TEST_F(SummaryPanelPainting, drawsEveryTextOfTheLayoutAndRestoresTheSurface) {
         state::settings = settingsFor(c.mode, c.service);
         const PeriodTotals totals = periodTotals(c.current);
         const SummaryPanelLayout layout =
-            layOutSummaryPanel(totals, periodStart(c.current), state::settings, kAccessForecast);
+            layOut(totals, periodStart(c.current), state::settings, kAccessForecast);
         const Selection before = selection();
-        EXPECT_EQ(drawSummaryPanel(window, surface, totals, periodStart(c.current), fonts,
-                                   kAccessForecast),
-                  1);
+        drawPanel(window, surface, totals, periodStart(c.current), fonts, kAccessForecast);
         EXPECT_EQ(selection(), before);
         ASSERT_EQ(recorded.texts.size(), static_cast<std::size_t>(layout.count));
         for (int i = 0; i < layout.count; ++i) {
@@ -543,7 +554,7 @@ TEST_F(SummaryPanelPainting, inkOfEachColourLiesInItsRowsAndNoneOutsideThePanel)
     using platform::RGB;
     state::settings = settingsFor(ViewMode::CallCharges, 1);
     const PeriodTotals totals = periodTotals(true);
-    drawSummaryPanel(window, surface, totals, periodStart(true), fonts, kAccessForecast);
+    drawPanel(window, surface, totals, periodStart(true), fonts, kAccessForecast);
 
     auto inkIn = [&](const platform::RECT& box) {
         std::vector<platform::COLORREF> colours;
@@ -585,7 +596,7 @@ TEST_F(SummaryPanelPainting, createsNoObjectAndLeavesNoneSelected) {
     const int live = platform::gdi::liveObjectCount();
     const Selection before = selection();
     for (bool current : {true, false})
-        drawSummaryPanel(window, surface, periodTotals(current), periodStart(current), fonts, 0);
+        drawPanel(window, surface, periodTotals(current), periodStart(current), fonts, 0);
     EXPECT_EQ(platform::gdi::liveObjectCount(), live);
     EXPECT_EQ(selection(), before);
 }

@@ -175,37 +175,42 @@ int LogGenerator::nextLine(char* out) {
     if (options_.damagedPpm > 0 && below(1000000) < options_.damagedPpm)
         damage = static_cast<Damage>(1 + below(kDamageKinds - 1));
 
-    std::memcpy(out, name, kHostNameLength);
-    std::memcpy(out + 29, " 0000/00/00     00:00:00  00:00:00\r\n", 36);
-    out[30] = static_cast<char>('0' + year_ / 1000 % 10);
-    out[31] = static_cast<char>('0' + year_ / 100 % 10);
-    putTwo(out + 32, year_ % 100);
-    putTwo(out + 35, month_);
-    putTwo(out + 38, dayOfMonth_);
-    putClock(out + 45, start);
-    putClock(out + 55, end);
-    int length = kLineBytes;
+    // The separators and zeros of every field, then the fields at their bytes.
+    std::memcpy(out + logline::kHostNameAt, name, kHostNameLength);
+    std::memcpy(out + kHostNameLength, " 0000/00/00     00:00:00  00:00:00\r\n",
+                logline::kLineBytes - kHostNameLength);
+    out[logline::kYearAt] = static_cast<char>('0' + year_ / 1000 % 10);
+    out[logline::kYearAt + 1] = static_cast<char>('0' + year_ / 100 % 10);
+    putTwo(out + logline::kYearAt + 2, year_ % 100);
+    putTwo(out + logline::kMonthAt, month_);
+    putTwo(out + logline::kDayAt, dayOfMonth_);
+    putClock(out + logline::kStartAt, start);
+    putClock(out + logline::kEndAt, end);
+    constexpr int kCrAt = static_cast<int>(logline::kCrAt);
+    const bool lfAlone = options_.lineEnds == LineEnds::Lf ||
+                         (options_.lineEnds == LineEnds::Mixed && below(2) == 0);
+    // The line end after `characters` characters; the line's length.
+    auto endAfter = [&](int characters) {
+        if (lfAlone) {
+            out[characters] = '\n';
+            return characters + 1;
+        }
+        out[characters] = '\r';
+        out[characters + 1] = '\n';
+        return characters + 2;
+    };
+    int length = endAfter(kCrAt);
 
     switch (damage) {
         case Damage::None:
             break;
-        case Damage::NoCr:
-            out[63] = '\n';
-            length = 64;
+        case Damage::Short:
+            length = endAfter(10 + static_cast<int>(below(kCrAt - 10)));
             break;
-        case Damage::Short: {
-            const int characters = 10 + static_cast<int>(below(53));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
-            break;
-        }
         case Damage::Long: {
-            const int characters = 64 + static_cast<int>(below(16));
-            std::memset(out + 63, '#', static_cast<std::size_t>(characters - 63));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
+            const int characters = kCrAt + 1 + static_cast<int>(below(16));
+            std::memset(out + kCrAt, '#', static_cast<std::size_t>(characters - kCrAt));
+            length = endAfter(characters);
             break;
         }
         case Damage::ControlByte:
@@ -213,7 +218,20 @@ int LogGenerator::nextLine(char* out) {
                 static_cast<char>(kControlBytes[below(sizeof kControlBytes)]);
             break;
         case Damage::GarbledDate:
-            out[32] = '?';
+            out[logline::kYearAt + 2] = '?';
+            break;
+        case Damage::NoSuchDate:
+            switch (below(4)) {
+                case 0:
+                    putTwo(out + logline::kDayAt, 0);
+                    break;
+                case 1:
+                    putTwo(out + logline::kDayAt, platform::daysInMonth(year_, month_) + 1);
+                    break;
+                default:
+                    putTwo(out + logline::kMonthAt, below(2) == 0 ? 0 : 13);
+                    break;
+            }
             break;
     }
     ++summary_.lines;

@@ -9,6 +9,7 @@
 #include "platform/gdi/inspect.h"
 #include "platform/sjis.h"
 #include "surface.h"
+#include "tests/test_folder.h"
 
 namespace platform {
 namespace {
@@ -247,8 +248,7 @@ TEST(FontFiles, TheFolderIsTheOneSetElseTheEnvironmentsElseTheSystemsOwn) {
 class FontFolder {
 public:
     explicit FontFolder(std::initializer_list<const char*> files) {
-        char pattern[] = "/tmp/nuvo-fonts-XXXXXX";
-        path_ = mkdtemp(pattern);
+        path_ = nuvo::test::privateShortFolder("nuvo-fonts");
         const std::string real = fontDirectory();
         for (const char* f : files) {
             names_.push_back(path_ + "/" + f);

@@ -13,6 +13,7 @@
 #include "platform/ui/headless.h"
 #include "platform/ui/input.h"
 #include "platform/ui/user.h"
+#include "tests/test_folder.h"
 
 namespace platform::testing {
 
@@ -31,8 +32,7 @@ class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         // Each test announces its windows in a folder of its own, apart from parallel tests.
-        char pattern[] = "/tmp/nuvo-ui-test-XXXXXX";
-        runtimeDir_ = ::mkdtemp(pattern);
+        runtimeDir_ = nuvo::test::privateShortFolder("nuvo-ui-test");
         ::setenv("NUVO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
         resetUiState();
         setFrontEnd(&ui);

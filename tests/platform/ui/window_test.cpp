@@ -226,6 +226,31 @@ TEST_F(WindowTest, SizingIsLimitedToTheLargestTrackingSize) {
     EXPECT_EQ(r.bottom - r.top, 384);
 }
 
+// A child's screen rectangle mapped into its parent's client area gives back where it was
+// created, wherever the parent stands and whatever frame it has.
+TEST_F(WindowTest, AScreenPointMapsIntoTheClientAreaOfTheWindowAndOfItsChildren) {
+    HWND main = makeMain();
+    SetWindowPos(main, nullptr, 30, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    HWND button = makeButton(main, 220, 351, 256);
+    RECT r{};
+    ASSERT_TRUE(GetWindowRect(button, &r));
+    POINT topLeft{r.left, r.top};
+    POINT bottomRight{r.right, r.bottom};
+    ASSERT_TRUE(ScreenToClient(main, &topLeft));
+    ASSERT_TRUE(ScreenToClient(main, &bottomRight));
+    EXPECT_EQ(topLeft.x, 351);
+    EXPECT_EQ(topLeft.y, 256);
+    EXPECT_EQ(bottomRight.x, 351 + 80);
+    EXPECT_EQ(bottomRight.y, 256 + 30);
+    POINT inside{r.left + 5, r.top + 7};
+    ASSERT_TRUE(ScreenToClient(button, &inside));
+    EXPECT_EQ(inside.x, 5);
+    EXPECT_EQ(inside.y, 7);
+    POINT untouched{1, 2};
+    EXPECT_FALSE(ScreenToClient(nullptr, &untouched));
+    EXPECT_EQ(untouched.x, 1);
+}
+
 TEST_F(WindowTest, APostedFontIsKeptByTheWindow) {
     HWND main = makeMain();
     HWND button = makeButton(main, 225, 0, 0);

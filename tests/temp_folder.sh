@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The temporary folder every test of the suite runs with (its TMPDIR), so that what a test
+# leaves behind is seen:
+#   temp_folder.sh clear FOLDER   before the tests: FOLDER empty, open to its user only
+#   temp_folder.sh check FOLDER   after them: fails naming each file or folder left in it, and
+#                                 removes FOLDER either way
+set -euo pipefail
+action=$1
+folder=$2
+
+case "$action" in
+  clear)
+    rm -rf "$folder"
+    mkdir -m 0700 -p "$folder"
+    ;;
+  check)
+    [ -d "$folder" ] || { echo "temp folder: $folder is missing" >&2; exit 1; }
+    left=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '  %f\n' | sort)
+    chmod -R u+rwx "$folder"  # a folder a test closed and left
+    rm -rf "$folder"
+    if [ -n "$left" ]; then
+      printf 'temp folder: the tests left these in %s:\n%s\n' "$folder" "$left" >&2
+      exit 1
+    fi
+    echo "temp folder: the tests left nothing in $folder"
+    ;;
+  *)
+    echo "usage: temp_folder.sh clear|check FOLDER" >&2
+    exit 2
+    ;;
+esac
