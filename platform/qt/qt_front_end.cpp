@@ -21,15 +21,19 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <map>
 
+#include "platform/qt/event_sounds.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_input.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_mirror.h"
 #include "platform/qt/qt_text.h"
+#include "platform/instance_channel.h"
 #include "platform/sjis.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/input.h"
@@ -44,6 +48,7 @@ struct QtFrontEnd::Impl : public QObject {
     Impl() : mirror(&input), input(mirror, pump) {}
 
     EventPump pump;
+    EventSounds sounds;
     Mirror mirror;
     InputTranslator input;
     std::map<HWND, QEventLoop*> modalLoops;
@@ -94,6 +99,12 @@ void fitFileColumns(QFileDialog& dialog) {
 }
 
 }  // namespace
+
+void QtFrontEnd::useAPrivateRuntimeFolder() {
+    if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set) return;
+    const std::string folder = fallbackRuntimeFolder(nullptr);
+    if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
 
 QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
     // The program speaks Japanese only: the platform's own dialogs (the Open dialog, the
@@ -240,7 +251,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
 }
 
 void QtFrontEnd::beep(UINT type) {
-    messageBeep(type);
+    messageBeep(type, d_->sounds);
 }
 
 void QtFrontEnd::cursorChanged(int cursorId) {

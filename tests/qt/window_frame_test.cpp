@@ -2,6 +2,7 @@
 // boxes of their frames, the place the main window opens at, and the look of the main window
 // under a modal dialog.
 #include <QWindow>
+#include <unistd.h>
 
 #include "dialogs/environment_dialog.h"
 #include "platform/qt/qt_placement.h"
@@ -179,6 +180,25 @@ TEST_F(ProgramTest, AModalDialogLeavesTheMainWindowLookingAsItDid) {
         },
     });
     EXPECT_EQ(code, 0);
+}
+
+// Root on a bare machine has no XDG_RUNTIME_DIR: the program gives Qt its private folder, so
+// that Qt prints no warning about it (nor makes a folder of its own).
+TEST_F(ProgramTest, StartedWithoutARuntimeFolderTheProgramPrintsNoWarningAboutIt) {
+    const fs::path fallback = "/tmp/nuvo-" + std::to_string(::geteuid());
+    const bool fallbackWasThere = fs::exists(fallback);
+    const fs::path png = folder_ / "window.png", errors = folder_ / "stderr.txt";
+    const std::string command = "env -u XDG_RUNTIME_DIR QT_QPA_PLATFORM=offscreen '" +
+                                std::string(NUVO_PROGRAM) + "' --screenshot '" + png.string() +
+                                "' 2>'" + errors.string() + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_TRUE(fs::exists(png));
+    std::ifstream in(errors);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find("XDG_RUNTIME_DIR"), std::string::npos) << line;
+        EXPECT_EQ(line.find("QStandardPaths"), std::string::npos) << line;
+    }
+    if (!fallbackWasThere) fs::remove_all(fallback);
 }
 
 }  // namespace
