@@ -55,6 +55,10 @@ inline constexpr std::int16_t kBeforeRange = -3;     // skip the line
 // Where the log date y/m/d falls in calendar month `rangeMonth` of `rangeYear`.
 std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
                                 std::int16_t m, std::int16_t d) noexcept;
+// The same with February `februaryDays` long in place of the entry the last build left, for a
+// reading of several periods at once.
+std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
+                                std::int16_t m, std::int16_t d, std::int16_t februaryDays) noexcept;
 
 // Where the log date y/m/d falls in the period from day `startDay` of `rangeMonth` to day
 // startDay - 1 of the month after.

@@ -75,19 +75,12 @@ TEST(LogGenerator, WritesInOrderLinesOfEveryBandTypeAndKindOfCall) {
 }
 
 TEST(LogGenerator, GivesTheSameBytesForTheSameSeedOnly) {
-    auto bytesOf = [](loggen::LogOptions options) {
-        loggen::LogGenerator generator(options);
-        std::string all;
-        char line[loggen::kMaxLineBytes];
-        for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, n);
-        return all;
-    };
     loggen::LogOptions options = smallLog(5000);
     options.lines = 3000;
-    const std::string first = bytesOf(options);
-    EXPECT_EQ(bytesOf(options), first);
+    const std::string first = loggen::logBytes(options);
+    EXPECT_EQ(loggen::logBytes(options), first);
     options.seed = 8;
-    EXPECT_NE(bytesOf(options), first);
+    EXPECT_NE(loggen::logBytes(options), first);
 }
 
 class GeneratedLogReading : public LogFolder {};

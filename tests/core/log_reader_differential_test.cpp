@@ -379,14 +379,6 @@ loggen::LogOptions generated(std::int16_t year, std::int16_t month, int days,
     return options;
 }
 
-std::string generatedBytes(const loggen::LogOptions& options) {
-    loggen::LogGenerator generator(options);
-    std::string all;
-    char line[loggen::kMaxLineBytes];
-    for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, n);
-    return all;
-}
-
 // February to April 1996: both tariff changes of that spring, every way of counting the
 // period, periods before, inside and after the log, hosts passed over or registered; lines
 // ended by CR LF, and by either CR LF or LF alone.
@@ -404,12 +396,12 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
         {"after the log", 5, 1, 0, SkipAll, {1996, 6, 15, 1}, 0},
     };
     const loggen::LogOptions options = generated(1996, 2, 29 + 31 + 30, 20000, 11);
-    const std::string clean = generatedBytes(options);
+    const std::string clean = loggen::logBytes(options);
     const std::string damaged = garble(clean, 5, 60);
     const std::string odd = garbleFields(clean, 9, 300);
     loggen::LogOptions mixedEnds = options;
     mixedEnds.lineEnds = loggen::LineEnds::Mixed;
-    const std::string mixed = garble(generatedBytes(mixedEnds), 12, 60);
+    const std::string mixed = garble(loggen::logBytes(mixedEnds), 12, 60);
     for (const Case& c : cases) {
         const std::uint32_t lines = compare(c, clean, "", options);
         // Damaged lines are passed over; a garbled day may end a reading a little early.
@@ -430,8 +422,8 @@ TEST_F(LogReaderDifferential, AcrossTheYearWithABackupAndACutLastLine) {
     };
     const loggen::LogOptions older = generated(1995, 11, 30 + 16, 50000, 21);
     const loggen::LogOptions newer = generated(1995, 12, 31 + 31, 50000, 22);
-    const std::string backup = garble(generatedBytes(older), 6, 30);
-    std::string log = garble(generatedBytes(newer), 7, 30);
+    const std::string backup = garble(loggen::logBytes(older), 6, 30);
+    std::string log = garble(loggen::logBytes(newer), 7, 30);
     for (const Case& c : cases) {
         compare(c, log, backup, newer);
         for (const std::size_t cut : {1u, 2u, 5u, 9u, 12u}) {
@@ -440,7 +432,7 @@ TEST_F(LogReaderDifferential, AcrossTheYearWithABackupAndACutLastLine) {
         }
     }
     // Heavily damaged: one line in four garbled.
-    log = garble(generatedBytes(newer), 8, 250);
+    log = garble(loggen::logBytes(newer), 8, 250);
     for (const Case& c : cases) compare(c, log, "", newer);
 }
 

@@ -33,6 +33,12 @@ struct LogOptions {
     std::int16_t startDay = 1;
     int days = 90;  // the lines are spread evenly over this many days
     LineEnds lineEnds = LineEnds::CrLf;
+    // Lines out of date order, in millionths of all lines: dated up to 40 days before or after
+    // their place, as in a backup merged by hand.
+    std::uint32_t outOfOrderPpm = 0;
+    // Clock slips, in millionths of all lines: from such a line on, up to 200 lines are dated
+    // up to 60 days back, as after a clock set wrong for a while.
+    std::uint32_t clockSlipPpm = 0;
 };
 
 // What can be wrong with a line. The reader counts the first kind and the last two as
@@ -99,8 +105,13 @@ class LogGenerator {
     std::int16_t year_ = 0, month_ = 0, dayOfMonth_ = 0;
     std::int64_t dayFirstLine_ = 0;  // first line of day_, and the count of its lines
     std::int64_t dayLines_ = 0;
+    int slipLines_ = 0;  // lines still dated back by slipDays_
+    int slipDays_ = 0;
     LogSummary summary_;
 };
+
+// The whole log as bytes in memory, for tests of logs of a few megabytes.
+std::string logBytes(const LogOptions& options);
 
 // Writes the whole log to `out`; 1, or 0 when a write failed.
 int writeLog(const LogOptions& options, std::FILE* out, LogSummary& summary);

@@ -23,6 +23,8 @@ constexpr char kUsage[] =
     "  --start YYYY-MM-DD  date of the first line (default 1996-02-01)\n"
     "  --days N            days the lines are spread over (default 90)\n"
     "  --line-ends KIND    crlf (default), lf, or mixed (either, line by line)\n"
+    "  --out-of-order PERCENT  share of lines dated up to 40 days off their place\n"
+    "  --clock-slips PERCENT   share of lines that start a run dated up to 60 days back\n"
     "  --ini FILE          also write a settings file that registers the hosts\n"
     "  --quiet             no summary on standard error\n";
 
@@ -114,6 +116,12 @@ int main(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(n);
         } else if (arg == "--start") {
             if (!parseDate(value, options)) return fail("--start: a date YYYY-MM-DD");
+        } else if (arg == "--out-of-order") {
+            if (!parsePercent(value, options.outOfOrderPpm))
+                return fail("--out-of-order: a percentage from 0 to 100");
+        } else if (arg == "--clock-slips") {
+            if (!parsePercent(value, options.clockSlipPpm))
+                return fail("--clock-slips: a percentage from 0 to 100");
         } else if (arg == "--line-ends") {
             const std::string kind = value;
             if (kind == "crlf") {
