@@ -22,7 +22,8 @@ inline constexpr std::size_t kIndexCacheHeaderBytes = 24;  // magic, version, si
 inline constexpr std::size_t kIndexCacheRecordBytes =
     kIndexPathBytes + 5 * 8 + 8 + 4 + 4 + 4 + 4 + 8 + 8 + 4;
 inline constexpr std::size_t kIndexCacheBytes =
-    kIndexCacheHeaderBytes + kIndexPathBytes + 2 * (kIndexCacheRecordBytes + kIndexCheckpoints * 16);
+    kIndexCacheHeaderBytes + kIndexPathBytes +
+    2 * (kIndexCacheRecordBytes + kIndexCheckpoints * 16);
 
 // The cache file's bytes for the `indexes` (the log's, the backup's) of the log `logPath`, into
 // `out`: their count, or 0 when they do not fit `size`.

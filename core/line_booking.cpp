@@ -61,6 +61,7 @@ DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) no
     // whether the log goes back beyond the period.
     if (!date.real) return f;
     f.exists = true;
+    f.key = loglines::dateKey(date.year, date.month, date.day);
 
     const std::int16_t year = date.year, month = date.month, day = date.day;
     std::int16_t periodResult = kBeforeRange;
@@ -105,6 +106,8 @@ DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) no
         f.startDayType = dayIndex >= 0 ? p.dayType[dayIndex] : DayType::Weekday;
         f.nextDayType = dayIndex < p.periodDays - 1 ? p.dayType[dayIndex + 1] : DayType::Weekday;
         f.era = p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
+        for (std::int16_t band = 0; band < kDistanceBandCount; ++band)
+            f.callDays[band] = callDaysOf(band, f.era, f.startDayType, f.nextDayType);
     }
     return f;
 }
@@ -187,58 +190,57 @@ void setCallObserver(CallObserver observer, void* context) noexcept {
 void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
               const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target) {
     HostTally& tally = target.tallies[slot];
-    BookedCall call{};
-    call.slot = slot;
-    call.host = &host;
-    call.date = &date;
-    call.startSeconds = loglines::secondsAt(line, logline::kStartAt, size);
-    call.endSeconds = loglines::secondsAt(line, logline::kEndAt, size);
+    std::int32_t startSeconds;
+    std::int32_t endSeconds;
+    loglines::callTimesAt(line, size, startSeconds, endSeconds);
 
     // Access charges belong to the start day only, never split at midnight.
     const std::int16_t accessIndex = date.accessIndex;
-    if (date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
-        call.accessCharged = true;
-        call.accessYen =
-            computeAccessCharge(call.startSeconds, call.endSeconds, host.billingType, date.year,
-                                date.month, date.day, date.accessDayType, *target.usage);
-        tally.accessChargeByDay[accessIndex] += call.accessYen;
-        tally.accessChargeTotal += call.accessYen;
+    const bool accessCharged =
+        date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange;
+    std::uint32_t accessYen = 0;
+    if (accessCharged) {
+        accessYen = computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
+                                        date.month, date.day, date.accessDayType, *target.usage);
+        tally.accessChargeByDay[accessIndex] += accessYen;
+        tally.accessChargeTotal += accessYen;
     }
+    CallTimeSplit split{};
+    CallCharge charge{};
     if (date.inPeriod) {
-        call.telephoneCharged = true;
         const std::int16_t dayIndex = date.dayIndex;
         const bool startsInPeriod = dayIndex >= 0;
         const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
+        const std::int16_t band = host.distanceBand;
+        splitAndChargeCall(band >= 0 && band < kDistanceBandCount
+                               ? date.callDays[band]
+                               : callDaysOf(band, date.era, date.startDayType, date.nextDayType),
+                           startSeconds, endSeconds, split, charge);
         if (startsInPeriod) {
             tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
             tally.countTotal = plusOne(tally.countTotal);
-        }
-
-        const CallTimeSplit& split = call.split =
-            splitCallTime(call.startSeconds, call.endSeconds, date.startDayType, date.nextDayType,
-                          host.distanceBand);
-        if (startsInPeriod)
             addSeconds(tally, dayIndex, split.startDaySeconds, split.startDayNightWeekendSeconds,
                        split.startDayLateNightSeconds);
-        if (nextDayInPeriod)
-            addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
-                       split.nextDayLateNightSeconds);
-
-        const CallCharge& charge = call.charge =
-            computeCallCharge(call.startSeconds, split.startDaySeconds, split.nextDaySeconds,
-                              host.distanceBand, date.era, date.startDayType, date.nextDayType);
-        if (startsInPeriod) {
             if (charge.touchesNightWeekend != 0)
                 tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
             if (charge.touchesLateNight != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
             addCharge(tally, dayIndex, charge.startDayCharge, charge.startDayNightWeekendCharge,
                       charge.startDayLateNightCharge);
         }
-        if (nextDayInPeriod)
+        // A call that ends on its start day has nothing on the next (its last unit's run past
+        // midnight is paid on the start day).
+        if (nextDayInPeriod && split.nextDaySeconds != 0) {
+            addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
+                       split.nextDayLateNightSeconds);
             addCharge(tally, dayIndex + 1, charge.nextDayCharge, charge.nextDayNightWeekendCharge,
                       charge.nextDayLateNightCharge);
+        }
     }
-    if (callObserver != nullptr) callObserver(call, callObserverContext);
+    if (callObserver != nullptr) {
+        const BookedCall call{slot,          &host,     &date,         startSeconds, endSeconds,
+                              accessCharged, accessYen, date.inPeriod, split,        charge};
+        callObserver(call, callObserverContext);
+    }
 }
 
 }  // namespace nuvo

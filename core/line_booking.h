@@ -47,6 +47,7 @@ loglines::DateKey firstDateRead(const ReadingPeriod& p) noexcept;
 struct DateFacts {
     loglines::LineResult mapped;  // Stop: after the period; Next with !booked: passed over
     bool exists;                  // a day of the calendar; any other date is passed over everywhere
+    loglines::DateKey key;        // of a date that exists; kNoDate for any other
     bool booked;                  // neither Stop nor passed over
     bool mappedInPeriod;          // the flags of the mapping, before the day index is checked
     bool mappedInAccess;
@@ -61,6 +62,9 @@ struct DateFacts {
     DayType nextDayType;    // with inPeriod
     DayType accessDayType;  // with inAccess and an access index other than the day before
     TariffEra era;
+    // With inPeriod: the hours of the call's two days by band, which every call of the day
+    // shares.
+    CallDays callDays[kDistanceBandCount];
 };
 
 DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) noexcept;

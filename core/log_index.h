@@ -64,14 +64,36 @@ struct IndexStart {
 };
 IndexStart startFor(const LogIndex& index, loglines::DateKey first) noexcept;
 
-// Adds the well-formed line at `offset`, of date `date` (kNoDate for a date that is none), the
-// next line of the file after those the index covers.
+// Adds the well-formed line at `offset`, the next line of the file after those the index
+// covers, whose date `date` is larger than every one before.
 void addLargerDate(LogIndex& index, loglines::DateKey date, std::uint64_t offset) noexcept;
-inline void addLine(LogIndex& index, loglines::DateKey date, std::uint64_t offset) noexcept {
-    if (date > index.largestDate) addLargerDate(index, date, offset);
-    ++index.linesBefore;
-    ++index.linesSinceCheckpoint;
-}
+
+// Adds the next lines of the file after those the index covers, keeping the counts in
+// registers until a larger date needs them.
+class IndexExtension {
+  public:
+    explicit IndexExtension(LogIndex& index) : index_(index), largest_(index.largestDate) {}
+
+    // The well-formed line at `offset`, of date `date` (kNoDate for a date that is none).
+    void add(loglines::DateKey date, std::uint64_t offset) noexcept {
+        if (date > largest_) {
+            flush();
+            addLargerDate(index_, date, offset);
+            largest_ = date;
+        }
+        ++lines_;
+    }
+    void flush() noexcept {
+        index_.linesBefore += lines_;
+        index_.linesSinceCheckpoint += lines_;
+        lines_ = 0;
+    }
+
+  private:
+    LogIndex& index_;
+    loglines::DateKey largest_;
+    std::uint32_t lines_ = 0;
+};
 
 // Whether `index` may be used for the open `file` now: the same file, grown or as it was, and
 // the bytes it covers hashing as they did.
@@ -88,8 +110,9 @@ bool indexIsSound(const LogIndex& index) noexcept;
 
 // Walks `file`, whose index is `index` (fitting it, or just started), for a reading whose
 // earliest date is `first`: from the place the index gives (told to `onStart` before the first
-// line) with `onLine(line, size, offset)` for each well-formed line until it returns Stop or
-// Failed, and brings the index up to the file's end. On Failed the index is started afresh.
+// line) with `onLine(line, size, offset, date)` for each well-formed line until it returns Stop
+// or Failed, and brings the index up to the file's end. `onLine` sets `date` to the line's
+// date key (kNoDate for a date that is none). On Failed the index is started afresh.
 template <typename OnStart, typename OnLine>
 loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines::DateKey first,
                                  OnStart&& onStart, OnLine&& onLine) {
@@ -104,19 +127,22 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
     onStart(start);
     loglines::LogStream stream(file, start.offset);
     loglines::WalkEnd end;
-    loglines::DateKeyCache dates;
     const std::uint64_t from = index.stableEnd;
+    IndexExtension extension(index);
     const LineResult result = loglines::walkLines(
         stream, end,
         [&](const unsigned char* line, std::size_t size, std::uint64_t offset)
             __attribute__((always_inline)) {
-                if (offset >= from && !end.reached) addLine(index, dates.keyOf(line, size), offset);
-                return onLine(line, size, offset);
+                loglines::DateKey date = loglines::kNoDate;
+                const LineResult outcome = onLine(line, size, offset, date);
+                if (offset >= from && !end.reached) extension.add(date, offset);
+                return outcome;
             });
     if (result == LineResult::Failed) {
         startIndex(index, index.path);
         return result;
     }
+    loglines::DateKeyCache dates;
     if (result == LineResult::Stop) {
         // The rest of the file only for the index: from where it ends, or on from the line
         // that ended the reading when that was already past it.
@@ -126,10 +152,11 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
         }
         loglines::walkLines(stream, end,
                             [&](const unsigned char* line, std::size_t size, std::uint64_t offset) {
-                                if (!end.reached) addLine(index, dates.keyOf(line, size), offset);
+                                if (!end.reached) extension.add(dates.keyOf(line, size), offset);
                                 return LineResult::Next;
                             });
     }
+    extension.flush();
     finishIndex(index, file, end);
     return result;
 }

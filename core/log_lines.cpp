@@ -1,6 +1,5 @@
 #include "core/log_lines.h"
 
-#include <bit>
 
 #include "core/calendar.h"
 #include "platform/file.h"
@@ -62,31 +61,6 @@ std::int16_t anyFieldAt(const unsigned char* line, std::size_t at, std::size_t s
     for (; at < size && isDigit(line[at]); ++at) value = value * 10 + (line[at] - '0');
     if (negative) value = 0u - value;
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
-std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
-    // The usual hh:mm:ss, each pair of digits followed by a byte that is not one, is read in
-    // one go, its eight bytes as one word; the three numbers then are exactly those of the rule
-    // of anyFieldAt.
-    if constexpr (std::endian::native == std::endian::little) {
-        constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFu;  // hh mm ss, not the colons
-        constexpr std::uint64_t kHighNibbles = 0xF0F000F0F000F0F0u;
-        constexpr std::uint64_t kZeros = 0x3030003030003030u;
-        constexpr std::uint64_t kToNines = 0x0606000606000606u;  // a digit stays below 0x40
-        const unsigned char* c = line + at;
-        std::uint64_t word;
-        std::memcpy(&word, c, sizeof word);
-        if ((word & kHighNibbles) == kZeros && ((word + kToNines) & kHighNibbles) == kZeros &&
-            !isDigit(c[2]) && !isDigit(c[5]) && !isDigit(c[8])) {
-            const std::uint64_t digits = (word & kDigitBytes) - kZeros;  // 0..9 a byte
-            const std::uint64_t pairs = digits * 10 + (digits >> 8);     // tens and units
-            return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
-                   static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
-                   static_cast<std::int32_t>((pairs >> 48) & 0xFF);
-        }
-    }
-    return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
-           fieldAt<2>(line, at + 6, size);
 }
 
 LineDate dateOf(const unsigned char* line, std::size_t size) {

@@ -7,6 +7,7 @@
 // that starts at a line start found by an earlier walk meets the same lines after it.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -165,8 +166,72 @@ std::int16_t fieldAt(const unsigned char* line, std::size_t at, std::size_t size
     return static_cast<std::int16_t>(value);
 }
 
-// Seconds after midnight of the hh:mm:ss at byte `at`.
-std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size);
+// Seconds after midnight of the hh:mm:ss at byte `at`. The usual hh:mm:ss, each pair of
+// digits followed by a byte that is not one, is read in one go, its eight bytes as one word;
+// the three numbers then are exactly those of the rule of anyFieldAt. Inline: every booked line
+// reads two.
+inline std::int32_t secondsAt(const unsigned char* line, std::size_t at, std::size_t size) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFu;  // hh mm ss, not the colons
+        constexpr std::uint64_t kHighNibbles = 0xF0F000F0F000F0F0u;
+        constexpr std::uint64_t kZeros = 0x3030003030003030u;
+        constexpr std::uint64_t kToNines = 0x0606000606000606u;  // a digit stays below 0x40
+        const unsigned char* c = line + at;
+        std::uint64_t word;
+        std::memcpy(&word, c, sizeof word);
+        if ((word & kHighNibbles) == kZeros && ((word + kToNines) & kHighNibbles) == kZeros &&
+            !isDigit(c[2]) && !isDigit(c[5]) && !isDigit(c[8])) {
+            const std::uint64_t digits = (word & kDigitBytes) - kZeros;  // 0..9 a byte
+            const std::uint64_t pairs = digits * 10 + (digits >> 8);     // tens and units
+            return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
+                   static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
+                   static_cast<std::int32_t>((pairs >> 48) & 0xFF);
+        }
+    }
+    return fieldAt<2>(line, at, size) * 3600 + fieldAt<2>(line, at + 3, size) * 60 +
+           fieldAt<2>(line, at + 6, size);
+}
+
+// Both times of a line, start and end, as secondsAt reads each: the usual pair of hh:mm:ss is
+// checked and converted as one, anything else field by field.
+inline void callTimesAt(const unsigned char* line, std::size_t size, std::int32_t& start,
+                        std::int32_t& end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        constexpr std::uint64_t kDigitBytes = 0xFFFF00FFFF00FFFFu;
+        constexpr std::uint64_t kHighNibbles = 0xF0F000F0F000F0F0u;
+        constexpr std::uint64_t kZeros = 0x3030003030003030u;
+        constexpr std::uint64_t kToNines = 0x0606000606000606u;
+        constexpr std::size_t kStart = logline::kStartAt;
+        constexpr std::size_t kEnd = logline::kEndAt;
+        std::uint64_t first, second;
+        std::memcpy(&first, line + kStart, sizeof first);
+        std::memcpy(&second, line + kEnd, sizeof second);
+        const bool digits =
+            (((first & kHighNibbles) ^ kZeros) | (((first + kToNines) & kHighNibbles) ^ kZeros) |
+             ((second & kHighNibbles) ^ kZeros) |
+             (((second + kToNines) & kHighNibbles) ^ kZeros)) == 0;
+        // The usual colons are no digits; any other separator is looked at in the fallback.
+        constexpr std::uint64_t kColonBytes = 0x0000FF0000FF0000u;
+        constexpr std::uint64_t kColons = 0x00003A00003A0000u;
+        const bool separated = ((first & kColonBytes) ^ kColons) == 0 &&
+                               ((second & kColonBytes) ^ kColons) == 0 &&
+                               !isDigit(line[kStart + 8]) && !isDigit(line[kEnd + 8]);
+        if (digits && separated) {
+            auto seconds = [](std::uint64_t word) {
+                const std::uint64_t pairs =
+                    ((word & kDigitBytes) - kZeros) * 10 + (((word & kDigitBytes) - kZeros) >> 8);
+                return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
+                       static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
+                       static_cast<std::int32_t>((pairs >> 48) & 0xFF);
+            };
+            start = seconds(first);
+            end = seconds(second);
+            return;
+        }
+    }
+    start = secondsAt(line, logline::kStartAt, size);
+    end = secondsAt(line, logline::kEndAt, size);
+}
 
 // A date as the reader reads a line's: its three numbers, and whether they name a day of the
 // calendar.

@@ -71,9 +71,10 @@ bool oldestDateMet = false;
 // One well-formed line of the reading: counted, and booked when its date is the period's.
 // Most lines of a long log lie before the period and end at their date.
 inline LineResult readLine(HWND owner, const unsigned char* line, std::size_t size,
-                           const ReadingPeriod& p, DateCache& dates) {
+                           const ReadingPeriod& p, DateCache& dates, loglines::DateKey& key) {
     ++linesRead;
     const DateFacts& date = dates.factsOf(line, size, p);
+    key = date.key;
     if (!oldestDateMet && date.exists) noteOldestDate(p, date);
     if (!date.booked) return date.mapped;
     return bookLine(owner, line, size, p, date);
@@ -91,7 +92,10 @@ int readFrom(HWND owner, HFILE file, std::uint64_t offset, const ReadingPeriod& 
     const LineResult result = loglines::walkLines(
         stream, end,
         [&](const unsigned char* line, std::size_t size, std::uint64_t)
-            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates); });
+            __attribute__((always_inline)) {
+                loglines::DateKey key;
+                return readLine(owner, line, size, p, dates, key);
+            });
     return result == LineResult::Failed ? 0 : 1;
 }
 
@@ -135,8 +139,8 @@ int readIndexed(HWND owner, HFILE file, IndexedFile which, const char* path,
             linesRead += start.lines;
             if (start.realDateBefore) oldestDateMet = true;
         },
-        [&](const unsigned char* line, std::size_t size, std::uint64_t)
-            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates); });
+        [&](const unsigned char* line, std::size_t size, std::uint64_t, loglines::DateKey& key)
+            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates, key); });
     return result == LineResult::Failed ? 0 : 1;
 }
 

@@ -41,6 +41,7 @@ struct SeriesReading {
 // date of data for (real and not after the period), and those whose tallies it may go to.
 struct SeriesFacts {
     bool exists;
+    loglines::DateKey key;
     Mask stops;
     Mask data;
     Mask books;
@@ -56,6 +57,8 @@ class SeriesDates {
         facts_ = SeriesFacts{};
         const loglines::LineDate date = loglines::dateOf(line, size);
         facts_.exists = date.real;
+        facts_.key =
+            date.real ? loglines::dateKey(date.year, date.month, date.day) : loglines::kNoDate;
         for (int k = 0; k < r.count; ++k) {
             const DateFacts& f = facts_.facts[k] = factsOfDate(date, r.period[k]);
             const Mask bit = static_cast<Mask>(1u << k);
@@ -101,9 +104,10 @@ void readSeriesFile(platform::HFILE file, IndexedFile which, const char* logPath
     };
     walkIndexed(
         file, index, first, onStart,
-        [&](const unsigned char* line, std::size_t size, std::uint64_t) {
+        [&](const unsigned char* line, std::size_t size, std::uint64_t, loglines::DateKey& key) {
             ++walked;
             const SeriesFacts& f = dates.factsOf(line, size, r);
+            key = f.key;
             if (!r.oldestDateMet && f.exists) {
                 r.oldestDateMet = true;
                 for (int k = 0; k < r.count; ++k) {

@@ -147,10 +147,15 @@ constexpr bool unitsAreSmall() {
 }
 static_assert(unitsAreSmall());
 
-const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
+// The row of the unit table for a band and an era; -1 where there is none.
+int unitRowIndex(std::int16_t band, TariffEra era) {
     const int e = static_cast<int>(era) + 1;
-    if (band < 0 || band >= kDistanceBandCount || e < 0 || e > 2) return nullptr;
-    const int row = kRowIndex.row[band][e];
+    if (band < 0 || band >= kDistanceBandCount || e < 0 || e > 2) return -1;
+    return kRowIndex.row[band][e];
+}
+
+const UnitRow* findUnitRow(std::int16_t band, TariffEra era) {
+    const int row = unitRowIndex(band, era);
     return row < 0 ? nullptr : &kUnitTable[row];
 }
 
@@ -194,6 +199,111 @@ constexpr HourTable kHours = [] {
 
 constexpr int hourTableRow(DayType dayType) {
     return dayType == DayType::Weekday ? 0 : dayType == DayType::Holiday ? 2 : 1;
+}
+
+// The hours of a day in stretches alike, for a row of the unit table and a kind of day: each
+// stretch the consecutive hours with the same unit length and the same bands, in half-seconds
+// from midnight. A stretch is at most 15 hours long (the late-night band changes at 8:00 and
+// 23:00), so the reciprocal divides any part of it.
+struct DayRun {
+    std::int32_t to;  // end, exclusive
+    std::int32_t unit;
+    std::uint64_t reciprocal;
+    std::uint8_t facts;  // the bands' bits of kHours
+};
+struct DayRuns {
+    std::uint8_t count;
+    std::uint8_t runOfHour[24];
+    DayRun runs[24];
+};
+struct AllDayRuns {
+    DayRuns of[std::size(kUnitTable)][3];
+};
+
+constexpr AllDayRuns kDayRuns = [] {
+    AllDayRuns all{};
+    for (std::size_t row = 0; row < std::size(kUnitTable); ++row) {
+        for (int kind = 0; kind < 3; ++kind) {
+            DayRuns& day = all.of[row][kind];
+            for (int hour = 0; hour < 24; ++hour) {
+                const std::uint8_t facts = kHours.of[kind][hour];
+                const std::int32_t unit = kUnitTable[row].halfSeconds[facts & kPeriodBits];
+                const std::uint8_t bands = facts & (kNightWeekendBit | kLateNightBit);
+                DayRun* last = day.count > 0 ? &day.runs[day.count - 1] : nullptr;
+                if (last != nullptr && last->unit == unit && last->facts == bands) {
+                    last->to += kHourHalfSeconds;
+                } else {
+                    day.runs[day.count++] =
+                        DayRun{(hour + 1) * kHourHalfSeconds, unit,
+                               reciprocalOf(static_cast<std::uint32_t>(unit)), bands};
+                }
+                day.runOfHour[hour] = static_cast<std::uint8_t>(day.count - 1);
+            }
+        }
+    }
+    return all;
+}();
+
+constexpr bool stretchesAreShort() {
+    for (const auto& row : kDayRuns.of) {
+        for (const DayRuns& day : row) {
+            std::int32_t from = 0;
+            for (int i = 0; i < day.count; ++i) {
+                if (static_cast<std::uint64_t>(day.runs[i].to - from) > detail::kDividendLimit)
+                    return false;
+                from = day.runs[i].to;
+            }
+        }
+    }
+    return true;
+}
+static_assert(stretchesAreShort());
+
+// The half-seconds of [from, to) of a day in each band, added as seconds.
+void addBandSeconds(const DayRuns& day, std::int32_t from, std::int32_t to,
+                    std::uint32_t& nightWeekend, std::uint32_t& lateNight) {
+    std::int32_t nightWeekendHalves = 0;
+    std::int32_t lateNightHalves = 0;
+    for (int i = from < to ? day.runOfHour[from / kHourHalfSeconds] : day.count;
+         i < day.count && from < to; ++i) {
+        const DayRun& run = day.runs[i];
+        const std::int32_t part = std::min(to, run.to) - from;
+        if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
+        if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+        from = run.to;
+    }
+    nightWeekend = static_cast<std::uint32_t>(nightWeekendHalves / 2);
+    lateNight = static_cast<std::uint32_t>(lateNightHalves / 2);
+}
+
+struct UnitCount {
+    std::uint32_t units;
+    std::uint32_t nightWeekend;
+    std::uint32_t lateNight;
+    bool touchesNightWeekend;
+    bool touchesLateNight;
+};
+
+// Counts the units that begin in `run` from `at` (half-seconds into the day, inside the run)
+// until `remaining` half-seconds are covered or the run ends; `at` moves to where the next unit
+// begins.
+inline void countUnitsOf(const DayRun& run, std::int32_t& at, std::int32_t& remaining,
+                         UnitCount& count) {
+    const std::int32_t stretch = std::min(remaining, run.to - at);
+    const std::uint32_t begun =
+        quotientBy(static_cast<std::uint64_t>(stretch - 1), run.reciprocal) + 1;
+    const std::int32_t covered = static_cast<std::int32_t>(begun) * run.unit;
+    remaining -= covered;
+    at += covered;
+    count.units += begun;
+    if ((run.facts & kNightWeekendBit) != 0) {
+        count.nightWeekend += begun;
+        count.touchesNightWeekend = true;
+    }
+    if ((run.facts & kLateNightBit) != 0) {
+        count.lateNight += begun;
+        count.touchesLateNight = true;
+    }
 }
 
 // Parts of a day, in seconds after midnight, end exclusive.
@@ -341,6 +451,99 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         charge.touchesLateNight = touchesLateNight ? 1 : 0;
     }
     return charge;
+}
+
+CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayType,
+                    DayType nextDayType) noexcept {
+    CallDays days{};
+    days.free = distanceBand == static_cast<std::int16_t>(DistanceBand::Free);
+    const int row = unitRowIndex(distanceBand, era);
+    // A band without units still has band seconds: any row's stretches give them.
+    const auto& runs = kDayRuns.of[row < 0 ? 0 : row];
+    days.startDay = &runs[hourTableRow(startDayType)];
+    days.nextDay = &runs[hourTableRow(nextDayType)];
+    days.charged = row >= 0;
+    return days;
+}
+
+void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                        CallTimeSplit& split, CallCharge& charge) noexcept {
+    split = CallTimeSplit{};
+    charge = CallCharge{};
+    if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return;
+    const bool pastMidnight = startSeconds > endSeconds;
+    const std::int32_t startDayEnd = pastMidnight ? kDaySeconds : endSeconds;
+    split.startDaySeconds = static_cast<std::uint32_t>(startDayEnd - startSeconds);
+    split.nextDaySeconds = pastMidnight ? static_cast<std::uint32_t>(endSeconds) : 0;
+    if (days.free) return;
+    const DayRuns& startDay = *static_cast<const DayRuns*>(days.startDay);
+
+    // Most calls lie within one stretch: every second of them and every unit in its bands.
+    const DayRun& first = startDay.runs[startDay.runOfHour[startSeconds / 3600]];
+    if (!pastMidnight && endSeconds * 2 <= first.to) {
+        const std::uint32_t seconds = split.startDaySeconds;
+        const bool nightWeekend = (first.facts & kNightWeekendBit) != 0;
+        const bool lateNight = (first.facts & kLateNightBit) != 0;
+        split.startDayNightWeekendSeconds = nightWeekend ? seconds : 0;
+        split.startDayLateNightSeconds = lateNight ? seconds : 0;
+        if (!days.charged || seconds == 0) return;
+        const std::uint32_t units =
+            quotientBy(std::uint64_t{seconds} * 2 - 1, first.reciprocal) + 1;
+        charge.startDayCharge = units * kYenPerUnit;
+        charge.startDayNightWeekendCharge = nightWeekend ? units * kYenPerUnit : 0;
+        charge.startDayLateNightCharge = lateNight ? units * kYenPerUnit : 0;
+        charge.touchesNightWeekend = nightWeekend ? 1 : 0;
+        charge.touchesLateNight = lateNight ? 1 : 0;
+        return;
+    }
+    // The start day, stretch by stretch of hours alike: the seconds of the call in each band,
+    // and the units that begin in it, each as long and in the same bands, counted at once as
+    // the hour walk counts an hour's. The units may run past the call's end, into later
+    // stretches, and past midnight.
+    std::int32_t from = startSeconds * 2;  // half-seconds of the day
+    const std::int32_t to = startDayEnd * 2;
+    std::int32_t at = from;  // where the next unit begins
+    std::int32_t remaining = days.charged ? to - from : 0;
+    std::int32_t nightWeekendHalves = 0;
+    std::int32_t lateNightHalves = 0;
+    UnitCount day{};
+    for (int i = startDay.runOfHour[startSeconds / 3600]; i < startDay.count; ++i) {
+        const DayRun& run = startDay.runs[i];
+        if (from < to) {
+            const std::int32_t part = std::min(to, run.to) - from;
+            if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
+            if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+            from = run.to;
+        }
+        if (remaining > 0) countUnitsOf(run, at, remaining, day);
+        if (from >= to && (remaining <= 0 || at < run.to)) break;
+    }
+    split.startDayNightWeekendSeconds = static_cast<std::uint32_t>(nightWeekendHalves / 2);
+    split.startDayLateNightSeconds = static_cast<std::uint32_t>(lateNightHalves / 2);
+    charge.startDayCharge = day.units * kYenPerUnit;
+    charge.startDayNightWeekendCharge = day.nightWeekend * kYenPerUnit;
+    charge.startDayLateNightCharge = day.lateNight * kYenPerUnit;
+    charge.touchesNightWeekend = day.touchesNightWeekend ? 1 : 0;
+    charge.touchesLateNight = day.touchesLateNight ? 1 : 0;
+    if (!pastMidnight && at < 2 * kDaySeconds) return;
+
+    // The next day; the last start-day unit has paid for its first `at` half-seconds.
+    const DayRuns& nextDay = *static_cast<const DayRuns*>(days.nextDay);
+    if (pastMidnight)
+        addBandSeconds(nextDay, 0, endSeconds * 2, split.nextDayNightWeekendSeconds,
+                       split.nextDayLateNightSeconds);
+    if (!days.charged || at < 2 * kDaySeconds) return;
+    at -= 2 * kDaySeconds;
+    remaining = static_cast<std::int32_t>(split.nextDaySeconds) * 2 - at;
+    UnitCount next{};
+    for (int i = nextDay.runOfHour[at / kHourHalfSeconds]; i < nextDay.count && remaining > 0;
+         ++i) {
+        countUnitsOf(nextDay.runs[i], at, remaining, next);
+        if (at < nextDay.runs[i].to) break;
+    }
+    charge.nextDayCharge = next.units * kYenPerUnit;
+    charge.nextDayNightWeekendCharge = next.nightWeekend * kYenPerUnit;
+    charge.nextDayLateNightCharge = next.lateNight * kYenPerUnit;
 }
 
 }  // namespace nuvo

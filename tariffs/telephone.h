@@ -98,4 +98,30 @@ inline CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t sta
                              static_cast<std::int16_t>(band), era, startDayType, nextDayType);
 }
 
+// What the calls of one band on one day share: the unit lengths and bands of the hours of the
+// start day and the next day, in stretches of hours alike, for a band, an era and the two
+// day types. Looked up once per day and band by the reader, which charges hundreds of calls a
+// day; opaque to it.
+struct CallDays {
+    const void* startDay;  // the stretches of hours alike
+    const void* nextDay;
+    bool free;     // band 9: connect time only
+    bool charged;  // a band and era with units
+};
+CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayType,
+                    DayType nextDayType) noexcept;
+
+// The split of a call (splitCallTime) and its charge (computeCallCharge of that split), as the
+// reader needs both for every call: the same figures, in one walk over the stretches of hours
+// alike of the call's days (as the hour walk of computeCallCharge, a stretch at a time), with
+// the days of its band looked up once (callDaysOf).
+void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                        CallTimeSplit& split, CallCharge& charge) noexcept;
+inline void splitAndChargeCall(std::int32_t startSeconds, std::int32_t endSeconds,
+                               DayType startDayType, DayType nextDayType, std::int16_t distanceBand,
+                               TariffEra era, CallTimeSplit& split, CallCharge& charge) noexcept {
+    splitAndChargeCall(callDaysOf(distanceBand, era, startDayType, nextDayType), startSeconds,
+                       endSeconds, split, charge);
+}
+
 }  // namespace nuvo

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "tariff_test_support.h"
 #include "tariffs/telephone.h"
@@ -157,6 +158,86 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
             }
         }
     }
+}
+
+::testing::AssertionResult splitAndChargedAlike(std::int32_t start, std::int32_t end,
+                                                std::int16_t band, TariffEra era, DayType startDay,
+                                                DayType nextDay) {
+    const CallTimeSplit split = splitCallTime(start, end, startDay, nextDay, band);
+    const CallCharge charge = computeCallCharge(start, split.startDaySeconds, split.nextDaySeconds,
+                                                band, era, startDay, nextDay);
+    CallTimeSplit fusedSplit{};
+    CallCharge fusedCharge{};
+    splitAndChargeCall(start, end, startDay, nextDay, band, era, fusedSplit, fusedCharge);
+    ::testing::AssertionResult same = sameCharge(fusedCharge, charge);
+    const std::uint32_t splits[][2] = {
+        {fusedSplit.startDaySeconds, split.startDaySeconds},
+        {fusedSplit.nextDaySeconds, split.nextDaySeconds},
+        {fusedSplit.startDayNightWeekendSeconds, split.startDayNightWeekendSeconds},
+        {fusedSplit.nextDayNightWeekendSeconds, split.nextDayNightWeekendSeconds},
+        {fusedSplit.startDayLateNightSeconds, split.startDayLateNightSeconds},
+        {fusedSplit.nextDayLateNightSeconds, split.nextDayLateNightSeconds},
+    };
+    for (int i = 0; i < 6; ++i) {
+        if (splits[i][0] == splits[i][1]) continue;
+        if (same) same = ::testing::AssertionFailure();
+        same << "split field " << i << " is " << splits[i][0] << ", expected " << splits[i][1]
+             << "; ";
+    }
+    if (!same) {
+        same << "(start " << start << ", end " << end << ", band " << band << ", era "
+             << static_cast<int>(era) << ", day types " << static_cast<int>(startDay) << "/"
+             << static_cast<int>(nextDay) << ")";
+    }
+    return same;
+}
+
+// The reader's split and charge in one: every start within a few seconds of each hour's edges
+// and a sample of the rest, lengths within an hour and across hours and midnight, times that
+// are none, bands and eras without units.
+TEST(SplitAndCharge, GivesWhatTheSplitAndTheChargeOfTheCallGive) {
+    std::vector<std::int32_t> starts = {-1, 86400, 86399};
+    for (int hour = 0; hour < 24; ++hour) {
+        for (const std::int32_t into : {0, 1, 2, 599, 1799, 3540, 3597, 3598, 3599})
+            starts.push_back(hour * 3600 + into);
+    }
+    std::mt19937 random(1993);
+    for (int i = 0; i < 40; ++i) starts.push_back(static_cast<std::int32_t>(random() % 86400));
+    const std::int32_t lengths[] = {0,    1,    2,    3,    9,     13,   14,   22,
+                                    23,   45,   61,   180,  599,   1800, 3598, 3599,
+                                    3600, 3601, 7199, 7200, 50000, 86399};
+    const TariffEra eras[] = {TariffEra::Before1993, TariffEra::From1993, TariffEra::From1996,
+                              static_cast<TariffEra>(2)};
+    int compared = 0;
+    for (std::int16_t band = -1; band <= 10; ++band) {
+        for (TariffEra era : eras) {
+            for (DayType startDay : kDayTypes) {
+                for (DayType nextDay : kDayTypes) {
+                    for (const std::int32_t start : starts) {
+                        for (const std::int32_t length : lengths) {
+                            const std::int32_t end = isTimeOfDay(start)
+                                                         ? (start + length) % 86400
+                                                         : static_cast<std::int32_t>(length);
+                            ASSERT_TRUE(
+                                splitAndChargedAlike(start, end, band, era, startDay, nextDay));
+                            ++compared;
+                        }
+                    }
+                    ASSERT_TRUE(splitAndChargedAlike(3600, -5, band, era, startDay, nextDay));
+                    ASSERT_TRUE(splitAndChargedAlike(3600, 86400, band, era, startDay, nextDay));
+                }
+            }
+        }
+    }
+    // And calls of any start and end.
+    for (int i = 0; i < 200000; ++i) {
+        const std::int32_t start = static_cast<std::int32_t>(random() % 86400);
+        const std::int32_t end = static_cast<std::int32_t>(random() % 86400);
+        const std::int16_t band = static_cast<std::int16_t>(random() % 10);
+        ASSERT_TRUE(splitAndChargedAlike(start, end, band, eras[random() % 3],
+                                         kDayTypes[random() % 3], kDayTypes[random() % 3]));
+    }
+    EXPECT_GT(compared, 1500000);
 }
 
 TEST(CallChargeByHour, UnitByUnitWalkGivesTheKnownChargesItIsComparedWith) {
