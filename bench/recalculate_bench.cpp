@@ -1,13 +1,16 @@
 // Speed of the recalculation pass of the current period (calendar, log reading, totals,
 // forecast, graph and panel) over a large generated log, beside the speed of merely counting
-// the same file's lines (what `wc -l` does); and of one frame of the main window (mode lamps,
-// graph, panel, host banner, service caption) from totals already computed.
+// the same file's lines (what `wc -l` does), all of them and those the pass must read (from
+// where the log's index lets the reading begin); and of one frame of the main window (mode
+// lamps, graph, panel, host banner, service caption) from totals already computed.
 //
-//   recalculate_bench [--log_lines=N] [benchmark flags]
+//   recalculate_bench [--log_lines=N] [--log_kind=dense|years] [benchmark flags]
 //
 // The log (1,000,000 lines by default) is generated once in a temporary folder: February to
-// April 1996, 40 hosts of every band and billing type, two the register does not hold, one
-// line in a thousand damaged. The displayed period is April 1996 with today its last day.
+// April 1996 (or the seven years 1990 to 1996), 40 hosts of every band and billing type, two
+// the register does not hold, one line in a thousand damaged. The displayed period is the
+// log's last month with today its last day; the pass reads it with the index a first pass
+// built.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -29,8 +32,6 @@ namespace nuvo {
 namespace {
 
 using namespace platform;
-
-constexpr CalendarDate kToday{1996, 4, 30, 1};
 
 bench::BenchLog benchLog;
 
@@ -70,7 +71,8 @@ void BM_Recalculate(benchmark::State& benchState) {
     Offscreen screen;
     CalendarDate periodStart{};
     PeriodTotals totals{};
-    setUpPeriod(kToday, 0, state::settings, periodStart, totals);
+    setUpPeriod(bench::lastDayOf(benchLog.kind), 0, state::settings, periodStart, totals);
+    recalculate(nullptr, screen.dc, state::settings, periodStart, totals, screen.fonts);
     for (auto _ : benchState) {
         whiten(screen.dc, kGraphRect);
         whiten(screen.dc, kSummaryRect);
@@ -89,6 +91,19 @@ void BM_CountLinesLikeWc(benchmark::State& benchState) {
 }
 BENCHMARK(BM_CountLinesLikeWc)->Unit(benchmark::kMillisecond);
 
+// The lines the pass must read: from where the index lets the reading of the period begin.
+void BM_CountPeriodLinesLikeWc(benchmark::State& benchState) {
+    setUpState(ViewMode::CallCharges);
+    CalendarDate periodStart{};
+    PeriodTotals totals{};
+    setUpPeriod(bench::lastDayOf(benchLog.kind), 0, state::settings, periodStart, totals);
+    PeriodForecast forecast{};
+    computePeriod(nullptr, state::settings, periodStart, totals, forecast);  // builds the index
+    bench::countLinesFrom(benchState, benchLog,
+                          bench::readingStartOf(benchLog, periodStart, totals));
+}
+BENCHMARK(BM_CountPeriodLinesLikeWc)->Unit(benchmark::kMillisecond);
+
 // One frame in the view mode of the argument, from the totals of one pass: what a change of
 // mode or a new selection costs on top of the computing.
 void BM_Frame(benchmark::State& benchState) {
@@ -97,7 +112,7 @@ void BM_Frame(benchmark::State& benchState) {
     Offscreen screen;
     CalendarDate periodStart{};
     PeriodTotals totals{};
-    setUpPeriod(kToday, 0, state::settings, periodStart, totals);
+    setUpPeriod(bench::lastDayOf(benchLog.kind), 0, state::settings, periodStart, totals);
     PeriodForecast forecast{};
     if (computePeriod(nullptr, state::settings, periodStart, totals, forecast) != 1)
         benchState.SkipWithError("failed");

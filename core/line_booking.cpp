@@ -212,10 +212,12 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
         const bool startsInPeriod = dayIndex >= 0;
         const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
         const std::int16_t band = host.distanceBand;
-        splitAndChargeCall(band >= 0 && band < kDistanceBandCount
-                               ? date.callDays[band]
-                               : callDaysOf(band, date.era, date.startDayType, date.nextDayType),
-                           startSeconds, endSeconds, split, charge);
+        if (band >= 0 && band < kDistanceBandCount) {
+            splitAndChargeCall(date.callDays[band], startSeconds, endSeconds, split, charge);
+        } else {
+            splitAndChargeCall(callDaysOf(band, date.era, date.startDayType, date.nextDayType),
+                               startSeconds, endSeconds, split, charge);
+        }
         if (startsInPeriod) {
             tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
             tally.countTotal = plusOne(tally.countTotal);
