@@ -131,11 +131,11 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
     IndexExtension extension(index);
     const LineResult result = loglines::walkLines(
         stream, end,
-        [&](const unsigned char* line, std::size_t size, std::uint64_t offset)
+        [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable)
             __attribute__((always_inline)) {
                 loglines::DateKey date = loglines::kNoDate;
                 const LineResult outcome = onLine(line, size, offset, date);
-                if (offset >= from && !end.reached) extension.add(date, offset);
+                if (stable && offset >= from) extension.add(date, offset);
                 return outcome;
             });
     if (result == LineResult::Failed) {
@@ -151,8 +151,9 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
             return result;
         }
         loglines::walkLines(stream, end,
-                            [&](const unsigned char* line, std::size_t size, std::uint64_t offset) {
-                                if (!end.reached) extension.add(dates.keyOf(line, size), offset);
+                            [&](const unsigned char* line, std::size_t size, std::uint64_t offset,
+                                auto stable) {
+                                if (stable) extension.add(dates.keyOf(line, size), offset);
                                 return LineResult::Next;
                             });
     }

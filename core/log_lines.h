@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "core/registration.h"
 #include "platform/types.h"
@@ -100,9 +101,11 @@ struct WalkEnd {
     std::uint64_t stableEnd = 0;
 };
 
-// Calls `onLine(line, length, offset)` for each well-formed line from the stream's position
-// (`length` bytes, at file `offset`) until it returns anything but Next or the file ends;
-// returns that result, Next at the end. `end` learns where the walk became unstable.
+// Calls `onLine(line, length, offset, stable)` for each well-formed line from the stream's
+// position (`length` bytes, at file `offset`) until it returns anything but Next or the file
+// ends; returns that result, Next at the end. `end` learns where the walk became unstable;
+// `stable` tells whether the line lies before that place (std::true_type in the loop over
+// whole lines, a bool for the lines at the end of the file).
 template <typename OnLine>
 LineResult walkLines(LogStream& stream, WalkEnd& end, OnLine&& onLine) {
     for (;;) {
@@ -119,7 +122,7 @@ LineResult walkLines(LogStream& stream, WalkEnd& end, OnLine&& onLine) {
         while (available - used >= kLineBytes) {
             const std::size_t length = wellFormedLength(line + used, kLineBytes);
             if (length == 0) break;
-            const LineResult result = onLine(line + used, length, at + used);
+            const LineResult result = onLine(line + used, length, at + used, std::true_type{});
             if (result != LineResult::Next) {
                 stream.skip(used + length);
                 return result;
@@ -140,7 +143,7 @@ LineResult walkLines(LogStream& stream, WalkEnd& end, OnLine&& onLine) {
             continue;
         }
         stream.skip(length);
-        const LineResult result = onLine(line, length, at);
+        const LineResult result = onLine(line, length, at, !end.reached);
         if (result != LineResult::Next) return result;
     }
 }

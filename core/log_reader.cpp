@@ -91,7 +91,7 @@ int readFrom(HWND owner, HFILE file, std::uint64_t offset, const ReadingPeriod& 
     DateCache dates;
     const LineResult result = loglines::walkLines(
         stream, end,
-        [&](const unsigned char* line, std::size_t size, std::uint64_t)
+        [&](const unsigned char* line, std::size_t size, std::uint64_t, auto)
             __attribute__((always_inline)) {
                 loglines::DateKey key;
                 return readLine(owner, line, size, p, dates, key);
