@@ -151,6 +151,7 @@ bool recalculateShown(ShellState& shell) {
         fatalStop(shell);
         return false;
     }
+    shell.budgetDue = true;
     return true;
 }
 
@@ -219,6 +220,9 @@ bool runCommand(ShellState& shell, UINT id) {
             return true;
         case IDM_ABOUT:
             aboutCommand(shell);
+            return true;
+        case IDM_BUDGET:
+            budgetCommand(shell);
             return true;
         default:
             return false;

@@ -45,5 +45,6 @@ void environmentCommand(ShellState& shell);
 void hostSettingsCommand(ShellState& shell);
 void discountServiceCommand(ShellState& shell);
 void aboutCommand(ShellState& shell);
+void budgetCommand(ShellState& shell);
 
 }  // namespace nuvo

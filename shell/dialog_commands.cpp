@@ -13,6 +13,7 @@
 #include "settings/settings.h"
 #include "shell/commands.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -158,10 +159,24 @@ void discountServiceCommand(ShellState& shell) {
     drawServiceCaption(shell.main, shell.surface, shell.fonts);
     showArrow();
     UpdateWindow(shell.main);
+    shell.budgetDue = true;  // the bill with the new service
 }
 
 void aboutCommand(ShellState& shell) {
     showAboutDialog(shell.main);
+}
+
+void budgetCommand(ShellState& shell) {
+    Settings& settings = state::settings;
+    const std::int32_t before = settings.Budget;
+    if (showBudgetDialog(shell.main) <= 0) return;
+    if (!saveBudget(settings)) {
+        // The new budget stays in effect for this run.
+        ShowWarning(shell.main, kSaveFailed.view());
+    }
+    // A new budget starts the warnings of the period over, also when it could not be saved.
+    if (settings.Budget != before) settings.BudgetWarned = BudgetMark{};
+    shell.budgetDue = true;
 }
 
 }  // namespace nuvo

@@ -2,6 +2,7 @@
 
 #include "platform/ui/messages.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
 #include "dialogs/dialog_hooks.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
@@ -31,6 +32,8 @@ constexpr MenuEntry kMenu[] = {
     {Item, IDM_PREVIOUS_PERIOD, u8"前月(&P)", u8"Ctrl+S"},
     {Item, IDM_NEXT_PERIOD, u8"次月(&N)", u8"Ctrl+D"},
     {Item, IDM_CURRENT_PERIOD, u8"今月(&R)", u8"Ctrl+X"},
+    {Item, IDM_CHOOSE_MONTH, u8"月の指定(&M)...", u8""},
+    {Item, IDM_NEWEST_PERIOD, u8"最新の通話の月(&L)", u8""},
     Separator,
     {Item, IDM_CALL_CHARGES, u8"通話料金(&F)", u8"Ctrl+Q"},
     {Item, IDM_ACCESS_CHARGES, u8"課金情報(&B)", u8"Ctrl+W"},
@@ -45,6 +48,7 @@ constexpr MenuEntry kMenu[] = {
     Separator,
     {Item, IDM_HOST_SETTINGS, u8"ホストの設定(&H)...", u8""},
     {Item, IDM_DISCOUNT_SERVICE, u8"割引ｻｰﾋﾞｽの設定(&S)...", u8""},
+    {Item, IDM_BUDGET, u8"予算の設定(&B)...", u8""},
     Separator,
     {Item, IDM_LOG_PATH, u8"通話履歴ﾌｧｲﾙの指定(&P)...", u8""},
     {Popup, 0, u8"ﾍﾙﾌﾟ(&H)", u8""},
@@ -95,6 +99,7 @@ void registerShellResources() {
     registerHostSettingsDialog();
     registerDiscountServiceDialog();
     registerAboutDialog();
+    registerBudgetDialog();
 }
 
 }  // namespace nuvo

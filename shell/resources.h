@@ -29,6 +29,9 @@ enum MenuCommand : platform::UINT {
     IDM_HELP_SEARCH = 141,
     IDM_HELP_ON_HELP = 142,
     IDM_ABOUT = 143,
+    IDM_CHOOSE_MONTH = 150,  // the period of a month the user picks
+    IDM_NEWEST_PERIOD = 151,  // the period of the log's newest line
+    IDM_BUDGET = 160,
 };
 
 inline constexpr platform::UINT kButtonCommandOffset = 100;

@@ -27,6 +27,9 @@ struct ShellState {
     bool hostBlocksAllocated = false;
     // A start-up failure has told the user already; the entry adds no message of its own.
     bool failureShown = false;
+    // The shown figures changed; the budget share and its warning follow once the command that
+    // changed them has drawn everything (shell/budget_notice.h).
+    bool budgetDue = false;
 };
 
 }  // namespace nuvo
