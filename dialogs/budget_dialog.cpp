@@ -21,7 +21,7 @@ constexpr DialogControl kControls[] = {
     {IDC_BUDGET_YEN, ControlKind::Edit, u8"", ES_RIGHT, 66, 8, 48, 12},
     {-1, ControlKind::Static, u8"円", SS_LEFT, 118, 10, 12, 8},
     {IDC_BUDGET_NOTE, ControlKind::Static,
-     u8"請求予想が予算の80%、90%、100%を超えると、期間ごとに一度ずつお知らせします。0 は予算なしです。",
+     u8"請求予想が予算の80%、90%、100%を超えると、期間ごとに一度ずつお知らせします。\n0 は予算なしです。",
      SS_LEFT | SS_NOPREFIX, 8, 28, 136, 32},
     {IDC_BUDGET_OK, ControlKind::DefPushButton, u8"OK", WS_GROUP, 152, 8, 50, 14},
     {IDC_BUDGET_CANCEL, ControlKind::PushButton, u8"Cancel", 0, 152, 26, 50, 14},

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -100,6 +101,7 @@ class DialogLayoutTest : public test::DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         registerAboutDialog();
+        registerBudgetDialog();
         registerDiscountServiceDialog();
         registerEnvironmentDialog();
         registerHostSelectionDialog();
@@ -120,7 +122,8 @@ class DialogLayoutTest : public test::DialogTest {
 
 TEST_F(DialogLayoutTest, EveryTemplateTextFitsItsControl) {
     for (const char* name : {"AboutDlgBox", "ServiceDlgBox", "SetEnvDlgBox", "SelNetDlgBox",
-                             "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox"}) {
+                             "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox",
+                             "BudgetDlgBox"}) {
         const DialogResource& d = dialog(name);
         for (const ControlResource& c : d.controls)
             EXPECT_EQ(misfit(c, c.text), "") << name << " " << c.id << ": " << c.text;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -102,6 +103,8 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
          [&] { ui.whenDialog("ServiceDlgBox").click(IDC_SERV_TARGETS).click(IDC_SERV_CANCEL); },
          IDC_SEL_HELP, IDC_SEL_CANCEL, nullptr},
         {"about", "AboutDlgBox", [] { showAboutDialog(nullptr); }, {}, 0, platform::IDOK, "about.html"},
+        {"budget", "BudgetDlgBox", [] { showBudgetDialog(nullptr); }, {}, IDC_BUDGET_HELP,
+         IDC_BUDGET_CANCEL, nullptr},
     };
     const std::map<std::string, std::string> pages = keywordPages();
     for (const DialogCase& c : cases) {
