@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/budget.h"
 #include "core/ranking.h"
 #include "tariffs/billing_types.h"
 #include "tariffs/discount.h"
@@ -35,7 +36,8 @@ Json settingsJson(const Settings& s) {
             {"AddKotei", s.AddKotei},
             {"NoUseOldNTT", s.NoUseOldNTT},
             {"BillStart", s.BillStart},
-            {"Service", s.Service}};
+            {"Service", s.Service},
+            {"Budget", s.Budget}};
 }
 
 Json calendarJson(const PeriodFigures& figures) {
@@ -153,6 +155,25 @@ Json discountJson(const PeriodFigures& figures) {
             {"forecastDenominator", d},
             {"baseSeconds", f.baseSeconds},
             {"baseCount", f.baseCount}};
+}
+
+// The forecast bill against the budget, as the window's title and warnings take it, for a
+// job that warns (--alert).
+Json budgetJson(const PeriodFigures& figures) {
+    const Settings& s = figures.settings;
+    const BudgetShare share = budgetShare(s.Budget, budgetedBill(figures.forecast, s.Service));
+    Json thresholds = Json::array(), passed = Json::array();
+    for (const std::int16_t t : kBudgetThresholds) {
+        thresholds.push_back(t);
+        if (share.passes(t)) passed.push_back(t);
+    }
+    return {{"yen", share.budget},
+            {"bill", s.Service != 0 ? "forecastBill" : "chargeForecast"},
+            {"forecastBill", share.forecastBill},
+            {"shareTenths", share.tenths},
+            {"thresholds", thresholds},
+            {"thresholdsPassed", passed},
+            {"passesBudget", share.passes(100)}};
 }
 
 std::string colourOf(platform::COLORREF c) {
@@ -310,6 +331,7 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"accessForecast", figures.forecast.accessForecast},
         {"fixedFeeTotal", figures.totals.fixedFeeTotal},
         {"discount", discountJson(figures)},
+        {"budget", budgetJson(figures)},
         {"graph", graphJson(figures)},
         {"panel", panelJson(figures)},
         {"ranking", rankingJson(figures)},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/budget.h"
 #include "records/version.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
@@ -124,6 +125,15 @@ int reportMain(int argc, char** argv) {
         if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
             std::fflush(stdout) != 0)
             return failed({ReportExit::OutputFailed, "standard output: the JSON could not be written"});
+    }
+    if (options.alert) {
+        const Settings& s = figures->settings;
+        const BudgetShare share = budgetShare(s.Budget, budgetedBill(figures->forecast, s.Service));
+        if (share.passes(100)) {
+            std::fprintf(stderr, "nuvo report: the forecast bill of %ld yen passes the budget of %ld yen\n",
+                         static_cast<long>(share.forecastBill), static_cast<long>(share.budget));
+            return static_cast<int>(ReportExit::BudgetPassed);
+        }
     }
     return 0;
 }

@@ -26,6 +26,8 @@ constexpr char kUsage[] =
     "                         as local hosts without access charge (never written; default skip)\n"
     "  --ini FILE             the settings file (default: the program's NUVO.INI)\n"
     "  --log FILE             the call-history log (default: PhoneTxt of the settings)\n"
+    "  --alert                exit with 8 when the forecast bill of the period (with the\n"
+    "                         discount service in force) passes the Budget of the settings\n"
     "Output (any combination; --json to standard output when none is given):\n"
     "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output\n"
     "  --csv FILE             one row per day and host\n"
@@ -39,7 +41,8 @@ constexpr char kUsage[] =
     "  4  the settings file cannot be read or is not a settings file\n"
     "  5  no such period (after the current one, or before 1970)\n"
     "  6  an output file could not be written (no partial file is left)\n"
-    "  7  the figures could not be computed\n";
+    "  7  the figures could not be computed\n"
+    "  8  with --alert: the forecast bill passes the budget (the report is written)\n";
 
 bool fail(ReportFailure& failure, const std::string& message) {
     failure = {ReportExit::BadArguments, message};
@@ -135,6 +138,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--alert") {
+            if (hasValue) return fail(failure, "--alert takes no value");
+            options.alert = true;
         } else if (arg == "--json") {
             options.json = true;
             // The file is optional: a following word that is not an option names it.

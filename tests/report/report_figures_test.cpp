@@ -177,6 +177,50 @@ std::string marchLog() {
 }
 
 // The names --mode takes are the ones the JSON gives the view mode.
+// The April calls cost 220 yen by the 10th: a forecast of 660 yen over the 30 days, held
+// against the budget of the settings; --alert makes passing it exit 8, the report written.
+TEST_F(ReportFigures, TheBudgetShareAndAlertTellWhetherTheForecastBillPassesTheBudget) {
+    struct Case {
+        const char* budget;
+        std::uint32_t tenths;
+        std::vector<int> passed;
+        int alertExit;
+    };
+    const Case cases[] = {
+        {"", 0, {}, 0},  // no budget: nothing passes
+        {"900", 733, {}, 0},
+        {"800", 825, {80}, 0},
+        {"700", 942, {80, 90}, 0},
+        {"660", 1000, {80, 90}, 0},  // at the budget, not past it
+        {"659", 1001, {80, 90, 100}, 8},
+    };
+    write("phone.txt", aprilLog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        std::string settings = kAprilSettings;
+        if (*c.budget) settings.insert(settings.find("[NUVO]"), std::string("Budget=") + c.budget + "\r\n");
+        write("NUVO.INI", settings);
+        ASSERT_EQ(run({"--today", "1996-04-10", "--json", path("report.json")}), 0) << stderr_;
+        const json b = json::parse(read("report.json"))["budget"];
+        EXPECT_EQ(b["yen"], *c.budget ? std::atoi(c.budget) : 0);
+        EXPECT_EQ(b["bill"], "chargeForecast");
+        EXPECT_EQ(b["forecastBill"], 660);
+        EXPECT_EQ(b["shareTenths"], c.tenths);
+        EXPECT_EQ(b["thresholds"], json({80, 90, 100}));
+        EXPECT_EQ(b["thresholdsPassed"], json(c.passed));
+        EXPECT_EQ(b["passesBudget"], c.alertExit == 8);
+
+        fs::remove(folder_ / "report.json");
+        EXPECT_EQ(run({"--today", "1996-04-10", "--alert", "--json", path("report.json")}),
+                  c.alertExit);
+        EXPECT_TRUE(fs::exists(folder_ / "report.json"));
+        EXPECT_EQ(stderr_, c.alertExit == 8 ? "nuvo report: the forecast bill of 660 yen passes "
+                                              "the budget of 659 yen\n"
+                                            : "");
+        EXPECT_EQ(read("NUVO.INI"), settings);
+    }
+}
+
 TEST_F(ReportFigures, EveryModeNameThatModeTakesComesBackInTheJson) {
     write("NUVO.INI", kMarchSettings);
     write("phone.txt", marchLog());
