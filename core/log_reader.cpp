@@ -530,6 +530,33 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     return log;
 }
 
+// The latest date of the file's well-formed lines as year * 10000 + month * 100 + day, read
+// from its current position on; 0 when it has none. Lines are framed as the reading frames them.
+std::int32_t newestDateOf(HFILE file) {
+    LogStream stream(file);
+    std::int32_t newest = 0;
+    for (;;) {
+        const std::size_t available = stream.fill(kLineBytes);
+        if (available < kShortestLine) return newest;
+        const unsigned char* line = stream.data();
+        const std::size_t size = available < kLineBytes ? available : kLineBytes;
+        if (!isWellFormed(line, size)) {
+            resynchronise(stream, line, size);
+            continue;
+        }
+        const std::int16_t year = fieldAt<4>(line, logline::kYearAt, size);
+        const std::int16_t month = fieldAt<2>(line, logline::kMonthAt, size);
+        const std::int16_t day = fieldAt<2>(line, logline::kDayAt, size);
+        if (year > 0 && month >= 1 && month <= 12 && day >= 1) {
+            // February's length for this year without touching the table the mappings read.
+            const int length = month == 2 ? (isLeapYear(year) ? 29 : 28) : monthLength[month - 1];
+            const std::int32_t key = year * 10000 + month * 100 + day;
+            if (day <= length && key > newest) newest = key;
+        }
+        stream.skip(size);
+    }
+}
+
 }  // namespace
 
 void setLogPathPrompt(LogPathPrompt prompt) noexcept {
@@ -594,6 +621,30 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
         if (result != LineResult::Next) return result == LineResult::Stop ? 1 : 0;
         stream.skip(size);
     }
+}
+
+int newestLineDate(CalendarDate& newest) {
+    const Settings& settings = state::settings;
+    std::int32_t key = 0;
+    char backupPath[kPhoneTxtLength + 4];
+    if (settings.ReadBak != 0 && backupPathOf(settings.PhoneTxt, backupPath, sizeof backupPath)) {
+        const HFILE backup = platform::_lopen(backupPath, platform::OF_READ);
+        if (backup != HFILE_ERROR) {
+            key = newestDateOf(backup);
+            platform::_lclose(backup);
+        }
+    }
+    const HFILE log = platform::_lopen(settings.PhoneTxt, platform::OF_READ);
+    if (log != HFILE_ERROR) {
+        const std::int32_t inLog = newestDateOf(log);
+        if (inLog > key) key = inLog;
+        platform::_lclose(log);
+    }
+    if (key == 0) return 0;
+    newest = CalendarDate{static_cast<std::int16_t>(key / 10000),
+                          static_cast<std::int16_t>(key / 100 % 100),
+                          static_cast<std::int16_t>(key % 100), 0};
+    return 1;
 }
 
 int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals) {

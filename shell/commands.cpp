@@ -1,7 +1,9 @@
 #include "shell/commands.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
 #include "core/period.h"
@@ -24,6 +26,7 @@ namespace {
 
 const SjisText kPassFailed(u8"集計結果表示の際にエラーが発生しました。\nNUVO を終了します。");
 const SjisText kBackToCurrent(u8"今月の表示に戻って再計算します。");
+const SjisText kNoCalls(u8"通話履歴ファイルに通話の記録がありません。");
 
 HWND button(const ShellState& shell, int id) {
     return GetDlgItem(shell.main, id);
@@ -164,6 +167,46 @@ void previousPeriodStateFull(ShellState& shell) {
     setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : reachable ? MF_ENABLED : MF_GRAYED);
 }
 
+int offsetOfMonth(const ShellState& shell, int year, int month) {
+    CalendarDate current{};
+    periodStartFor(shell.today, state::settings.StartDay, current);
+    const int offset = (current.year * 12 + current.month) - (year * 12 + month);
+    const int oldest = (current.year * 12 + current.month) - (kEarliestYear * 12 + 1);
+    return std::clamp(offset, 0, std::max(oldest, 0));
+}
+
+void showPeriodAt(ShellState& shell, int offset) {
+    showBusy();
+    if (offset == 0) {
+        backToCurrentPeriod(shell);
+    } else {
+        if (shell.MonthOffset == 0) {
+            EnableWindow(button(shell, kButtonNextPeriod), TRUE);
+            setItem(shell, IDM_NEXT_PERIOD, MF_ENABLED);
+            setItem(shell, IDM_CURRENT_PERIOD, MF_ENABLED);
+        }
+        shell.MonthOffset = static_cast<std::int16_t>(offset);
+        setUpShownPeriod(shell);
+    }
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
+}
+
+void newestPeriodCommand(ShellState& shell) {
+    CalendarDate newest{};
+    if (!newestLineDate(newest)) {
+        messageBoxWithSound(shell.main, kNoCalls.view(), "NUVO", MB_OK | MB_ICONASTERISK);
+        return;
+    }
+    CalendarDate start{};
+    periodStartFor(newest, state::settings.StartDay, start);
+    const int offset = offsetOfMonth(shell, start.year, start.month);
+    if (offset == shell.MonthOffset) return;  // shown already
+    showPeriodAt(shell, offset);
+}
+
 void redrawFigures(ShellState& shell) {
     redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart, shell.totals,
                      shell.fonts);
@@ -223,6 +266,12 @@ bool runCommand(ShellState& shell, UINT id) {
             return true;
         case IDM_BUDGET:
             budgetCommand(shell);
+            return true;
+        case IDM_CHOOSE_MONTH:
+            chooseMonthCommand(shell);
+            return true;
+        case IDM_NEWEST_PERIOD:
+            newestPeriodCommand(shell);
             return true;
         default:
             return false;

@@ -36,6 +36,13 @@ bool recalculateShown(ShellState& shell);
 void previousPeriodStateFull(ShellState& shell);
 // The graph and then the summary panel from the current totals, without reading the log.
 void redrawFigures(ShellState& shell);
+// Shows the period `offset` periods before the current one (0: the current one) as the
+// navigation does: 次月 and 今月 open or closed, the access month moved along, 前月 from the
+// reading (full form). No notice: the user chose the period.
+void showPeriodAt(ShellState& shell, int offset);
+// The offset of the period that begins in year/month from the current one, held to the
+// periods the navigation reaches: from January 1990 to the current one.
+int offsetOfMonth(const ShellState& shell, int year, int month);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);
@@ -46,5 +53,7 @@ void hostSettingsCommand(ShellState& shell);
 void discountServiceCommand(ShellState& shell);
 void aboutCommand(ShellState& shell);
 void budgetCommand(ShellState& shell);
+void chooseMonthCommand(ShellState& shell);
+void newestPeriodCommand(ShellState& shell);
 
 }  // namespace nuvo

@@ -11,7 +11,9 @@
 #include "platform/strings.h"
 #include "platform/ui/user.h"
 #include "settings/settings.h"
+#include "core/calendar.h"
 #include "shell/commands.h"
+#include "shell/navigation.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/budget_dialog.h"
 #include "dialogs/discount_service_dialog.h"
@@ -19,6 +21,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
@@ -164,6 +167,15 @@ void discountServiceCommand(ShellState& shell) {
 
 void aboutCommand(ShellState& shell) {
     showAboutDialog(shell.main);
+}
+
+void chooseMonthCommand(ShellState& shell) {
+    CalendarDate current{};
+    periodStartFor(shell.today, state::settings.StartDay, current);
+    CalendarDate chosen = shell.periodStart;
+    if (showMonthDialog(shell.main, shell.periodStart, current, kEarliestYear, chosen) <= 0)
+        return;
+    showPeriodAt(shell, offsetOfMonth(shell, chosen.year, chosen.month));
 }
 
 void budgetCommand(ShellState& shell) {

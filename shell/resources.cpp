@@ -8,6 +8,7 @@
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
+#include "dialogs/month_dialog.h"
 #include "dialogs/ranking_dialog.h"
 
 namespace nuvo {
@@ -100,6 +101,7 @@ void registerShellResources() {
     registerDiscountServiceDialog();
     registerAboutDialog();
     registerBudgetDialog();
+    registerMonthDialog();
 }
 
 }  // namespace nuvo
