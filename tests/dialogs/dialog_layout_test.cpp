@@ -13,6 +13,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "platform/sjis.h"
@@ -107,6 +108,7 @@ class DialogLayoutTest : public test::DialogTest {
         registerHostSelectionDialog();
         registerHostSettingsDialog();
         registerLogPathDialog();
+        registerMonthDialog();
         registerRankingDialog();
         registerRegistrationDialog();
     }
@@ -123,7 +125,7 @@ class DialogLayoutTest : public test::DialogTest {
 TEST_F(DialogLayoutTest, EveryTemplateTextFitsItsControl) {
     for (const char* name : {"AboutDlgBox", "ServiceDlgBox", "SetEnvDlgBox", "SelNetDlgBox",
                              "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox",
-                             "BudgetDlgBox"}) {
+                             "BudgetDlgBox", "MonthDlgBox"}) {
         const DialogResource& d = dialog(name);
         for (const ControlResource& c : d.controls)
             EXPECT_EQ(misfit(c, c.text), "") << name << " " << c.id << ": " << c.text;
@@ -156,6 +158,17 @@ TEST_F(DialogLayoutTest, EveryTextPutInAtRunTimeFitsItsControl) {
     EXPECT_EQ(showDiscountServiceDialog(nullptr), 0);
     ASSERT_FALSE(targetPrompt.empty());
     expectFits(dialog(kHostSelectionTemplate), IDC_SEL_PROMPT, targetPrompt);
+
+    // The range of months the month dialog offers, at its longest.
+    std::string range;
+    ui.whenDialog("MonthDlgBox")
+        .then([&](platform::HWND d) { range = itemText(d, IDC_MONTH_RANGE); })
+        .click(IDC_MONTH_CANCEL);
+    const CalendarDate latest{2099, 12, 28, 1};
+    CalendarDate chosen{};
+    EXPECT_EQ(showMonthDialog(nullptr, latest, latest, 1990, chosen), 0);
+    ASSERT_FALSE(range.empty());
+    expectFits(dialog("MonthDlgBox"), IDC_MONTH_RANGE, range);
 
     // A host name takes its 29 characters in the lists and the detail's rows.
     const std::string name(kHostNameLength, 'W');

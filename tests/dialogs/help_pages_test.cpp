@@ -14,6 +14,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -103,6 +104,12 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
          [&] { ui.whenDialog("ServiceDlgBox").click(IDC_SERV_TARGETS).click(IDC_SERV_CANCEL); },
          IDC_SEL_HELP, IDC_SEL_CANCEL, nullptr},
         {"about", "AboutDlgBox", [] { showAboutDialog(nullptr); }, {}, 0, platform::IDOK, "about.html"},
+        {"month", "MonthDlgBox",
+         [&] {
+             CalendarDate chosen{};
+             showMonthDialog(nullptr, april, april, 1990, chosen);
+         },
+         {}, IDC_MONTH_HELP, IDC_MONTH_CANCEL, nullptr},
         {"budget", "BudgetDlgBox", [] { showBudgetDialog(nullptr); }, {}, IDC_BUDGET_HELP,
          IDC_BUDGET_CANCEL, nullptr},
     };
