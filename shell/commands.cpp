@@ -11,6 +11,7 @@
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
+#include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
@@ -155,7 +156,26 @@ bool recalculateShown(ShellState& shell) {
         return false;
     }
     shell.budgetDue = true;
+    // The log as named now: the path dialog of the reading may have changed it.
+    SetFileWatch(shell.main, state::settings.PhoneTxt, WM_NUVO_LOG_CHANGED);
     return true;
+}
+
+void followLog(ShellState& shell) {
+    if (shell.MonthOffset != 0) return;
+    // Under a dialog or a box (the main window is disabled then) the figures it shows stay.
+    if (!IsWindowEnabled(shell.main)) {
+        shell.logChangePending = true;
+        return;
+    }
+    shell.logChangePending = false;
+    showBusy();
+    // As at start-up: a log that has gone is asked for again, even after an earlier Cancel.
+    logPathCancelled = 0;
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
 }
 
 void previousPeriodStateFull(ShellState& shell) {

@@ -16,6 +16,12 @@ bool runCommand(ShellState& shell, platform::UINT id);
 // lies on the 前月 button or the current period is shown already.
 void doubleClick(ShellState& shell, int x, int y);
 
+// The log changed (WM_NUVO_LOG_CHANGED): with the current period shown it is read again and
+// repainted, as at start-up (a log that is gone brings the path dialog, a new host the
+// registration); with a past period shown nothing moves. While a dialog or a box is open the
+// change waits for it to close (afterCommand posts it again).
+void followLog(ShellState& shell);
+
 // The shared sequences.
 void showBusy();
 void showArrow();

@@ -153,11 +153,16 @@ void paint(const ShellState& shell, HWND window) {
 
 // What follows every command once it has drawn its figures: the budget share of the figures
 // it changed, and its warning.
+// A change of the log that came under a dialog is posted again once the dialogs are closed.
 void afterCommand(ShellState& shell) {
     if (!IsWindow(shell.main)) return;  // a fatal stop ended the program
     if (shell.budgetDue) {
         shell.budgetDue = false;
         tellBudget(shell);
+    }
+    if (shell.logChangePending && IsWindowEnabled(shell.main)) {
+        shell.logChangePending = false;
+        PostMessage(shell.main, WM_NUVO_LOG_CHANGED, 0, 0);
     }
 }
 
@@ -250,6 +255,10 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             return DefWindowProc(window, message, wParam, lParam);
+        case WM_NUVO_LOG_CHANGED:
+            followLog(shell);
+            afterCommand(shell);
+            return 0;
         case WM_LBUTTONDBLCLK:
             doubleClick(shell, static_cast<short>(LOWORD(lParam)),
                         static_cast<short>(HIWORD(lParam)));

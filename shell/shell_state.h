@@ -30,6 +30,8 @@ struct ShellState {
     // The shown figures changed; the budget share and its warning follow once the command that
     // changed them has drawn everything (shell/budget_notice.h).
     bool budgetDue = false;
+    // The log changed while a dialog or box was open; it is followed once they are closed.
+    bool logChangePending = false;
 };
 
 }  // namespace nuvo

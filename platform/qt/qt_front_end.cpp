@@ -20,6 +20,7 @@
 
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_file_watch.h"
 #include "platform/qt/qt_input.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_mirror.h"
@@ -38,6 +39,7 @@ struct QtFrontEnd::Impl : public QObject {
     Impl() : mirror(&input), input(mirror, pump) {}
 
     EventPump pump;
+    FileWatch files;
     Mirror mirror;
     InputTranslator input;
     std::map<HWND, QEventLoop*> modalLoops;
@@ -152,7 +154,12 @@ void QtFrontEnd::windowChanged(HWND hwnd, WindowChange change) {
 }
 
 void QtFrontEnd::windowDestroyed(HWND hwnd) {
+    d_->files.watch(hwnd, {});
     d_->mirror.destroy(hwnd);
+}
+
+void QtFrontEnd::watchFile(HWND hwnd, std::string_view path) {
+    d_->files.watch(hwnd, path);
 }
 
 void QtFrontEnd::menuChanged(HWND hwnd) {

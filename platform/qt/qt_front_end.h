@@ -76,6 +76,7 @@ class QtFrontEnd final : public FrontEnd {
     void help(HWND owner, std::string_view helpFile, UINT command,
               std::string_view keyword) override;
     void bringToFront(HWND) override;
+    void watchFile(HWND, std::string_view path) override;
     ScreenSink* screenFor(HWND) override;
     LONG dialogBaseUnits(std::string_view fontName, int pointSize) override;
     void messagePosted() override;

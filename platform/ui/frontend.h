@@ -70,6 +70,12 @@ class FrontEnd {
     // the text it draws.
     virtual LONG dialogBaseUnits(std::string_view fontName, int pointSize);
 
+    // Watch the file at `path` for the window (SetFileWatch), in place of the one it watched;
+    // an empty path: watch nothing for it any more. A change (written, truncated, replaced,
+    // removed, made again) is reported through input::fileChanged once it has settled, within
+    // a second of the last write. A window's watch also ends with windowDestroyed.
+    virtual void watchFile(HWND, std::string_view /*path*/) {}
+
     // A message was posted; a front end inside a modal loop should call pumpPostedMessages soon.
     virtual void messagePosted() {}
 

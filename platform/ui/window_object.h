@@ -76,6 +76,10 @@ struct WindowObject {
     std::unique_ptr<InstanceListener> listener;
     // A stand-in for the main window of another running instance (FindWindow).
     bool proxy = false;
+
+    // The file the window watches (SetFileWatch), empty for none, and the message it gets.
+    std::string watchedFile;
+    UINT watchMessage = 0;
 };
 
 struct MenuItem {

@@ -20,6 +20,7 @@
 #include "dialogs/registration_dialog.h"
 #include "platform/qt/help_window.h"
 #include "platform/ui/headless.h"
+#include "shell/main_window.h"
 #include "tariffs/billing_types.h"
 #include "tests/qt/program_fixture.h"
 
@@ -384,6 +385,36 @@ TEST_F(ProgramTest, HostSettingsChangeBandAndTypeAndDeleteAHostIntoNuvoIni) {
     EXPECT_EQ(stored("NUVO", "NetType01"), std::to_string(chosenType));
     EXPECT_EQ(stored("NUVO", "NetName03"), "<missing>");
     EXPECT_EQ(stored("NUVO", "NetArea03"), "<missing>");
+}
+
+// The terminal program appends a line after a call: the window reads it and repaints on its
+// own, the file system's watcher telling it, with nothing done by the person.
+TEST_F(ProgramTest, ALineAppendedToTheLogIsPaintedWithoutAnyInput) {
+    QImage before;
+    int countBefore = -1;
+    const auto count = [] { return static_cast<int>(attachedShell()->totals.countTotal); };
+    EXPECT_EQ(run({
+                  [&] {
+                      if (!mainWidget() || !mainWidget()->isVisible()) return false;
+                      before = front_->clientImage(main());
+                      countBefore = count();
+                      std::ofstream(logPath(), std::ios::binary | std::ios::app)
+                          << test::logLine("PEOPLE", 1996, 11, 20, {9, 0, 0}, {11, 0, 0});
+                      return true;
+                  },
+                  [&] { return count() == countBefore + 1 && front_->clientImage(main()) != before; },
+                  // Replaced by another file: read afresh.
+                  [&] {
+                      const fs::path other = folder_ / "other.txt";
+                      std::ofstream(other, std::ios::binary)
+                          << test::logLine("PEOPLE", 1996, 11, 19, {9, 0, 0}, {9, 5, 0});
+                      fs::rename(other, logPath());
+                      return true;
+                  },
+                  [&] { return count() == 1; },
+                  [&] { mainWidget()->close(); return true; },
+              }),
+              0);
 }
 
 TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
