@@ -227,6 +227,17 @@ int connectToInstance(std::string_view className) {
 
 }  // namespace
 
+InstanceRequest readInstanceRequest(std::string_view received) noexcept {
+    const std::size_t end = received.find('\n');
+    if (end == std::string_view::npos) {
+        // Longer than any request can be, and still no end of line.
+        return received.size() < kMaxInstanceRequest ? InstanceRequest::Incomplete : InstanceRequest::Refused;
+    }
+    const std::string_view request = received.substr(0, end + 1);
+    if (request == kRaise) return InstanceRequest::Raise;
+    return request == kPing ? InstanceRequest::Ping : InstanceRequest::Refused;
+}
+
 std::unique_ptr<InstanceListener> InstanceListener::open(std::string_view className,
                                                          std::string* error) {
     const std::optional<Paths> paths = channelPaths(className, true, error);
@@ -359,22 +370,12 @@ int InstanceListener::takeBringToFrontRequests() {
                 break;
             }
             connection.used += static_cast<std::size_t>(got);
-            const std::string_view received(connection.request, connection.used);
-            const std::size_t end = received.find('\n');
-            if (end != std::string_view::npos) {
-                const std::string_view request = received.substr(0, end + 1);
-                if (request == kRaise) {
-                    ++raises;
-                    outcome = Outcome::Answer;
-                } else {
-                    outcome = request == kPing ? Outcome::Answer : Outcome::Drop;
-                }
-                break;
-            }
-            if (connection.used == sizeof connection.request) {
-                outcome = Outcome::Drop;  // too long to be a request
-                break;
-            }
+            const InstanceRequest request =
+                readInstanceRequest(std::string_view(connection.request, connection.used));
+            if (request == InstanceRequest::Incomplete) continue;
+            if (request == InstanceRequest::Raise) ++raises;
+            outcome = request == InstanceRequest::Refused ? Outcome::Drop : Outcome::Answer;
+            break;
         }
         if (outcome == Outcome::Waiting && now < connection.deadline) {
             ++i;

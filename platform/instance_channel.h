@@ -23,6 +23,16 @@
 
 namespace platform {
 
+// The longest request a listener reads: "RAISE\n" and a little room. A connection that sends
+// this much without a line end is dropped.
+inline constexpr std::size_t kMaxInstanceRequest = 8;
+
+// What the bytes a connection has sent so far ask for: nothing yet, to come to the front,
+// whether the listener lives, or nothing it answers (another first line, or kMaxInstanceRequest bytes
+// without a line end). Only the first line counts; what follows it is never read.
+enum class InstanceRequest { Incomplete, Raise, Ping, Refused };
+InstanceRequest readInstanceRequest(std::string_view received) noexcept;
+
 // Announces "this process runs a main window of className" while it lives.
 class InstanceListener {
   public:
@@ -50,7 +60,7 @@ class InstanceListener {
     struct Pending {
         int fd;
         std::chrono::steady_clock::time_point deadline;
-        char request[8];
+        char request[kMaxInstanceRequest];
         std::size_t used;
     };
 
