@@ -193,14 +193,27 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
     call.date = &date;
     call.startSeconds = loglines::secondsAt(line, logline::kStartAt, size);
     call.endSeconds = loglines::secondsAt(line, logline::kEndAt, size);
+    AccessChargeNote access;  // written only for an observer
+    CallUnits units;
+    if (callObserver != nullptr) {
+        access = AccessChargeNote{};
+        units = CallUnits{};
+        call.access = &access;
+        call.units = &units;
+    }
 
     // Access charges belong to the start day only, never split at midnight.
     const std::int16_t accessIndex = date.accessIndex;
     if (date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
         call.accessCharged = true;
-        call.accessYen = computeAccessCharge(call.startSeconds, call.endSeconds, host.billingType,
-                                             date.year, date.month, date.day, date.accessDayType,
-                                             *target.usage);
+        call.accessYen =
+            callObserver == nullptr
+                ? computeAccessCharge(call.startSeconds, call.endSeconds, host.billingType,
+                                      date.year, date.month, date.day, date.accessDayType,
+                                      *target.usage)
+                : computeAccessCharge(call.startSeconds, call.endSeconds, host.billingType,
+                                      date.year, date.month, date.day, date.accessDayType,
+                                      *target.usage, access);
         tally.accessChargeByDay[accessIndex] += call.accessYen;
         tally.accessChargeTotal += call.accessYen;
     }
@@ -225,8 +238,13 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
                        split.nextDayLateNightSeconds);
 
         const CallCharge& charge = call.charge =
-            computeCallCharge(call.startSeconds, split.startDaySeconds, split.nextDaySeconds,
-                              host.distanceBand, date.era, date.startDayType, date.nextDayType);
+            callObserver == nullptr
+                ? computeCallCharge(call.startSeconds, split.startDaySeconds, split.nextDaySeconds,
+                                    host.distanceBand, date.era, date.startDayType,
+                                    date.nextDayType)
+                : computeCallCharge(call.startSeconds, split.startDaySeconds, split.nextDaySeconds,
+                                    host.distanceBand, date.era, date.startDayType,
+                                    date.nextDayType, units);
         if (startsInPeriod) {
             if (charge.touchesNightWeekend != 0)
                 tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
