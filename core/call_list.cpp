@@ -48,8 +48,10 @@ std::uint8_t stretchesOf(const CallEntry& e, const CallUnits& units,
 // Takes each call as it is booked.
 void collect(const BookedCall& call, void* context) {
     CallList& list = *static_cast<CallList*>(context);
-    ++list.booked;
-    if (list.count >= kCallListCapacity) return;
+    if (list.count >= kCallListCapacity) {
+        list.truncated = true;
+        return;
+    }
     CallEntry& e = list.calls[list.count++];
     e = CallEntry{};
     const DateFacts& date = *call.date;
@@ -129,7 +131,7 @@ int listPeriodCalls(const Settings& settings, const HostTable& table, const Cale
                     int monthOffset, CallList& out) {
     static PeriodSeries series;
     out.count = 0;
-    out.booked = 0;
+    out.truncated = false;
     out.service = settings.Service;
     setCallObserver(collect, &out);
     computePeriodSeries(settings, table, today, -monthOffset, 1, series);
@@ -157,6 +159,7 @@ int listPeriodCalls(const Settings& settings, const HostTable& table, const Cale
         accessTariffEra(refYear, refMonth, out.periodStart.day) == AccessTariffEra::From1996;
     const ServiceBase base = serviceBase(settings.Service);
     std::uint32_t running = 0;
+    int kept = 0;
     for (int i = 0; i < out.count; ++i) {
         CallEntry& e = out.calls[i];
         if (e.inPeriod) {
@@ -174,11 +177,17 @@ int listPeriodCalls(const Settings& settings, const HostTable& table, const Cale
             e.accessDayName = separate ? nameAt(accessNames, e.accessIndex, c.accessMonthDays)
                                        : nameAt(names, e.accessIndex, c.periodDays);
         }
+        // A call the period took nothing of is not one of its calls.
+        if (!e.counted && e.bookedSeconds == 0 && e.bookedCharge == 0 && !e.accessCharged)
+            continue;
         e.monthlyFee = monthlyFeeOf(e.billingType, from1996);
         takeServiceBase(base, table.hosts[e.slot], e);
         running += e.bookedCharge + e.accessYen;
         e.runningTotal = running;
+        if (kept != i) out.calls[kept] = e;
+        ++kept;
     }
+    out.count = kept;
     return 1;
 }
 

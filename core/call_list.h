@@ -70,15 +70,15 @@ struct CallList {
     CalendarDate periodStart;
     PeriodCalendar calendar;
     std::int16_t service;  // the discount service whose base serviceYen is
-    int count;             // calls listed, in the order they were booked (the log's order)
-    std::uint32_t booked;  // calls booked, also those beyond the capacity
+    int count;       // calls listed, in the order they were booked (the log's order)
+    bool truncated;  // the period had more calls than the list holds: the first are listed
     CallEntry calls[kCallListCapacity];
-
-    bool truncated() const noexcept { return booked > static_cast<std::uint32_t>(count); }
 };
 
 // The calls of the period `monthOffset` periods before the current one (0: the current one)
-// for the selected hosts of `table`, read from the log of `settings`. Returns 1.
+// for the selected hosts of `table`, read from the log of `settings`: every call of which the
+// period's tallies took something (a call on the day before the period that ends before
+// midnight is read but takes nothing). Returns 1.
 int listPeriodCalls(const Settings& settings, const HostTable& table, const CalendarDate& today,
                     int monthOffset, CallList& out);
 

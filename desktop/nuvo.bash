@@ -22,6 +22,7 @@ _nuvo_report_options=(
     '--new-hosts skip|count'
     '--ini FILE'
     '--log FILE'
+    '--calls'
     '--alert'
     '--json [FILE]'
     '--csv FILE'

@@ -5,6 +5,7 @@
 
 #include "core/budget.h"
 #include "core/ranking.h"
+#include "report/calls_report.h"
 #include "tariffs/billing_types.h"
 #include "tariffs/discount.h"
 #include "views/daily_graph.h"
@@ -309,7 +310,8 @@ Json rankingJson(const PeriodFigures& figures) {
 
 }  // namespace
 
-std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options) {
+std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options,
+                       const CallList* calls) {
     const Date today{figures.today.year, figures.today.month, figures.today.day};
     Json newHosts = Json::array();
     for (int slot = figures.registeredHosts; slot < figures.hosts.NumofNet; ++slot)
@@ -341,6 +343,7 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"panel", panelJson(figures)},
         {"ranking", rankingJson(figures)},
     };
+    if (calls != nullptr) out["calls"] = callsJson(*calls, figures);
     // Paths are the system's bytes and need not be UTF-8: what JSON cannot carry is replaced.
     return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -14,6 +14,7 @@
 
 #include "core/budget.h"
 #include "records/version.h"
+#include "report/calls_report.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
 #include "report/output_file.h"
@@ -114,12 +115,24 @@ int reportMain(int argc, char** argv) {
     if (!checkOutputsApart(options, *figures, failure)) return failed(failure);
     if (!computeFigures(options, *figures, failure)) return failed(failure);
 
+    // The calls one by one: the same period read once more, with an observer on the booking.
+    const CallList* calls = nullptr;
+    if (options.calls) {
+        static CallList list;
+        listPeriodCalls(figures->settings, figures->hosts, figures->today, -figures->monthOffset,
+                        list);
+        calls = &list;
+    }
+
     OutputFiles files;
     std::string error;
     const auto outputFailed = [&] { return failed({ReportExit::OutputFailed, error}); };
-    if (options.json && !files.stage("--json", options.jsonPath, jsonReport(*figures, options), error))
+    if (options.json &&
+        !files.stage("--json", options.jsonPath, jsonReport(*figures, options, calls), error))
         return outputFailed();
-    if (!options.csvPath.empty() && !files.stage("--csv", options.csvPath, csvReport(*figures), error))
+    if (!options.csvPath.empty() &&
+        !files.stage("--csv", options.csvPath,
+                     calls != nullptr ? callsCsv(*calls, *figures) : csvReport(*figures), error))
         return outputFailed();
     if (!options.pngPath.empty()) {
         std::string png;

@@ -27,6 +27,8 @@ constexpr char kUsage[] =
     "                         as local hosts without access charge (never written; default skip)\n"
     "  --ini FILE             the settings file (default: the program's NUVO.INI)\n"
     "  --log FILE             the call-history log (default: PhoneTxt of the settings)\n"
+    "  --calls                the calls one by one, with what made each one's charges, in\n"
+    "                         the JSON; the CSV then has one row per call\n"
     "  --alert                exit with 8 when the forecast bill of the period (with the\n"
     "                         discount service in force) passes the Budget of the settings\n"
     "Output (any combination, each to a file of its own; --json to standard output when\n"
@@ -156,6 +158,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--calls") {
+            if (hasValue) return fail(failure, "--calls takes no value");
+            options.calls = true;
         } else if (arg == "--alert") {
             if (hasValue) return fail(failure, "--alert takes no value");
             options.alert = true;

@@ -249,6 +249,8 @@ std::uint32_t accessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
         out.note->how = chargingOf(rule.rule);
         out.note->price = rule.price;
         out.note->unit = rule.unit;
+        out.note->altPrice = rule.altPrice;
+        out.note->altUnit = rule.altUnit;
         out.note->billableSeconds = billable;
         out.note->weekday = dayType == DayType::Weekday;
     }

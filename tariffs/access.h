@@ -56,6 +56,8 @@ struct AccessChargeNote {
     AccessCharging how;
     std::uint16_t price;              // yen per unit or minute (the one in force for the call)
     std::uint16_t unit;               // seconds per unit; Vtx: the daytime one
+    std::uint16_t altPrice;           // HighSpeed: yen a minute beyond the allowance
+    std::uint16_t altUnit;            // Vtx: the unit of other times; NikkeiMix: second price
     std::uint32_t billableSeconds;    // the connect time less 12 seconds
     std::uint32_t allowanceSeconds;   // of them within the group's allowance (free, or cheaper)
     std::uint32_t chargedMinutes;     // Minutes: the minutes charged

@@ -141,7 +141,7 @@ TEST_F(CallListTest, TheCallsAddUpToEveryTallySlotOfEveryHostAndDay) {
 
         static CallList list;
         ASSERT_EQ(listPeriodCalls(s, state::hostTable, today, w.offset, list), 1);
-        ASSERT_FALSE(list.truncated());
+        ASSERT_FALSE(list.truncated);
         ASSERT_GT(list.count, 500);
         EXPECT_EQ(list.periodStart.year, start.year);
         EXPECT_EQ(list.periodStart.month, start.month);
