@@ -293,6 +293,9 @@ bool runCommand(ShellState& shell, UINT id) {
         case IDM_NEWEST_PERIOD:
             newestPeriodCommand(shell);
             return true;
+        case IDM_CALL_LIST:
+            callListCommand(shell);
+            return true;
         default:
             return false;
     }

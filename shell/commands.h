@@ -60,6 +60,7 @@ void discountServiceCommand(ShellState& shell);
 void aboutCommand(ShellState& shell);
 void budgetCommand(ShellState& shell);
 void chooseMonthCommand(ShellState& shell);
+void callListCommand(ShellState& shell);
 void newestPeriodCommand(ShellState& shell);
 
 }  // namespace nuvo

@@ -16,6 +16,7 @@
 #include "shell/navigation.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -99,7 +100,12 @@ void hostSelectionCommand(ShellState& shell) {
 }
 
 void hostDetailCommand(ShellState& shell) {
-    showRankingDialog(shell.main, shell.periodStart, shell.totals);
+    showRankingDialog(shell.main, shell.periodStart, shell.totals,
+                      CallListPeriod{shell.today, shell.MonthOffset});
+}
+
+void callListCommand(ShellState& shell) {
+    showCallListDialog(shell.main, shell.today, shell.MonthOffset, -1);
 }
 
 void environmentCommand(ShellState& shell) {

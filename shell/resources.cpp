@@ -3,6 +3,7 @@
 #include "platform/ui/messages.h"
 #include "dialogs/about_dialog.h"
 #include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/dialog_hooks.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
@@ -42,6 +43,7 @@ constexpr MenuEntry kMenu[] = {
     {Item, IDM_CONNECT_COUNT, u8"接続回数(&A)", u8"Ctrl+R"},
     Separator,
     {Item, IDM_HOST_DETAIL, u8"ﾎｽﾄ別詳細(&H)...", u8"F7"},
+    {Item, IDM_CALL_LIST, u8"通話明細(&D)...", u8""},
     Separator,
     {Item, IDM_HOST_SELECTION, u8"集計ﾎｽﾄの選択(&S)...", u8"F8"},
     {Popup, 0, u8"設定(&S)", u8""},
@@ -102,6 +104,7 @@ void registerShellResources() {
     registerAboutDialog();
     registerBudgetDialog();
     registerMonthDialog();
+    registerCallListDialog();
 }
 
 }  // namespace nuvo

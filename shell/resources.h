@@ -31,6 +31,7 @@ enum MenuCommand : platform::UINT {
     IDM_ABOUT = 143,
     IDM_CHOOSE_MONTH = 150,  // the period of a month the user picks
     IDM_NEWEST_PERIOD = 151,  // the period of the log's newest line
+    IDM_CALL_LIST = 152,
     IDM_BUDGET = 160,
 };
 

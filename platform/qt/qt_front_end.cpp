@@ -1,6 +1,7 @@
 #include "platform/qt/qt_front_end.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -160,6 +161,15 @@ void QtFrontEnd::windowDestroyed(HWND hwnd) {
 
 void QtFrontEnd::watchFile(HWND hwnd, std::string_view path) {
     d_->files.watch(hwnd, path);
+}
+
+bool QtFrontEnd::setClipboardText(std::string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    QString shown = fromSjis(text);
+    shown.replace("\r\n", "\n");  // the desktop's line ends
+    clipboard->setText(shown);
+    return true;
 }
 
 void QtFrontEnd::menuChanged(HWND hwnd) {

@@ -77,6 +77,7 @@ class QtFrontEnd final : public FrontEnd {
               std::string_view keyword) override;
     void bringToFront(HWND) override;
     void watchFile(HWND, std::string_view path) override;
+    bool setClipboardText(std::string_view text) override;
     ScreenSink* screenFor(HWND) override;
     LONG dialogBaseUnits(std::string_view fontName, int pointSize) override;
     void messagePosted() override;

@@ -1,8 +1,13 @@
 #include "platform/qt/qt_widgets.h"
 
+#include "platform/ui/frontend_model.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
+#include <cstdlib>
 
 namespace platform::qt {
 
@@ -78,6 +83,45 @@ void TopWindow::changeEvent(QEvent* e) {
 void DialogWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     input_.closeAsked(hwnd_);
+}
+
+void TabbedItems::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QStringList columns = o.text.split('\t');
+    o.text.clear();  // the frame and the selection as usual, the text below
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);
+
+    const WindowObject* w = model::window(list_);
+    const std::vector<int> none;
+    const std::vector<int>& stops = w ? w->tabStops : none;
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                      : QPalette::Text));
+    painter->setClipRect(text);
+    for (int i = 0; i < columns.size(); ++i) {
+        int stop = i == 0 ? 0 : (i - 1 < int(stops.size()) ? stops[i - 1] : 8 * 4 * i);
+        const bool right = stop < 0;
+        stop = std::abs(stop);
+        // The column runs to the next stop (a right-aligned one: from the stop before).
+        QRect cell = text;
+        if (right) {
+            const int before = i >= 2 && i - 2 < int(stops.size()) ? std::abs(stops[i - 2]) : 0;
+            cell.setLeft(text.left() + before);
+            cell.setRight(text.left() + stop - 1);
+        } else {
+            cell.setLeft(text.left() + stop);
+            if (i < int(stops.size())) cell.setRight(text.left() + std::abs(stops[i]) - 1);
+        }
+        painter->drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
+                          columns[i]);
+    }
+    painter->restore();
 }
 
 }  // namespace platform::qt

@@ -59,6 +59,8 @@ class FrontEnd {
     virtual void help(HWND owner, std::string_view helpFile, UINT command,
                       std::string_view keyword) = 0;
     virtual void bringToFront(HWND) = 0;
+    // The text (Shift-JIS, CR LF line ends) onto the system's clipboard; false without one.
+    virtual bool setClipboardText(std::string_view) { return false; }
 
     // Where the pixels that the window's screen contexts receive go. Null: nowhere.
     virtual ScreenSink* screenFor(HWND) = 0;

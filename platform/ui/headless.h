@@ -139,6 +139,8 @@ class HeadlessFrontEnd : public FrontEnd {
         std::string path;
     };
     const std::vector<FileWatch>& fileWatches() const { return fileWatches_; }
+    // What was put on the clipboard last (Shift-JIS).
+    const std::string& clipboardText() const { return clipboard_; }
     const std::vector<std::string>& refusedActions() const { return refused_; }
     // The colour last copied to a client pixel of the window, or 0xFFFFFFFF if none was.
     COLORREF screenPixel(HWND window, int x, int y) const;
@@ -162,6 +164,10 @@ class HeadlessFrontEnd : public FrontEnd {
     void help(HWND owner, std::string_view helpFile, UINT command,
               std::string_view keyword) override;
     void bringToFront(HWND window) override { broughtToFront_.push_back(window); }
+    bool setClipboardText(std::string_view text) override {
+        clipboard_ = std::string(text);
+        return true;
+    }
     void watchFile(HWND window, std::string_view path) override {
         fileWatches_.push_back(FileWatch{window, std::string(path)});
     }
@@ -194,6 +200,7 @@ class HeadlessFrontEnd : public FrontEnd {
     std::vector<ScreenUpdate> screenUpdates_;
     std::vector<HWND> broughtToFront_;
     std::vector<FileWatch> fileWatches_;
+    std::string clipboard_;
     std::vector<std::string> refused_;
     std::vector<std::string> failures_;
     std::map<HWND, std::unique_ptr<Screen>> screens_;

@@ -8,6 +8,7 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -103,6 +104,7 @@ class DialogLayoutTest : public test::DialogTest {
         DialogTest::SetUp();
         registerAboutDialog();
         registerBudgetDialog();
+        registerCallListDialog();
         registerDiscountServiceDialog();
         registerEnvironmentDialog();
         registerHostSelectionDialog();
@@ -125,7 +127,7 @@ class DialogLayoutTest : public test::DialogTest {
 TEST_F(DialogLayoutTest, EveryTemplateTextFitsItsControl) {
     for (const char* name : {"AboutDlgBox", "ServiceDlgBox", "SetEnvDlgBox", "SelNetDlgBox",
                              "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox",
-                             "BudgetDlgBox", "MonthDlgBox"}) {
+                             "BudgetDlgBox", "MonthDlgBox", "CallListDlgBox"}) {
         const DialogResource& d = dialog(name);
         for (const ControlResource& c : d.controls)
             EXPECT_EQ(misfit(c, c.text), "") << name << " " << c.id << ": " << c.text;
@@ -169,6 +171,11 @@ TEST_F(DialogLayoutTest, EveryTextPutInAtRunTimeFitsItsControl) {
     EXPECT_EQ(showMonthDialog(nullptr, latest, latest, 1990, chosen), 0);
     ASSERT_FALSE(range.empty());
     expectFits(dialog("MonthDlgBox"), IDC_MONTH_RANGE, range);
+
+    // The call list's count, at its longest: more calls than the list holds, and sums of a
+    // period of eight figures.
+    expectFits(dialog("CallListDlgBox"), IDC_CALLS_SUMMARY,
+               sj(u8"8192件 (最初の8192件だけを表示)\n通話料金 99999999円  課金 99999999円"));
 
     // A host name takes its 29 characters in the lists and the detail's rows.
     const std::string name(kHostNameLength, 'W');

@@ -9,6 +9,7 @@
 
 #include "dialogs/about_dialog.h"
 #include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
@@ -110,6 +111,9 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
              showMonthDialog(nullptr, april, april, 1990, chosen);
          },
          {}, IDC_MONTH_HELP, IDC_MONTH_CANCEL, nullptr},
+        {"call list", "CallListDlgBox",
+         [&] { showCallListDialog(nullptr, CalendarDate{1996, 4, 10, 1}, 0, -1); }, {},
+         IDC_CALLS_HELP, IDC_CALLS_OK, nullptr},
         {"budget", "BudgetDlgBox", [] { showBudgetDialog(nullptr); }, {}, IDC_BUDGET_HELP,
          IDC_BUDGET_CANCEL, nullptr},
     };
