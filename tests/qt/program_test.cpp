@@ -1,6 +1,7 @@
 // The program NUVO on the desktop front end: its window against the headless render, its
 // dialogs driven with QTest, and what reaches the model and NUVO.INI.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
@@ -415,6 +417,52 @@ TEST_F(ProgramTest, ALineAppendedToTheLogIsPaintedWithoutAnyInput) {
                   [&] { mainWidget()->close(); return true; },
               }),
               0);
+}
+
+// The call list on the desktop: its rows in columns, a heading that sorts, and the copy that
+// reaches the desktop's clipboard as tab-separated text.
+TEST_F(ProgramTest, TheCallListSortsByAHeadingAndCopiesItsTableToTheClipboard) {
+    QApplication::clipboard()->clear();
+    QDialog* open = nullptr;
+    QStringList before, after;
+    const auto rows = [&](QDialog* d) {
+        QStringList out;
+        auto* list = control<QListWidget>(d, IDC_CALLS_LIST);
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(run({
+                  [&] { action(u(u8"通話明細"))->trigger(); return true; },
+                  [&] {
+                      if (!(open = openDialog(u(u8"通話明細")))) return false;
+                      before = rows(open);
+                      QTest::mouseClick(control<QPushButton>(open, IDC_CALLS_FIRST_COLUMN + 4),
+                                        Qt::LeftButton);
+                      return true;
+                  },
+                  [&] {
+                      after = rows(open);
+                      QTest::mouseClick(control<QPushButton>(open, IDC_CALLS_COPY), Qt::LeftButton);
+                      return true;
+                  },
+                  [&] { return !QApplication::clipboard()->text().isEmpty(); },
+                  [&] {
+                      QTest::keyClick(open, Qt::Key_Escape);
+                      return true;
+                  },
+                  [&] { return openDialog(QString()) == nullptr; },
+                  [&] { mainWidget()->close(); return true; },
+              }),
+              0);
+    ASSERT_GT(before.size(), 10);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    // By the call charge, the dearest last; each row's fourth tab leads to its charge.
+    const auto charge = [](const QString& row) { return row.section('\t', 4, 4).toInt(); };
+    for (int i = 1; i < after.size(); ++i) EXPECT_LE(charge(after[i - 1]), charge(after[i]));
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), before.size() + 1);
+    EXPECT_TRUE(lines[0].startsWith(u(u8"日付\t開始\t終了")));
 }
 
 TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
