@@ -39,11 +39,6 @@ bool qualifies(const TargetRule& rule, const HostEntry& host) {
            host.distanceBand <= rule.farthestBand;
 }
 
-bool sameFigures(const ServiceFigures& a, const ServiceFigures& b) {
-    return a.balance == b.balance && a.bill == b.bill && a.forecastBalance == b.forecastBalance &&
-           a.forecastBill == b.forecastBill;
-}
-
 // Orders the rows: the lower bill first; among equal bills the service in force, then a
 // marked choice before a best one, then the lower value.
 struct RowOrder {
@@ -61,16 +56,19 @@ struct RowOrder {
 void rankRows(PlanComparison& out) {
     out.rowCount = 0;
     for (const PlanFigures& plan : out.plans) {
-        out.rows[out.rowCount++] = {plan.service, PlanTargets::Marked, rankedBill(plan.marked)};
-        if (plan.usesTargets && !sameFigures(plan.best.figures, plan.marked))
-            out.rows[out.rowCount++] = {plan.service, PlanTargets::Best,
-                                        rankedBill(plan.best.figures)};
+        out.rows[out.rowCount++] = {plan.service, PlanTargets::Marked,
+                                    rankedBill(plan.marked, out.current)};
+        // The marked hosts may be ones the service would not take; a best choice that does
+        // not beat them is no row of its own.
+        const std::int32_t best = rankedBill(plan.best.figures, out.current);
+        if (plan.usesTargets && best < rankedBill(plan.marked, out.current))
+            out.rows[out.rowCount++] = {plan.service, PlanTargets::Best, best};
     }
     std::stable_sort(out.rows, out.rows + out.rowCount, RowOrder{out.inForce});
     const std::int16_t inForce =
         out.inForce >= 0 && out.inForce < kDiscountServiceCount ? out.inForce : 0;
     const std::int64_t saving =
-        std::int64_t{rankedBill(out.plans[inForce].marked)} - out.rows[0].bill;
+        std::int64_t{rankedBill(out.plans[inForce].marked, out.current)} - out.rows[0].bill;
     out.saving = heldToInt32(std::max<std::int64_t>(saving, 0));
 }
 

@@ -73,7 +73,7 @@ enum class PlanTargets : std::uint8_t { Marked, Best };
 struct PlanRow {
     std::int16_t service;
     PlanTargets targets;
-    std::int32_t bill;  // the bill the ranking goes by (rankedBill)
+    std::int32_t bill;  // rankedBill
 };
 
 inline constexpr int kMaxPlanRows = 2 * kDiscountServiceCount;
@@ -83,7 +83,7 @@ struct PlanComparison {
     bool current;          // the displayed period is the current one
     PlanFigures plans[kDiscountServiceCount];  // by value
     // Cheapest first: every service with its marked targets, and its best choice where that
-    // differs from them. Among equal bills the service in force comes first, then a marked
+    // gives a lower bill than them. Among equal bills the service in force comes first, then a marked
     // choice before a best one, then the lower value.
     int rowCount;
     PlanRow rows[kMaxPlanRows];
@@ -100,10 +100,13 @@ struct PlanComparison {
     int paysFrom;
 };
 
-// The bill a ranking goes by: the forecast bill. For a past period it is the bill itself, with
-// the call charges rounded up to 10 yen as every service has them.
-constexpr std::int32_t rankedBill(const ServiceFigures& figures) noexcept {
-    return figures.forecastBill;
+// The bill a ranking goes by, as the summary panel shows it: the forecast bill of the current
+// period, the bill of a past one. The balance likewise.
+constexpr std::int32_t rankedBill(const ServiceFigures& figures, bool current) noexcept {
+    return current ? figures.forecastBill : figures.bill;
+}
+constexpr std::int32_t rankedBalance(const ServiceFigures& figures, bool current) noexcept {
+    return current ? figures.forecastBalance : figures.balance;
 }
 
 // The figures of one row of a comparison.

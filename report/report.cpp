@@ -109,12 +109,16 @@ int reportMain(int argc, char** argv) {
     };
     if (options.json && !options.jsonPath.empty() && !files.stage(options.jsonPath, json, error))
         return outputFailed("--json");
-    if (!options.csvPath.empty() && !files.stage(options.csvPath, csvReport(*figures), error))
-        return outputFailed("--csv");
+    if (!options.csvPath.empty()) {
+        const std::string csv = options.plans  ? plansCsv(*figures)
+                                : options.year ? yearCsv(*figures)
+                                               : csvReport(*figures);
+        if (!files.stage(options.csvPath, csv, error)) return outputFailed("--csv");
+    }
     if (!options.pngPath.empty()) {
         const std::string temporary = files.stagePath(options.pngPath, error);
         if (temporary.empty()) return outputFailed("--png");
-        if (!writeWindowPicture(*figures, temporary, error)) {
+        if (!writeWindowPicture(*figures, options.year, temporary, error)) {
             error = options.pngPath + ": " + error;
             return outputFailed("--png");
         }

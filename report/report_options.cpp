@@ -26,9 +26,15 @@ constexpr char kUsage[] =
     "                         as local hosts without access charge (never written; default skip)\n"
     "  --ini FILE             the settings file (default: the program's NUVO.INI)\n"
     "  --log FILE             the call-history log (default: PhoneTxt of the settings)\n"
+    "  --plans                every discount service compared for the period and over the\n"
+    "                         twelve periods ending with it: in the JSON, and as the rows of\n"
+    "                         the CSV\n"
+    "  --year                 the twelve periods ending with the period: in the JSON, as the\n"
+    "                         rows of the CSV, and as the window's year view in the PNG\n"
     "Output (any combination; --json to standard output when none is given):\n"
     "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output\n"
-    "  --csv FILE             one row per day and host\n"
+    "  --csv FILE             one row per day and host; per service with --plans, per period\n"
+    "                         with --year (one table a file, so not both)\n"
     "  --png FILE             the 540 x 340 picture of the main window\n"
     "  --help, --version\n"
     "\n"
@@ -178,6 +184,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             if (!take() || !parseSlots(value, options))
                 return fail(failure, "--select: all, or slots 0 to 63 such as 0,2,5-7, is expected, "
                                      "not \"" + value + "\"");
+        } else if (arg == "--plans" || arg == "--year") {
+            if (hasValue) return fail(failure, arg + " takes no value");
+            (arg == "--plans" ? options.plans : options.year) = true;
         } else if (arg == "--new-hosts") {
             if (!take() || (value != "skip" && value != "count"))
                 return fail(failure, "--new-hosts: skip or count is expected, not \"" + value + "\"");
@@ -187,6 +196,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
                                      "\" (see nuvo report --help)");
         }
     }
+    if (options.plans && options.year && !options.csvPath.empty())
+        return fail(failure, "--csv holds one table: the services of --plans or the periods of "
+                             "--year, not both (write one report for each)");
     if (!options.json && options.csvPath.empty() && options.pngPath.empty()) options.json = true;
     if (options.jsonPath == "-") options.jsonPath.clear();
     return 1;

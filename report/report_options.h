@@ -23,6 +23,8 @@ struct ReportOptions {
     std::string ini;  // --ini FILE; empty: the program's own settings file
     std::string log;  // --log FILE; empty: PhoneTxt of the settings
     bool countNewHosts = false;  // --new-hosts count
+    bool plans = false;  // --plans: every discount service compared
+    bool year = false;  // --year: the twelve periods ending with the period
     bool json = false;
     std::string jsonPath;  // empty or "-": standard output
     std::string csvPath;

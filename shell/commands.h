@@ -34,8 +34,12 @@ bool recalculateShown(ShellState& shell);
 // 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
 // normally, not greyed); before 1990 both stay closed (the item greyed), as 前月 left them.
 void previousPeriodStateFull(ShellState& shell);
-// The graph and then the summary panel from the current totals, without reading the log.
+// The graph and then the summary panel from the current totals, without reading the log; in
+// the year view its graph and panel from the series read last.
 void redrawFigures(ShellState& shell);
+// In the year view: the series read anew, without the displayed period, and drawn; false after
+// a fatal stop.
+bool readShownYear(ShellState& shell);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);
@@ -44,6 +48,7 @@ void hostDetailCommand(ShellState& shell);
 void environmentCommand(ShellState& shell);
 void hostSettingsCommand(ShellState& shell);
 void discountServiceCommand(ShellState& shell);
+void planComparisonCommand(ShellState& shell);
 void aboutCommand(ShellState& shell);
 
 }  // namespace nuvo

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "core/log_reader.h"
+#include "core/period.h"
+#include "core/plan_comparison.h"
+#include "core/plan_texts.h"
 #include "core/run_state.h"
 #include "core/totals.h"
 #include "dialogs/message_boxes.h"
@@ -18,6 +21,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
@@ -110,8 +114,8 @@ void environmentCommand(ShellState& shell) {
     const bool periodChanged = settings.StartDay != before.StartDay ||
                                settings.ReadBak != before.ReadBak ||
                                settings.BillStart != before.BillStart;
-    const bool feesShown =
-        settings.AddKotei != before.AddKotei && settings.viewMode == ViewMode::AccessCharges;
+    const bool feesShown = settings.AddKotei != before.AddKotei &&
+                           (settings.viewMode == ViewMode::AccessCharges || shell.yearView);
     if (!periodChanged && settings.ChangeScale == before.ChangeScale && !feesShown) return;
     if (periodChanged) {
         returnNotice(shell);
@@ -142,8 +146,11 @@ void hostSettingsCommand(ShellState& shell) {
     UpdateWindow(shell.main);
 }
 
-void discountServiceCommand(ShellState& shell) {
-    if (showDiscountServiceDialog(shell.main) <= 0) return;
+namespace {
+
+// After a dialog changed the service in force or its targets in memory: one write of Service
+// and every NetServ, the discount sums anew, and the panel and caption redrawn; no reading.
+void takeNewDiscountService(ShellState& shell) {
     showBusy();
     if (!saveDiscountService(state::settings, state::hostTable)) {
         showArrow();
@@ -151,13 +158,43 @@ void discountServiceCommand(ShellState& shell) {
         return;
     }
     if (serviceUsesTargetHosts(state::settings.Service)) sumDiscountTargets(shell.totals);
-    clearSummaryArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
-    redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
-                       shell.totals, shell.fonts);
+    if (shell.yearView) {
+        // Every period's bill changes, and its discount sums are the reading's.
+        clearGraphArea(shell.main, shell.surface);
+        if (!readShownYear(shell)) return;
+        showBusy();
+    } else {
+        clearSummaryArea(shell.main, shell.surface);
+        redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
+                           shell.totals, shell.fonts);
+    }
     drawServiceCaption(shell.main, shell.surface, shell.fonts);
     showArrow();
     UpdateWindow(shell.main);
+}
+
+}  // namespace
+
+void discountServiceCommand(ShellState& shell) {
+    if (showDiscountServiceDialog(shell.main) <= 0) return;
+    takeNewDiscountService(shell);
+}
+
+void planComparisonCommand(ShellState& shell) {
+    // Large records, one comparison open at a time.
+    static PlanComparison comparison;
+    static PlanTexts texts;
+    showBusy();
+    const Settings& settings = state::settings;
+    const PeriodForecast forecast = lastReadingForecast(settings, shell.periodStart, shell.totals);
+    comparePlans(shell.totals, forecast, shell.periodStart, settings.Service, state::hostTable,
+                 state::hostTallies, nullptr, comparison);
+    planTexts(comparison, shell.totals, shell.periodStart, settings.StartDay, state::hostTable,
+              nullptr, texts);
+    showArrow();
+    if (showPlanComparisonDialog(shell.main, comparison, texts) <= 0) return;
+    takeNewDiscountService(shell);
 }
 
 void aboutCommand(ShellState& shell) {

@@ -197,6 +197,12 @@ TEST_F(Comparison, RanksEveryServiceFromTheCheapestBillAndSaysWhatItSavesAgainst
     EXPECT_EQ(c_.rows[0].targets, PlanTargets::Best);
     EXPECT_EQ(rowFigures(c_, c_.rows[0]).balance, -1700);
     EXPECT_EQ(c_.saving, 1700 - 350);
+    // A best choice is a row of its own only where it beats the marked hosts.
+    for (int i = 0; i < c_.rowCount; ++i) {
+        if (c_.rows[i].targets == PlanTargets::Best) {
+            EXPECT_LT(c_.rows[i].bill, rankedBill(c_.plans[c_.rows[i].service].marked, false));
+        }
+    }
 }
 
 TEST_F(Comparison, PutsTheServiceInForceFirstAmongEqualBillsAndSavesNothingThen) {
@@ -213,15 +219,10 @@ TEST_F(Comparison, PutsTheServiceInForceFirstAmongEqualBillsAndSavesNothingThen)
     compare(0);
     EXPECT_EQ(c_.rows[0].service, 0);
     EXPECT_EQ(c_.rows[1].service, 7);
-    // The local host is no area code of テレチョイス: its best choice is the fee alone, a row of
-    // its own; テレホーダイ's best choice is the marked host, and no row of its own.
-    int bestRows = 0;
-    for (int i = 0; i < c_.rowCount; ++i) {
-        if (c_.rows[i].targets != PlanTargets::Best) continue;
-        ++bestRows;
-        EXPECT_NE(c_.rows[i].service, 9);
-    }
-    EXPECT_EQ(bestRows, 2);  // テレチョイス 10 and 15
+    // The local host is no area code of テレチョイス, and テレホーダイ's best choice is the
+    // marked host: no best choice beats the marked one, and none is a row of its own.
+    for (int i = 0; i < c_.rowCount; ++i) EXPECT_EQ(c_.rows[i].targets, PlanTargets::Marked);
+    EXPECT_EQ(c_.rowCount, kDiscountServiceCount);
 }
 
 // A series of handmade periods: each period's late-night charges of the marked host.

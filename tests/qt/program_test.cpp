@@ -484,6 +484,21 @@ TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
     auto add = [&](std::vector<std::function<bool()>> more) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
+    // The year view in every mode, and back to the daily graph.
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
+    for (int m = 0; m < 4; ++m) {
+        steps.push_back([&, m] {
+            QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
+            return true;
+        });
+        steps.push_back([&, m] {
+            if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
+            faults += layoutFaults(client(), "main window, year view");
+            shot(mainWidget(), QString("main-year-mode-%1").arg((m + 1) % 4));
+            return true;
+        });
+    }
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
     add(visitEveryDialog(look));
     // A message box, and the help window.
     add({
