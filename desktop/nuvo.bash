@@ -22,6 +22,8 @@ _nuvo_report_options=(
     '--new-hosts skip|count'
     '--ini FILE'
     '--log FILE'
+    '--plans'
+    '--year'
     '--json [FILE]'
     '--csv FILE'
     '--png FILE'

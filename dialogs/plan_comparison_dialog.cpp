@@ -21,16 +21,16 @@ constexpr DialogControl kControls[] = {
     {IDC_PLAN_HEADER, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 8, 18, kListWidth - 2, 8},
     {IDC_PLAN_LIST, ControlKind::ListBox, u8"", LBS_NOTIFY, 6, 28, kListWidth, 116},
     {IDC_PLAN_DETAIL, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 148, kListWidth, 24},
-    {IDC_PLAN_SUMMARY, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 176, kListWidth, 32},
-    {IDC_PLAN_USE, ControlKind::PushButton, u8"このサービスにする(&U)", WS_GROUP, 6, 212, 96, 14},
-    {IDC_PLAN_OK, ControlKind::DefPushButton, u8"OK", 0, kListWidth + 6 - 112, 212, 54, 14},
-    {IDC_PLAN_HELP, ControlKind::PushButton, u8"&Help", 0, kListWidth + 6 - 54, 212, 54, 14},
+    {IDC_PLAN_SUMMARY, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 176, kListWidth, 40},
+    {IDC_PLAN_USE, ControlKind::PushButton, u8"このサービスにする(&U)", WS_GROUP, 6, 220, 96, 14},
+    {IDC_PLAN_OK, ControlKind::DefPushButton, u8"OK", 0, kListWidth + 6 - 112, 220, 54, 14},
+    {IDC_PLAN_HELP, ControlKind::PushButton, u8"&Help", 0, kListWidth + 6 - 54, 220, 54, 14},
 };
 // clang-format on
 
 constexpr DialogTemplate kTemplate = {
     kPlanComparisonTemplate, u8"割引サービスの比較", u8"ＭＳ ゴシック", 9, 20, 20,
-    kListWidth + 12, 232, kControls,
+    kListWidth + 12, 240, kControls,
 };
 
 const SjisText kHelpKeyword{u8"割引サービスの比較ダイアログボックス"};
