@@ -1,5 +1,6 @@
-// The last periods ending with the displayed one, read in one pass over the log: their totals,
-// calendars and forecasts, each equal to what setting up and computing that period alone gives.
+// Up to twelve consecutive periods read in one pass over the log: for a view of a whole year,
+// each period with the totals and figures that setting it up and computing it alone would give
+// (setUpPeriod and computePeriod with the hosts the register does not hold passed over).
 #pragma once
 
 #include <cstdint>
@@ -17,12 +18,21 @@ struct PeriodSeries {
     CalendarDate periodStart[kSeriesPeriods];
     PeriodTotals totals[kSeriesPeriods];     // with their calendars built
     PeriodForecast figures[kSeriesPeriods];  // core/period_forecast.h
-    std::uint8_t noData[kSeriesPeriods];     // before 1990, or older than the log's oldest data
+    // 1 for a period before 1990, or older than the log's oldest data: every line of a real
+    // date the reading of that period met (in the backup and in the log) lay after it.
+    std::uint8_t noData[kSeriesPeriods];
+    // What the reader's flags would be after a reading of that period alone.
+    std::uint32_t linesRead[kSeriesPeriods];
+    std::int16_t noOlderData[kSeriesPeriods];
+    AggregatedHost aggregatedHost[kSeriesPeriods];
 };
 
-// The `count` (<= 12) periods ending with the one at `newestOffset` (0 current, -1 the one
-// before, ...), with the host selection of the register, read in one pass. Lines of hosts the
-// register does not hold are not counted and nothing is registered or written (no dialog).
+// The `count` (1..12) periods ending with the one at `newestOffset` (0 the current one, -1 the
+// one before, ...), with the host selection of `table`, read in one pass over the log named by
+// settings.PhoneTxt (and its backup before it when ReadBak is on). Lines of hosts `table` does
+// not hold are not counted, and nothing is registered, asked or written; a log that cannot be
+// opened reads as none, as after a cancelled path question. The run state is left as it was.
+// Returns 1, or 0 (and `out` untouched) for a count outside 1..12.
 int computePeriodSeries(const Settings& settings, const HostTable& table,
                         const CalendarDate& today, int newestOffset, int count,
                         PeriodSeries& out);

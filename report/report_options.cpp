@@ -1,5 +1,6 @@
 #include "report/report_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,8 +32,10 @@ constexpr char kUsage[] =
     "                         the CSV\n"
     "  --year                 the twelve periods ending with the period: in the JSON, as the\n"
     "                         rows of the CSV, and as the window's year view in the PNG\n"
-    "Output (any combination; --json to standard output when none is given):\n"
-    "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output\n"
+    "Output (any combination, each to a file of its own; --json to standard output when\n"
+    "none is given). A FIFO, a device or standard output is written into first, then the\n"
+    "files are renamed into place, each keeping the mode of the file it replaces:\n"
+    "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output (-)\n"
     "  --csv FILE             one row per day and host; per service with --plans, per period\n"
     "                         with --year (one table a file, so not both)\n"
     "  --png FILE             the 540 x 340 picture of the main window\n"
@@ -44,7 +47,7 @@ constexpr char kUsage[] =
     "  3  the call-history log is missing or cannot be read\n"
     "  4  the settings file cannot be read or is not a settings file\n"
     "  5  no such period (after the current one, or before 1970)\n"
-    "  6  an output file could not be written (no partial file is left)\n"
+    "  6  an output could not be written (no partial file is left)\n"
     "  7  the figures could not be computed\n";
 
 bool fail(ReportFailure& failure, const std::string& message) {
@@ -115,6 +118,21 @@ const char* modeName(ViewMode mode) noexcept {
     return byViewMode<const char*>(mode, "calls", "access", "time", "count");
 }
 
+std::string shownArgument(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
 const char* reportUsage() {
     return kUsage;
 }
@@ -160,7 +178,7 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
         } else if (arg == "--period") {
             if (!take() || !parseMonth(value.c_str(), options))
                 return fail(failure, "--period: a month in the form YYYY-MM is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
             if (periodGiven) return fail(failure, "--period and --back: only one period at a time");
             periodGiven = true;
             options.period = ReportOptions::Period::Month;
@@ -168,7 +186,7 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             long n = 0;
             if (!take() || !parseInt(value.c_str(), 0, 100000, n))
                 return fail(failure, "--back: a number of periods (0 or more) is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
             if (periodGiven) return fail(failure, "--period and --back: only one period at a time");
             periodGiven = true;
             options.period = ReportOptions::Period::Back;
@@ -179,20 +197,21 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
         } else if (arg == "--mode") {
             if (!take() || !parseMode(value, options))
                 return fail(failure, "--mode: one of calls, access, time, count is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
         } else if (arg == "--select") {
             if (!take() || !parseSlots(value, options))
                 return fail(failure, "--select: all, or slots 0 to 63 such as 0,2,5-7, is expected, "
-                                     "not \"" + value + "\"");
+                                     "not \"" + shownArgument(value) + "\"");
         } else if (arg == "--plans" || arg == "--year") {
             if (hasValue) return fail(failure, arg + " takes no value");
             (arg == "--plans" ? options.plans : options.year) = true;
         } else if (arg == "--new-hosts") {
             if (!take() || (value != "skip" && value != "count"))
-                return fail(failure, "--new-hosts: skip or count is expected, not \"" + value + "\"");
+                return fail(failure, "--new-hosts: skip or count is expected, not \"" +
+                                         shownArgument(value) + "\"");
             options.countNewHosts = value == "count";
         } else {
-            return fail(failure, "unknown argument \"" + std::string(argv[i]) +
+            return fail(failure, "unknown argument \"" + shownArgument(argv[i]) +
                                      "\" (see nuvo report --help)");
         }
     }

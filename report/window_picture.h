@@ -15,10 +15,10 @@ namespace nuvo::report {
 void drawPushButtonFaces(platform::HWND mainWindow, platform::HDC picture);
 
 // Paints the main window for the figures just computed (the run state still holds them) in a
-// window of its own that is never shown, and writes the picture to `path` as PNG; with
-// `yearView`, the year view of the series of `figures` in place of the daily graph and its
-// panel. 1, or 0 with the reason in `error` (the path is the caller's to name).
-int writeWindowPicture(const PeriodFigures& figures, bool yearView, const std::string& path,
-                       std::string& error);
+// window of its own that is never shown, and gives the picture as the bytes of a PNG file in
+// `png`; with `yearView`, the year view of the series of `figures` in place of the daily graph
+// and its panel. 1, or 0 with the reason in `error`.
+int windowPicture(const PeriodFigures& figures, bool yearView, std::string& png,
+                  std::string& error);
 
 }  // namespace nuvo::report
