@@ -19,7 +19,10 @@ constexpr int kNameBytes = 42;  // the longest list name with the best choice's 
 constexpr int kBillBytes = 11;
 constexpr int kBalanceBytes = 11;
 constexpr int kYearBytes = 12;
-static_assert(kMarkBytes + kNameBytes + kBillBytes + kBalanceBytes + kYearBytes == kPlanRowBytes);
+static_assert(kMarkBytes == kPlanNameColumn);
+static_assert(kMarkBytes + kNameBytes + kBillBytes == kPlanColumnEnds[0]);
+static_assert(kPlanColumnEnds[0] + kBalanceBytes == kPlanColumnEnds[1]);
+static_assert(kPlanColumnEnds[1] + kYearBytes == kPlanRowBytes);
 
 const SjisText kInForceMark(u8"*");
 const SjisText kBestMark(u8" (最適)");
@@ -248,18 +251,14 @@ void planTexts(const PlanComparison& c, const PeriodTotals& totals, const Calend
         std::snprintf(texts.title, sizeof texts.title, kTitlePast.c_str(), period, charges);
     }
 
-    texts.header[0] = '\0';
-    appendPadded(texts.header, sizeof texts.header, "", kMarkBytes, false);
-    appendPadded(texts.header, sizeof texts.header, kServiceHead.view(), kNameBytes, false);
-    appendPadded(texts.header, sizeof texts.header,
-                 (c.current ? kBillHeadCurrent : kBillHeadPast).view(), kBillBytes, true);
-    appendPadded(texts.header, sizeof texts.header,
-                 (c.current ? kBalanceHeadCurrent : kBalanceHeadPast).view(), kBalanceBytes, true);
-    if (c.yearPeriods > 0) {
-        char year[32];
-        std::snprintf(year, sizeof year, kYearHead.c_str(), c.yearPeriods);
-        appendPadded(texts.header, sizeof texts.header, year, kYearBytes, true);
-    }
+    std::snprintf(texts.head[0], sizeof texts.head[0], "%s", kServiceHead.c_str());
+    std::snprintf(texts.head[1], sizeof texts.head[1], "%s",
+                  (c.current ? kBillHeadCurrent : kBillHeadPast).c_str());
+    std::snprintf(texts.head[2], sizeof texts.head[2], "%s",
+                  (c.current ? kBalanceHeadCurrent : kBalanceHeadPast).c_str());
+    texts.head[3][0] = '\0';
+    if (c.yearPeriods > 0)
+        std::snprintf(texts.head[3], sizeof texts.head[3], kYearHead.c_str(), c.yearPeriods);
 
     texts.rowCount = std::clamp(c.rowCount, 0, kMaxPlanRows);
     for (int i = 0; i < texts.rowCount; ++i) {

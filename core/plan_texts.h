@@ -13,11 +13,14 @@
 namespace nuvo {
 
 struct PlanTexts {
-    static constexpr int kLineBytes = 96;  // a row of the ranking, the header likewise
+    static constexpr int kLineBytes = 96;  // a row of the ranking
     static constexpr int kTextBytes = 400;
+    static constexpr int kColumns = 4;
 
-    char title[kTextBytes];      // the period, its call charges and, while current, their forecast
-    char header[kLineBytes + 1];  // the heads of the ranking's columns
+    char title[kTextBytes];  // the period, its call charges and, while current, their forecast
+    // The heads of the ranking's columns: the service, the bill, the balance, and over a series
+    // the sums (empty without one).
+    char head[kColumns][24];
     int rowCount;
     char row[kMaxPlanRows][kLineBytes + 1];   // by rank
     char detail[kMaxPlanRows][kTextBytes];    // the targets of row i, or its service's description
@@ -25,9 +28,11 @@ struct PlanTexts {
                                // the month from which it paid
 };
 
-// The bytes of a row or of the header as planTexts writes them (a figure of more than ten
-// digits makes its row longer).
+// The bytes of a row as planTexts writes it (a figure of more than ten digits makes its row
+// longer), where the service's name begins in it and where its three value columns end.
 inline constexpr int kPlanRowBytes = 78;
+inline constexpr int kPlanNameColumn = 2;
+inline constexpr int kPlanColumnEnds[PlanTexts::kColumns - 1] = {55, 66, kPlanRowBytes};
 
 // The texts of `comparison` for the period of `totals` that begins at `periodStart` (named by
 // the graph's rule for StartDay `startDay`), the host names from `table`, and the months of

@@ -12,14 +12,26 @@ using namespace platform;
 
 namespace {
 
-// The ranking's columns line up in the fixed-pitch face: a byte is 4 dialog units wide.
-constexpr int kListWidth = 4 * kPlanRowBytes + 12;  // and the scroll bar with the frame
+// The ranking's columns line up in the fixed-pitch face: a byte is 4 dialog units wide. The
+// list adds its frame and the margin of its items in front of the text, its scroll bar after.
+constexpr int kListX = 6;
+constexpr int kTextX = kListX + 3;
+constexpr int kListWidth = 4 * kPlanRowBytes + 24;
+constexpr int kHeadWidth = 40;  // a head of up to ten bytes, clear of the one before
+
+// The head of a value column, right-aligned over the column's end.
+constexpr int headX(int column) {
+    return kTextX + 4 * kPlanColumnEnds[column] - kHeadWidth;
+}
 
 // clang-format off
 constexpr DialogControl kControls[] = {
     {IDC_PLAN_PERIOD, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 6, kListWidth, 8},
-    {IDC_PLAN_HEADER, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 8, 18, kListWidth - 2, 8},
-    {IDC_PLAN_LIST, ControlKind::ListBox, u8"", LBS_NOTIFY, 6, 28, kListWidth, 116},
+    {IDC_PLAN_HEAD_NAME, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, kTextX + 4 * kPlanNameColumn, 18, 4 * 42, 8},
+    {IDC_PLAN_HEAD_BILL, ControlKind::Static, u8" ", SS_RIGHT | SS_NOPREFIX, headX(0), 18, kHeadWidth, 8},
+    {IDC_PLAN_HEAD_BALANCE, ControlKind::Static, u8" ", SS_RIGHT | SS_NOPREFIX, headX(1), 18, kHeadWidth, 8},
+    {IDC_PLAN_HEAD_YEAR, ControlKind::Static, u8" ", SS_RIGHT | SS_NOPREFIX, headX(2), 18, kHeadWidth, 8},
+    {IDC_PLAN_LIST, ControlKind::ListBox, u8"", LBS_NOTIFY, kListX, 28, kListWidth, 116},
     {IDC_PLAN_DETAIL, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 148, kListWidth, 24},
     {IDC_PLAN_SUMMARY, ControlKind::Static, u8" ", SS_LEFT | SS_NOPREFIX, 6, 176, kListWidth, 40},
     {IDC_PLAN_USE, ControlKind::PushButton, u8"このサービスにする(&U)", WS_GROUP, 6, 220, 96, 14},
@@ -52,7 +64,10 @@ void showRow(HWND dialog) {
 
 void initDialog(HWND dialog) {
     SetDlgItemText(dialog, IDC_PLAN_PERIOD, shownTexts->title);
-    SetDlgItemText(dialog, IDC_PLAN_HEADER, shownTexts->header);
+    constexpr int kHeads[] = {IDC_PLAN_HEAD_NAME, IDC_PLAN_HEAD_BILL, IDC_PLAN_HEAD_BALANCE,
+                              IDC_PLAN_HEAD_YEAR};
+    for (int i = 0; i < PlanTexts::kColumns; ++i)
+        SetDlgItemText(dialog, kHeads[i], shownTexts->head[i][0] ? shownTexts->head[i] : " ");
     for (int i = 0; i < shownTexts->rowCount; ++i)
         SendDlgItemMessage(dialog, IDC_PLAN_LIST, LB_ADDSTRING, 0,
                            reinterpret_cast<LPARAM>(shownTexts->row[i]));

@@ -12,7 +12,10 @@ namespace nuvo {
 
 enum PlanComparisonDialogId : int {
     IDC_PLAN_PERIOD = 440,
-    IDC_PLAN_HEADER = 441,
+    IDC_PLAN_HEAD_NAME = 441,  // the heads of the ranking's columns
+    IDC_PLAN_HEAD_BILL = 448,
+    IDC_PLAN_HEAD_BALANCE = 449,
+    IDC_PLAN_HEAD_YEAR = 450,
     IDC_PLAN_LIST = 442,
     IDC_PLAN_DETAIL = 443,
     IDC_PLAN_SUMMARY = 444,

@@ -102,7 +102,8 @@ Json plansJson(const PeriodFigures& figures) {
     static PlanTexts texts;
     planTexts(c, figures.totals, figures.periodStart, figures.settings.StartDay, table,
               series ? &figures.series : nullptr, texts);
-    Json rows = Json::array(), details = Json::array();
+    Json rows = Json::array(), details = Json::array(), heads = Json::array();
+    for (const char* head : texts.head) heads.push_back(utf8Of(head));
     for (int i = 0; i < texts.rowCount; ++i) {
         rows.push_back(utf8Of(texts.row[i]));
         details.push_back(utf8Of(texts.detail[i]));
@@ -119,7 +120,7 @@ Json plansJson(const PeriodFigures& figures) {
             {"twelvePeriods", twelve},
             {"texts",
              {{"title", utf8Of(texts.title)},
-              {"header", utf8Of(texts.header)},
+              {"heads", heads},
               {"rows", rows},
               {"details", details},
               {"summary", utf8Of(texts.summary)}}}};

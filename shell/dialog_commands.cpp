@@ -4,6 +4,7 @@
 
 #include "core/log_reader.h"
 #include "core/period.h"
+#include "core/period_series.h"
 #include "core/plan_comparison.h"
 #include "core/plan_texts.h"
 #include "core/run_state.h"
@@ -183,15 +184,21 @@ void discountServiceCommand(ShellState& shell) {
 
 void planComparisonCommand(ShellState& shell) {
     // Large records, one comparison open at a time.
+    static PeriodSeries series;
     static PlanComparison comparison;
     static PlanTexts texts;
     showBusy();
     const Settings& settings = state::settings;
+    // The twelve periods ending with the displayed one, in one pass over the log.
+    const PeriodSeries* year = computePeriodSeries(settings, state::hostTable, shell.today,
+                                                   -shell.MonthOffset, kSeriesPeriods, series) == 1
+                                   ? &series
+                                   : nullptr;
     const PeriodForecast forecast = lastReadingForecast(settings, shell.periodStart, shell.totals);
     comparePlans(shell.totals, forecast, shell.periodStart, settings.Service, state::hostTable,
-                 state::hostTallies, nullptr, comparison);
+                 state::hostTallies, year, comparison);
     planTexts(comparison, shell.totals, shell.periodStart, settings.StartDay, state::hostTable,
-              nullptr, texts);
+              year, texts);
     showArrow();
     if (showPlanComparisonDialog(shell.main, comparison, texts) <= 0) return;
     takeNewDiscountService(shell);

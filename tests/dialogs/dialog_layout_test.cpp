@@ -200,7 +200,9 @@ TEST_F(DialogLayoutTest, EveryTextPutInAtRunTimeFitsItsControl) {
         planTexts(c, totals, CalendarDate{1999, 12, 28, 1}, 28, state::hostTable, &series, texts);
         const DialogResource& d = dialog(kPlanComparisonTemplate);
         expectFits(d, IDC_PLAN_PERIOD, texts.title);
-        expectFits(d, IDC_PLAN_HEADER, texts.header);
+        for (int id : {IDC_PLAN_HEAD_NAME, IDC_PLAN_HEAD_BILL, IDC_PLAN_HEAD_BALANCE,
+                       IDC_PLAN_HEAD_YEAR})
+            expectFits(d, id, texts.head[id == IDC_PLAN_HEAD_NAME ? 0 : id - IDC_PLAN_HEAD_BILL + 1]);
         expectFits(d, IDC_PLAN_SUMMARY, texts.summary);
         for (int i = 0; i < texts.rowCount; ++i) {
             expectFits(d, IDC_PLAN_LIST, texts.row[i]);
