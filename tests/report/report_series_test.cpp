@@ -33,7 +33,7 @@ class ReportSeries : public ReportFolder {
         const int count = loggen::generatedHosts(options, hosts);
         hosts_ = "[NUVO]\r\nNumofNet=" + std::to_string(count) + "\r\n";
         for (int slot = 0; slot < count; ++slot) {
-            char key[3];
+            char key[12];
             std::snprintf(key, sizeof key, "%02d", slot);
             hosts_ += std::string("NetName") + key + "=" + hosts[slot].name + "\r\nNetArea" + key +
                       "=" + std::to_string(hosts[slot].distanceBand) + "\r\nNetType" + key + "=" +
