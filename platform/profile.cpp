@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folders.h"
 #include "platform/profile_text.h"
 #include "platform/sjis.h"
 
@@ -55,18 +55,6 @@ bool nativeName(std::string_view sjis, std::string& out) {
         return true;
     }
     return sjisToUtf8(sjis, out);
-}
-
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return {};
 }
 
 enum class ReadResult : unsigned char { Ok, Missing, Failed };

@@ -4,20 +4,22 @@
 #   temp_folder.sh clear FOLDER   before the tests: FOLDER empty, open to its user only
 #   temp_folder.sh check FOLDER   after them: fails naming each file or folder left in it, and
 #                                 removes FOLDER either way
+# The programs' cache folder of the suite, FOLDER-cache, is removed by both: what the programs
+# keep there is theirs to keep, and no test is to find a cache made by an earlier run.
 set -euo pipefail
 action=$1
 folder=$2
 
 case "$action" in
   clear)
-    rm -rf "$folder"
+    rm -rf "$folder" "$folder-cache"
     mkdir -m 0700 -p "$folder"
     ;;
   check)
     [ -d "$folder" ] || { echo "temp folder: $folder is missing" >&2; exit 1; }
     left=$(find "$folder" -mindepth 1 -maxdepth 1 -printf '  %f\n' | sort)
     chmod -R u+rwx "$folder"  # a folder a test closed and left
-    rm -rf "$folder"
+    rm -rf "$folder" "$folder-cache"
     if [ -n "$left" ]; then
       printf 'temp folder: the tests left these in %s:\n%s\n' "$folder" "$left" >&2
       exit 1

@@ -1,0 +1,238 @@
+#include "platform/gdi/font_cache.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <type_traits>
+
+#include "platform/folders.h"
+
+namespace platform::gdi {
+namespace {
+
+// The layout, in the byte order of the machine that wrote it (another machine's is another
+// format): the header, the font file's path, the glyphs and the row masks as the drawing code
+// holds them, and the CRC-32 of all that.
+struct Header {
+    char magic[8];
+    std::uint32_t format;
+    std::uint32_t byteOrder;
+    std::uint32_t doubleByte;
+    std::int32_t ascent;
+    std::uint32_t glyphCount;
+    std::uint32_t maskCount;
+    std::uint32_t pathLength;
+    std::uint32_t glyphBytes;
+    FontSource source;
+};
+// The checksum covers the bytes of each record: none of them may hold padding.
+static_assert(std::has_unique_object_representations_v<Header> &&
+              std::has_unique_object_representations_v<Glyph>);
+
+constexpr char kMagic[8] = {'N', 'U', 'V', 'O', 'F', 'O', 'N', 'T'};
+constexpr std::uint32_t kFormat = 1;
+constexpr std::uint32_t kByteOrder = 0x01020304;
+// Above what a face of 94 x 94 glyphs of 255 rows each needs; a longer file is not read.
+constexpr std::size_t kMaxFileBytes = 8u << 20;
+constexpr std::size_t kMaxPathBytes = 4096;
+
+std::size_t codesOf(bool doubleByte) {
+    return doubleByte ? static_cast<std::size_t>(kJisCells) * kJisCells : 256;
+}
+
+std::size_t fileBytes(const Header& h) {
+    return sizeof h + h.pathLength + std::size_t{h.glyphCount} * sizeof(Glyph) +
+           std::size_t{h.maskCount} * sizeof(GlyphRow) + sizeof(std::uint32_t);
+}
+
+std::uint32_t crcAdd(std::uint32_t crc, const void* data, std::size_t n) {
+    return static_cast<std::uint32_t>(
+        crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(n)));
+}
+
+// FNV-1a: a short name for a font file's path that stays the same from run to run.
+std::uint64_t pathHash(std::string_view path) {
+    std::uint64_t h = 0xcbf29ce484222325u;
+    for (unsigned char c : path) h = (h ^ c) * 0x100000001b3u;
+    return h;
+}
+
+// Reads the parts of a cached face straight into the face, through `take(into, bytes)`, which
+// fails past the end; `total` is the length of the whole input.
+template <typename Take>
+std::unique_ptr<FontFace> decode(Take&& take, std::size_t total, std::string_view path,
+                                 const FontSource& source, bool doubleByte) {
+    Header h{};
+    if (total > kMaxFileBytes || !take(&h, sizeof h) ||
+        std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.format != kFormat ||
+        h.byteOrder != kByteOrder || h.glyphBytes != sizeof(Glyph) ||
+        h.doubleByte != (doubleByte ? 1u : 0u) || h.glyphCount != codesOf(doubleByte) ||
+        !(h.source == source) || h.pathLength != path.size() || h.pathLength > kMaxPathBytes ||
+        fileBytes(h) != total) {
+        return nullptr;
+    }
+    char named[kMaxPathBytes];
+    if (!take(named, h.pathLength) || std::string_view(named, h.pathLength) != path) return nullptr;
+    auto face = std::make_unique<FontFace>();
+    face->doubleByte = doubleByte;
+    face->ascent = h.ascent;
+    face->glyphs.resize(h.glyphCount);
+    face->masks.resize(h.maskCount);
+    const std::size_t glyphBytes = face->glyphs.size() * sizeof(Glyph);
+    const std::size_t maskBytes = face->masks.size() * sizeof(GlyphRow);
+    std::uint32_t stored = 0;
+    if (!take(face->glyphs.data(), glyphBytes) || !take(face->masks.data(), maskBytes) ||
+        !take(&stored, sizeof stored)) {
+        return nullptr;
+    }
+    std::uint32_t crc = crcAdd(0, &h, sizeof h);
+    crc = crcAdd(crc, path.data(), path.size());
+    crc = crcAdd(crc, face->glyphs.data(), glyphBytes);
+    crc = crcAdd(crc, face->masks.data(), maskBytes);
+    if (crc != stored) return nullptr;
+    // A glyph drawn from it must stay inside the masks and the columns of a row.
+    for (const Glyph& g : face->glyphs) {
+        if (g.present > 1 || g.width > kMaxGlyphWidth ||
+            (g.present && std::uint64_t{g.first} + g.rows > h.maskCount)) {
+            return nullptr;
+        }
+    }
+    return face;
+}
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+bool readAll(int fd, void* into, std::size_t n) {
+    auto* at = static_cast<char*>(into);
+    while (n > 0) {
+        const ssize_t got = ::read(fd, at, n);
+        if (got <= 0) return false;
+        at += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const char* from, std::size_t n) {
+    while (n > 0) {
+        const ssize_t put = ::write(fd, from, n);
+        if (put <= 0) return false;
+        from += put;
+        n -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool identifyFontFile(const std::string& path, FontSource& source) {
+    // Not blocking on a FIFO put in a font's place; only a regular file is a font.
+    const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    struct stat info{};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    source = FontSource{};
+    source.device = static_cast<std::uint64_t>(info.st_dev);
+    source.inode = static_cast<std::uint64_t>(info.st_ino);
+    source.size = static_cast<std::int64_t>(info.st_size);
+    source.modifiedSeconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    source.modifiedNanoseconds = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+    const off_t tailAt = info.st_size > 8 ? info.st_size - 8 : 0;
+    const auto want = static_cast<std::size_t>(info.st_size - tailAt);
+    return ::pread(fd.get(), source.tail, want, tailAt) == static_cast<ssize_t>(want);
+}
+
+std::string encodeCachedFace(const FontFace& face, std::string_view path, const FontSource& source) {
+    Header h{};
+    std::memcpy(h.magic, kMagic, sizeof kMagic);
+    h.format = kFormat;
+    h.byteOrder = kByteOrder;
+    h.doubleByte = face.doubleByte ? 1 : 0;
+    h.ascent = face.ascent;
+    h.glyphCount = static_cast<std::uint32_t>(face.glyphs.size());
+    h.maskCount = static_cast<std::uint32_t>(face.masks.size());
+    h.pathLength = static_cast<std::uint32_t>(path.size());
+    h.glyphBytes = sizeof(Glyph);
+    h.source = source;
+    std::string out;
+    out.reserve(fileBytes(h));
+    auto put = [&out](const void* data, std::size_t n) {
+        out.append(static_cast<const char*>(data), n);
+    };
+    put(&h, sizeof h);
+    put(path.data(), path.size());
+    put(face.glyphs.data(), face.glyphs.size() * sizeof(Glyph));
+    put(face.masks.data(), face.masks.size() * sizeof(GlyphRow));
+    const std::uint32_t crc = crcAdd(0, out.data(), out.size());
+    put(&crc, sizeof crc);
+    return out;
+}
+
+std::unique_ptr<FontFace> decodeCachedFace(std::string_view bytes, std::string_view path,
+                                           const FontSource& source, bool doubleByte) {
+    std::size_t at = 0;
+    auto take = [&](void* into, std::size_t n) {
+        if (n > bytes.size() - at) return false;
+        if (n > 0) std::memcpy(into, bytes.data() + at, n);
+        at += n;
+        return true;
+    };
+    return decode(take, bytes.size(), path, source, doubleByte);
+}
+
+std::string cachedFacePath(std::string_view path) {
+    const std::string folder = cacheFolder();
+    if (folder.empty()) return {};
+    std::string_view name = path.substr(path.rfind('/') + 1);
+    name = name.substr(0, name.find('.'));
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(pathHash(path)));
+    return folder + "/fonts/" + std::string(name) + "-" + hash + ".glyphs";
+}
+
+std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSource& source,
+                                         bool doubleByte) {
+    const std::string file = cachedFacePath(path);
+    if (file.empty()) return nullptr;
+    const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    struct stat info{};
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
+        return nullptr;
+    auto take = [&fd](void* into, std::size_t n) { return readAll(fd.get(), into, n); };
+    return decode(take, static_cast<std::size_t>(info.st_size), path, source, doubleByte);
+}
+
+bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face) {
+    const std::string file = cachedFacePath(path);
+    if (file.empty() || path.size() > kMaxPathBytes ||
+        !makePrivateFolders(file.substr(0, file.rfind('/')))) {
+        return false;
+    }
+    const std::string bytes = encodeCachedFace(face, path, source);
+    std::string temporary = file + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = writeAll(fd, bytes.data(), bytes.size());
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace platform::gdi
