@@ -4,7 +4,7 @@
 // from a font file of the path and identity below.
 #include <stdlib.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <xxhash.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const bool doubleByte = data[0] & 1;
     std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
-    if (bytes.size() >= 4) {
-        const auto crc = static_cast<std::uint32_t>(
-            crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), uInt(bytes.size() - 4)));
-        std::memcpy(bytes.data() + bytes.size() - 4, &crc, 4);
+    if (bytes.size() >= sizeof(XXH64_hash_t)) {
+        const std::size_t body = bytes.size() - sizeof(XXH64_hash_t);
+        const XXH64_hash_t sum = XXH3_64bits(bytes.data(), body);
+        std::memcpy(bytes.data() + body, &sum, sizeof sum);
     }
     if (FILE* f = std::fopen(cacheFile.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), f);

@@ -14,7 +14,7 @@ packages=(
   libbenchmark-dev
   libfreetype-dev
   libpng-dev
-  zlib1g-dev
+  libxxhash-dev
   xfonts-shinonome
   fonts-ipafont-gothic
   fonts-ipafont-mincho

@@ -56,15 +56,15 @@ int indexOfCode(FT_ULong code, bool doubleByte) {
 void storeGlyph(FontFace& face, int index, const FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
     if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.width > kMaxGlyphWidth ||
-        bitmap.rows > 255) {
+        bitmap.rows > 255 || slot->bitmap_left < -128 || slot->bitmap_left > 127 ||
+        slot->bitmap_top < -128 || slot->bitmap_top > 127) {
         return;
     }
     Glyph g;
-    g.left = static_cast<std::int16_t>(slot->bitmap_left);
-    g.top = static_cast<std::int16_t>(slot->bitmap_top);
+    g.left = static_cast<std::int8_t>(slot->bitmap_left);
+    g.top = static_cast<std::int8_t>(slot->bitmap_top);
     g.width = static_cast<std::uint8_t>(bitmap.width);
     g.rows = static_cast<std::uint8_t>(bitmap.rows);
-    g.present = 1;
     g.first = static_cast<std::uint32_t>(face.masks.size());
     for (unsigned y = 0; y < bitmap.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
@@ -106,9 +106,10 @@ std::unique_ptr<FontFace> decodeFontFile(const std::string& path, bool doubleByt
 }
 
 // Each file is read once per process; a file that could not be read is remembered as such,
-// so that its warning appears once.
+// so that its warning appears once. The faces last as long as the process: freeing them one
+// by one at its end would only cost time.
 const FontFace* loadFace(const std::string& file, bool doubleByte) {
-    static std::map<std::string, std::unique_ptr<FontFace>> faces;
+    static auto& faces = *new std::map<std::string, std::unique_ptr<FontFace>>;
     const std::string path = fontDirectory() + "/" + file;
     if (auto it = faces.find(path); it != faces.end()) return it->second.get();
     std::unique_ptr<FontFace> face = readFontFile(path, doubleByte);

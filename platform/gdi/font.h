@@ -9,8 +9,9 @@
 //   mincho ("ＭＳ 明朝", or any face naming 明朝 or Mincho): shnmk<h>min[b].pcf.gz + the same
 //   half-width file as the gothic, since Shinonome has no half-width mincho
 // where [b] is the bold file, used from weight 600 up. Width, italics, underline and the other
-// CreateFont arguments do not change the glyphs. A glyph is at most 16 pixels wide, as every
-// glyph of these files is; a wider one in a file of another origin is left out.
+// CreateFont arguments do not change the glyphs. A glyph is at most 16 pixels wide and stands
+// within 127 pixels of the pen, as every glyph of these files does; another one in a file of
+// another origin is left out.
 //
 // A missing file is named once on standard error. A font with neither file keeps the
 // context's current font in effect when selected; a font with only one of them draws the
@@ -33,14 +34,13 @@ std::string fontDirectory();
 
 namespace gdi {
 
+// A glyph without rows draws nothing, as one the file lacks does.
 struct Glyph {
-    std::int16_t left = 0;   // from the pen position
-    std::int16_t top = 0;    // rows above the baseline
+    std::int8_t left = 0;    // from the pen position
+    std::int8_t top = 0;     // rows above the baseline
     std::uint8_t width = 0;  // at most kMaxGlyphWidth
     std::uint8_t rows = 0;
-    std::uint8_t present = 0;  // 1 when the file has the character
-    std::uint8_t unused = 0;   // no padding: the cache checksums a glyph's bytes as they are
-    std::uint32_t first = 0;   // index of the first row mask in FontFace::masks
+    std::uint32_t first = 0;  // index of the first row in FontFace::masks
 
     bool operator==(const Glyph&) const = default;
 };
@@ -57,7 +57,7 @@ struct FontFace {
     std::vector<GlyphRow> masks;
 
     const Glyph* find(int index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= glyphs.size() || !glyphs[index].present)
+        if (index < 0 || static_cast<std::size_t>(index) >= glyphs.size() || !glyphs[index].rows)
             return nullptr;
         return &glyphs[index];
     }

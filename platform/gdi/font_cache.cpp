@@ -3,7 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zlib.h>
+#include <xxhash.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,7 +16,7 @@ namespace {
 
 // The layout, in the byte order of the machine that wrote it (another machine's is another
 // format): the header, the font file's path, the glyphs and the row masks as the drawing code
-// holds them, and the CRC-32 of all that.
+// holds them, and the 64-bit xxHash (XXH3) of all that.
 struct Header {
     char magic[8];
     std::uint32_t format;
@@ -44,15 +44,32 @@ std::size_t codesOf(bool doubleByte) {
     return doubleByte ? static_cast<std::size_t>(kJisCells) * kJisCells : 256;
 }
 
+using Checksum = XXH64_hash_t;
+
 std::size_t fileBytes(const Header& h) {
     return sizeof h + h.pathLength + std::size_t{h.glyphCount} * sizeof(Glyph) +
-           std::size_t{h.maskCount} * sizeof(GlyphRow) + sizeof(std::uint32_t);
+           std::size_t{h.maskCount} * sizeof(GlyphRow) + sizeof(Checksum);
 }
 
-std::uint32_t crcAdd(std::uint32_t crc, const void* data, std::size_t n) {
-    return static_cast<std::uint32_t>(
-        crc32(crc, static_cast<const Bytef*>(data), static_cast<uInt>(n)));
-}
+// The checksum of the parts in their order.
+class Summer {
+public:
+    Summer() : state_(XXH3_createState()) {
+        if (state_) XXH3_64bits_reset(state_);
+    }
+    Summer(const Summer&) = delete;
+    Summer& operator=(const Summer&) = delete;
+    ~Summer() { XXH3_freeState(state_); }
+    void add(const void* data, std::size_t n) {
+        if (state_) XXH3_64bits_update(state_, data, n);
+    }
+    // False when no state could be had: then nothing is taken as matching.
+    bool matches(Checksum stored) const { return state_ && XXH3_64bits_digest(state_) == stored; }
+    Checksum sum() const { return state_ ? XXH3_64bits_digest(state_) : 0; }
+
+private:
+    XXH3_state_t* state_;
+};
 
 // FNV-1a: a short name for a font file's path that stays the same from run to run.
 std::uint64_t pathHash(std::string_view path) {
@@ -84,22 +101,21 @@ std::unique_ptr<FontFace> decode(Take&& take, std::size_t total, std::string_vie
     face->masks.resize(h.maskCount);
     const std::size_t glyphBytes = face->glyphs.size() * sizeof(Glyph);
     const std::size_t maskBytes = face->masks.size() * sizeof(GlyphRow);
-    std::uint32_t stored = 0;
+    Checksum stored = 0;
     if (!take(face->glyphs.data(), glyphBytes) || !take(face->masks.data(), maskBytes) ||
         !take(&stored, sizeof stored)) {
         return nullptr;
     }
-    std::uint32_t crc = crcAdd(0, &h, sizeof h);
-    crc = crcAdd(crc, path.data(), path.size());
-    crc = crcAdd(crc, face->glyphs.data(), glyphBytes);
-    crc = crcAdd(crc, face->masks.data(), maskBytes);
-    if (crc != stored) return nullptr;
+    Summer sum;
+    sum.add(&h, sizeof h);
+    sum.add(path.data(), path.size());
+    sum.add(face->glyphs.data(), glyphBytes);
+    sum.add(face->masks.data(), maskBytes);
+    if (!sum.matches(stored)) return nullptr;
     // A glyph drawn from it must stay inside the masks and the columns of a row.
     for (const Glyph& g : face->glyphs) {
-        if (g.present > 1 || g.width > kMaxGlyphWidth ||
-            (g.present && std::uint64_t{g.first} + g.rows > h.maskCount)) {
+        if (g.width > kMaxGlyphWidth || std::uint64_t{g.first} + g.rows > h.maskCount)
             return nullptr;
-        }
     }
     return face;
 }
@@ -178,8 +194,8 @@ std::string encodeCachedFace(const FontFace& face, std::string_view path, const 
     put(path.data(), path.size());
     put(face.glyphs.data(), face.glyphs.size() * sizeof(Glyph));
     put(face.masks.data(), face.masks.size() * sizeof(GlyphRow));
-    const std::uint32_t crc = crcAdd(0, out.data(), out.size());
-    put(&crc, sizeof crc);
+    const Checksum sum = XXH3_64bits(out.data(), out.size());
+    put(&sum, sizeof sum);
     return out;
 }
 

@@ -199,7 +199,6 @@ TEST_F(FontCache, ACachedFaceWhoseGlyphsLeaveTheirRowsIsRefused) {
     const Case cases[] = {
         {"rows past the last", [](FontFace& f) { f.glyphs['1'].first = f.masks.size() - 1; }},
         {"too wide", [](FontFace& f) { f.glyphs['1'].width = kMaxGlyphWidth + 1; }},
-        {"neither present nor absent", [](FontFace& f) { f.glyphs['1'].present = 2; }},
         {"a glyph too many", [](FontFace& f) { f.glyphs.emplace_back(); }},
         {"double-byte when single-byte is asked", [](FontFace& f) { f.doubleByte = true; }},
         {"single-byte when double-byte is asked", [](FontFace&) {}, true},
