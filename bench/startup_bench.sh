@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Times the start of the window to its first painted picture (`nuvo --screenshot`, offscreen)
 # beside bench/minimal_window, the least Qt Widgets program that shows one window and saves it
-# as PNG, and prints the ratio; then `nuvo report --png` and the start with the decoded fonts of
-# the cache beside the same without a cache (every font file decoded, as each start did before
-# the cache); and the peak memory of `nuvo report`. Medians of runs taken in turns, so that a
-# busy machine slows every program alike.
+# as PNG, and prints the ratio; beside it too the same program with the main window's menu bar,
+# which shows what the toolkit's text alone costs; then `nuvo report --png` and the start with
+# the decoded fonts of the cache beside the same without a cache (every font file decoded, as
+# each start did before the cache); and the peak memory of `nuvo report`. Medians of runs taken
+# in turns, so that a busy machine slows every program alike. Each run is timed from its start
+# to its end, the program's exit included.
 #
 #   bash bench/startup_bench.sh [BUILD_DIR [LOG INI TODAY]...]     (default: build)
 #
@@ -50,6 +52,7 @@ cold="$work/no-folder/cache"
 # timed is started.
 window() { XDG_CACHE_HOME=$1 "$nuvo" --today "$today" --screenshot "$work/window.png"; }
 yardstick() { "$minimal" "$work/minimal.png"; }
+yardstick_menu() { "$minimal" --menu "$work/minimal.png"; }
 report_png() {
   XDG_CACHE_HOME=$1 "$nuvo" report --today "$today" --json "$work/report.json" --png "$work/report.png"
 }
@@ -65,15 +68,17 @@ elapsed_ms() {
 median() { sort -n | awk '{a[NR]=$1} END {printf "%.1f", a[int((NR+1)/2)]}'; }
 
 window "$warm" >/dev/null 2>&1  # the first start decodes the fonts into the cache
-for name in window_warm window_cold minimal png_warm png_cold; do : >"$work/$name.ms"; done
+names="window_warm window_cold minimal minimal_menu png_warm png_cold"
+for name in $names; do : >"$work/$name.ms"; done
 for _ in $(seq "$runs"); do
   elapsed_ms yardstick >>"$work/minimal.ms"
+  elapsed_ms yardstick_menu >>"$work/minimal_menu.ms"
   elapsed_ms window "$warm" >>"$work/window_warm.ms"
   elapsed_ms window "$cold" >>"$work/window_cold.ms"
   elapsed_ms report_png "$warm" >>"$work/png_warm.ms"
   elapsed_ms report_png "$cold" >>"$work/png_cold.ms"
 done
-for name in window_warm window_cold minimal png_warm png_cold; do
+for name in $names; do
   declare "$name=$(median <"$work/$name.ms")"
 done
 
@@ -82,11 +87,12 @@ peak_mb() {  # report options...
     tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
 
-awk -v w="$window_warm" -v c="$window_cold" -v m="$minimal" -v pw="$png_warm" -v pc="$png_cold" \
-    -v runs="$runs" 'BEGIN {
+awk -v w="$window_warm" -v c="$window_cold" -v m="$minimal" -v mm="$minimal_menu" \
+    -v pw="$png_warm" -v pc="$png_cold" -v runs="$runs" 'BEGIN {
   printf "start-up, medians of %d runs in turns, offscreen:\n", runs
   printf "  minimal Qt window shown and saved    %7.1f ms\n", m
-  printf "  nuvo --screenshot                    %7.1f ms   ratio %.2f (aim: at most 1.50)\n", w, w / m
+  printf "  the same with the main menu bar      %7.1f ms   ratio %.2f\n", mm, mm / m
+  printf "  nuvo --screenshot                    %7.1f ms   ratio %.2f (aim: at most 1.50); %.2f of the one with the menu bar\n", w, w / m, w / mm
   printf "  nuvo --screenshot without font cache %7.1f ms   ratio %.2f\n", c, c / m
   printf "  nuvo report --json --png             %7.1f ms   %.1f ms less than without font cache (%7.1f ms)\n", pw, pc - pw, pc
 }'
