@@ -68,6 +68,10 @@ std::int32_t dayNumber(int year, int month, int day) noexcept {
 
 bool isLeapYear(int year) noexcept { return platform::isLeapYear(year); }
 
+bool isRealDate(int year, int month, int day) noexcept {
+    return month >= 1 && month <= 12 && day >= 1 && day <= platform::daysInMonth(year, month);
+}
+
 void setFebruaryFor(int year) noexcept {
     monthLength[1] = isLeapYear(year) ? 29 : 28;
 }
@@ -145,13 +149,19 @@ void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
 
 std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
                                 std::int16_t m, std::int16_t d) noexcept {
+    return dayOfCalendarMonth(rangeYear, rangeMonth, y, m, d, monthLength[1]);
+}
+
+std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
+                                std::int16_t m, std::int16_t d,
+                                std::int16_t februaryDays) noexcept {
     if (y == rangeYear && m == rangeMonth) return d;
     if (y > rangeYear || (y == rangeYear && m > rangeMonth)) return kAfterRange;
     if (rangeMonth == 1)
         return (y == rangeYear - 1 && m == 12 && d == 31) ? kDayBeforeRange : kBeforeRange;
-    return (y == rangeYear && m == rangeMonth - 1 && d == monthLength[rangeMonth - 2])
-               ? kDayBeforeRange
-               : kBeforeRange;
+    const std::int16_t lastDay = rangeMonth == 3 ? februaryDays : monthLength[rangeMonth - 2];
+    return (y == rangeYear && m == rangeMonth - 1 && d == lastDay) ? kDayBeforeRange
+                                                                   : kBeforeRange;
 }
 
 std::int16_t dayOfStartDayPeriod(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,

@@ -18,6 +18,10 @@ extern std::int16_t monthLength[12];
 
 bool isLeapYear(int year) noexcept;
 
+// Whether year/month/day is a day of the calendar: month 1..12 and day 1 to the month's length
+// in that year (29 February only in a leap year). The year itself may be any.
+bool isRealDate(int year, int month, int day) noexcept;
+
 // Sets the February entry of monthLength for `year`.
 void setFebruaryFor(int year) noexcept;
 
@@ -51,6 +55,10 @@ inline constexpr std::int16_t kBeforeRange = -3;     // skip the line
 // Where the log date y/m/d falls in calendar month `rangeMonth` of `rangeYear`.
 std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
                                 std::int16_t m, std::int16_t d) noexcept;
+// The same with February `februaryDays` long in place of the entry the last build left, for a
+// reading of several periods at once.
+std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,
+                                std::int16_t m, std::int16_t d, std::int16_t februaryDays) noexcept;
 
 // Where the log date y/m/d falls in the period from day `startDay` of `rangeMonth` to day
 // startDay - 1 of the month after.

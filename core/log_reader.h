@@ -4,7 +4,12 @@
 //
 // A log line is 63 characters and CR LF, its fields at the bytes of records/log_line.h: the
 // host name in bytes 0-28, the date at 30, 35 and 38, the start time at 45, the end time at 55,
-// and CR at byte 63.
+// and CR at byte 63. A line of the same columns ended by LF alone (LF at byte 63, no CR before
+// it) is read as well; a 62-character line with CR LF is damaged and passed over.
+//
+// A line whose date is no day of the calendar (month outside 1..12, day 0, a day past the
+// month's length in its year) is counted in linesRead and booked nowhere: it neither ends the
+// reading nor decides noOlderData, which the first line of a real date decides.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +43,9 @@ int backupPathOf(const char* logPath, char* backup, std::size_t size) noexcept;
 int readCallLog(platform::HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals);
 
 // Adds the lines of one open file, from its current position to its end or to the first line
-// after the period. The tallies are not cleared here. 1, or 0 as readCallLog.
+// after the period, continuing the reading that readCallLog began (linesRead, noOlderData and
+// whether a line of a real date has been met). The tallies are not cleared here. 1, or 0 as
+// readCallLog.
 int readLogFile(platform::HWND owner, platform::HFILE file, const CalendarDate& periodStart,
                 const PeriodTotals& totals);
 

@@ -14,6 +14,9 @@
 
 namespace nuvo {
 
+// Periods before 1990 are out of the tariffs' range.
+inline constexpr std::int16_t kEarliestYear = 1990;
+
 // Moves year/month by `months` calendar months (negative: back), across year ends.
 void shiftMonth(std::int16_t& year, std::int16_t& month, int months) noexcept;
 

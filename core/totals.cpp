@@ -56,19 +56,26 @@ Value largestOf(const Value (&byDay)[kDaySlots]) {
 
 int computePeriodTotals(const Settings& settings, const CalendarDate& periodStart,
                         PeriodTotals& totals) {
+    sumPeriodTotals(settings, periodStart, state::hostTable, state::hostTallies, totals,
+                    aggregatedHost);
+    return 1;
+}
+
+void sumPeriodTotals(const Settings& settings, const CalendarDate& periodStart,
+                     const HostTable& table, const HostTally (&tallies)[kHostCapacity],
+                     PeriodTotals& totals, AggregatedHost& aggregated) {
     const PeriodCalendar calendar = totals.calendar;
     totals = PeriodTotals{};
     totals.calendar = calendar;
 
-    const HostTable& table = state::hostTable;
     const int used = usedSlots(table);
     int selectedCount = 0;
     for (int slot = 0; slot < used; ++slot) {
         const HostEntry& host = table.hosts[slot];
         if (host.selected == 0) continue;
-        aggregatedHost = static_cast<AggregatedHost>(slot);
+        aggregated = static_cast<AggregatedHost>(slot);
         ++selectedCount;
-        addHost(totals, host, state::hostTallies[slot]);
+        addHost(totals, host, tallies[slot]);
     }
 
     totals.maxChargeByDay = largestOf(totals.chargeByDay);
@@ -78,16 +85,15 @@ int computePeriodTotals(const Settings& settings, const CalendarDate& periodStar
 
     // "All" is tested first, so an empty register and a single selected host both give 64.
     if (selectedCount == used) {
-        aggregatedHost = kAllHostsSelected;
+        aggregated = kAllHostsSelected;
     } else if (selectedCount > 1) {
-        aggregatedHost = kSeveralHostsSelected;
+        aggregated = kSeveralHostsSelected;
     } else if (selectedCount == 0) {
-        aggregatedHost = kNoHostSelected;
+        aggregated = kNoHostSelected;
     }
 
     computeFixedFees(totals, periodStart, table,
                      accessMonthSeparate(settings.StartDay, settings.BillStart != 0));
-    return 1;
 }
 
 void sumDiscountTargets(PeriodTotals& totals) {

@@ -17,6 +17,12 @@ namespace nuvo {
 int computePeriodTotals(const Settings& settings, const CalendarDate& periodStart,
                         PeriodTotals& totals);
 
+// The same sums from `table` and its 64 `tallies`, the summary of the selection going to
+// `aggregated` instead of aggregatedHost: for periods other than the displayed one.
+void sumPeriodTotals(const Settings& settings, const CalendarDate& periodStart,
+                     const HostTable& table, const HostTally (&tallies)[kHostCapacity],
+                     PeriodTotals& totals, AggregatedHost& aggregated);
+
 // Sums the six discount-target fields of `totals` anew from the tallies, for a change of the
 // targets that needs no new reading; the other fields stay as they are.
 void sumDiscountTargets(PeriodTotals& totals);

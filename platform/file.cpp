@@ -126,6 +126,27 @@ LONG _llseek(HFILE file, LONG offset, int origin) {
     return static_cast<LONG>(after);
 }
 
+std::int64_t _llseeki64(HFILE file, std::int64_t offset, int origin) {
+    const int how = whence(origin);
+    if (how < 0 || !openFiles().contains(file)) return -1;
+    const off_t after = ::lseek(file, static_cast<off_t>(offset), how);
+    return after < 0 ? -1 : static_cast<std::int64_t>(after);
+}
+
+BOOL GetFileIdentity(HFILE file, FileIdentity& identity) {
+    struct stat info {};
+    if (!openFiles().contains(file) || ::fstat(file, &info) != 0) return FALSE;
+    auto nanoseconds = [](const struct timespec& t) {
+        return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+    };
+    identity.device = static_cast<std::uint64_t>(info.st_dev);
+    identity.inode = static_cast<std::uint64_t>(info.st_ino);
+    identity.size = static_cast<std::uint64_t>(info.st_size);
+    identity.modified = nanoseconds(info.st_mtim);
+    identity.changed = nanoseconds(info.st_ctim);
+    return TRUE;
+}
+
 HFILE _lclose(HFILE file) {
     if (!openFiles().remove(file)) return HFILE_ERROR;
     // The descriptor is released even when close() reports an error, so it is not retried.

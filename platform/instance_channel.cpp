@@ -72,6 +72,19 @@ bool isPrivateFolder(const std::string& path, bool exactly0700, std::string* err
     return true;
 }
 
+}  // namespace
+
+std::string fallbackRuntimeFolder(std::string* error) {
+    const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        setError(error, errnoText("cannot create", path));
+        return {};
+    }
+    return isPrivateFolder(path, true, error) ? path : std::string();
+}
+
+namespace {
+
 std::optional<std::string> runtimeFolder(bool create, std::string* error) {
     if (const char* forced = std::getenv("NUVO_RUNTIME_DIR"); forced != nullptr && *forced) {
         // Chosen on purpose, so it is refused rather than silently replaced when unsafe.
@@ -86,12 +99,13 @@ std::optional<std::string> runtimeFolder(bool create, std::string* error) {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg == '/') {
         if (isPrivateFolder(xdg, false, nullptr)) return std::string(xdg);
     }
-    const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
-    if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        setError(error, errnoText("cannot create", path));
-        return std::nullopt;
+    if (!create) {
+        const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
+        if (!isPrivateFolder(path, true, error)) return std::nullopt;
+        return path;
     }
-    if (!isPrivateFolder(path, true, error)) return std::nullopt;
+    std::string path = fallbackRuntimeFolder(error);
+    if (path.empty()) return std::nullopt;
     return path;
 }
 
@@ -227,6 +241,17 @@ int connectToInstance(std::string_view className) {
 
 }  // namespace
 
+InstanceRequest readInstanceRequest(std::string_view received) noexcept {
+    const std::size_t end = received.find('\n');
+    if (end == std::string_view::npos) {
+        // Longer than any request can be, and still no end of line.
+        return received.size() < kMaxInstanceRequest ? InstanceRequest::Incomplete : InstanceRequest::Refused;
+    }
+    const std::string_view request = received.substr(0, end + 1);
+    if (request == kRaise) return InstanceRequest::Raise;
+    return request == kPing ? InstanceRequest::Ping : InstanceRequest::Refused;
+}
+
 std::unique_ptr<InstanceListener> InstanceListener::open(std::string_view className,
                                                          std::string* error) {
     const std::optional<Paths> paths = channelPaths(className, true, error);
@@ -359,22 +384,12 @@ int InstanceListener::takeBringToFrontRequests() {
                 break;
             }
             connection.used += static_cast<std::size_t>(got);
-            const std::string_view received(connection.request, connection.used);
-            const std::size_t end = received.find('\n');
-            if (end != std::string_view::npos) {
-                const std::string_view request = received.substr(0, end + 1);
-                if (request == kRaise) {
-                    ++raises;
-                    outcome = Outcome::Answer;
-                } else {
-                    outcome = request == kPing ? Outcome::Answer : Outcome::Drop;
-                }
-                break;
-            }
-            if (connection.used == sizeof connection.request) {
-                outcome = Outcome::Drop;  // too long to be a request
-                break;
-            }
+            const InstanceRequest request =
+                readInstanceRequest(std::string_view(connection.request, connection.used));
+            if (request == InstanceRequest::Incomplete) continue;
+            if (request == InstanceRequest::Raise) ++raises;
+            outcome = request == InstanceRequest::Refused ? Outcome::Drop : Outcome::Answer;
+            break;
         }
         if (outcome == Outcome::Waiting && now < connection.deadline) {
             ++i;

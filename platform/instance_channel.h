@@ -23,6 +23,16 @@
 
 namespace platform {
 
+// The longest request a listener reads: "RAISE\n" and a little room. A connection that sends
+// this much without a line end is dropped.
+inline constexpr std::size_t kMaxInstanceRequest = 8;
+
+// What the bytes a connection has sent so far ask for: nothing yet, to come to the front,
+// whether the listener lives, or nothing it answers (another first line, or kMaxInstanceRequest bytes
+// without a line end). Only the first line counts; what follows it is never read.
+enum class InstanceRequest { Incomplete, Raise, Ping, Refused };
+InstanceRequest readInstanceRequest(std::string_view received) noexcept;
+
 // Announces "this process runs a main window of className" while it lives.
 class InstanceListener {
   public:
@@ -50,7 +60,7 @@ class InstanceListener {
     struct Pending {
         int fd;
         std::chrono::steady_clock::time_point deadline;
-        char request[8];
+        char request[kMaxInstanceRequest];
         std::size_t used;
     };
 
@@ -70,5 +80,10 @@ bool instanceRunning(std::string_view className);
 
 // True when the announcing process received the request and acknowledged it.
 bool requestBringToFront(std::string_view className);
+
+// The folder that stands in for the user's runtime folder where that is missing or unsafe:
+// /tmp/nuvo-<uid>, made 0700 when missing, and refused unless it is a real directory of the
+// user's with mode 0700. Empty, with a reason in *error if given, when it cannot be had.
+std::string fallbackRuntimeFolder(std::string* error);
 
 }  // namespace platform

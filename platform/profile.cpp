@@ -13,11 +13,14 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/folders.h"
 #include "platform/profile_text.h"
 #include "platform/sjis.h"
+#include "platform/staged_file.h"
+#include "platform/temporary_files.h"
 
 namespace platform {
 namespace {
@@ -82,18 +85,6 @@ ReadResult readWholeFile(const std::string& path, std::string& out, struct stat&
         }
         out.append(chunk, static_cast<std::size_t>(n));
     }
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // mkdir -p, private to the user as the settings of a desktop program should be.
@@ -164,14 +155,14 @@ bool replaceFile(int folderFd, const std::string& folder, const std::string& pat
     std::string temp = tempPattern(folder, path);
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && writeAll(fd, bytes) &&
+    const int slot = registerTemporary(temp.c_str());
+    bool ok = (old == nullptr || ::fchmod(fd, old->st_mode & 07777) == 0) && writeWhole(fd, bytes) &&
               ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(temp.c_str());
+    forgetTemporary(slot);
+    if (!ok) return false;
     // Makes the rename itself durable; the new file is in place whatever this reports.
     ::fsync(folderFd);
     return true;
@@ -368,6 +359,10 @@ ProfileEdits::ProfileEdits(LPCSTR file) {
     } catch (...) {
         bytes_.clear();
     }
+}
+
+ProfileEdits::ProfileEdits(LPCSTR file, std::string bytes) : bytes_(std::move(bytes)) {
+    if (file != nullptr) file_ = file;
 }
 
 ProfileEdits::~ProfileEdits() = default;

@@ -8,8 +8,9 @@
 // and is never written, and neither ever waits on it. A file the user may not write (mode 444)
 // is not replaced: the write fails. A symbolic link is written through, the link staying; a
 // link whose target does not exist yet gets the target created, in a folder that must exist.
-// Temporary files that interrupted writes left beside the profile are removed by the next
-// write to the same folder.
+// A write's temporary file is in the registry of temporaries (platform/temporary_files.h), so
+// that a signal ending the program takes it along; what a write killed outright left beside
+// the profile is removed by the next write to the same folder.
 #pragma once
 
 #include <memory>
@@ -53,6 +54,8 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 class ProfileEdits {
   public:
     explicit ProfileEdits(LPCSTR file);
+    // Over `bytes` as the text of `file`, which the caller has read: the file is not read.
+    ProfileEdits(LPCSTR file, std::string bytes);
     ProfileEdits(const ProfileEdits&) = delete;
     ProfileEdits& operator=(const ProfileEdits&) = delete;
     ~ProfileEdits();

@@ -68,12 +68,23 @@ bool hasLineBreak(std::string_view s) noexcept {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// Whether the name's last byte begins a double-byte character: written in a header, it would
+// take the closing bracket for its second byte.
+bool endsInLeadByte(std::string_view s) noexcept {
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (!isSjisLeadByte(static_cast<unsigned char>(s[i]))) continue;
+        if (i + 1 == s.size()) return true;
+        ++i;
+    }
+    return false;
+}
+
 }  // namespace
 
 bool profileSectionWritable(std::string_view name) noexcept {
     name = trim(name);
     return !name.empty() && !hasLineBreak(name) &&
-           findSingleByte(name, ']') == std::string_view::npos;
+           findSingleByte(name, ']') == std::string_view::npos && !endsInLeadByte(name);
 }
 
 bool profileKeyWritable(std::string_view name) noexcept {
@@ -100,17 +111,17 @@ ProfileText::ProfileText(std::string_view bytes) : bytes_(bytes), eol_(kCrLf) {
     std::size_t start = bytes_.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
     while (start < bytes_.size()) {
         Line line{start, 0, 0, Kind::Other, {}, {}};
+        // Every CR before the LF belongs to the line end (a CR LF file converted to CR LF
+        // once more has CR CR LF), and so do the CRs that end the file: values hold none.
         const std::size_t lf = bytes_.find('\n', start);
-        if (lf == std::string_view::npos) {
-            line.length = bytes_.size() - start;
-        } else {
-            const bool cr = lf > start && bytes_[lf - 1] == '\r';
-            line.length = lf - start - (cr ? 1 : 0);
-            line.eolSize = cr ? 2 : 1;
-            if (!styleKnown) {
-                eol_ = bytes_.substr(lf - (cr ? 1 : 0), line.eolSize);
-                styleKnown = true;
-            }
+        const std::size_t end = lf == std::string_view::npos ? bytes_.size() : lf + 1;
+        std::size_t textEnd = lf == std::string_view::npos ? bytes_.size() : lf;
+        while (textEnd > start && bytes_[textEnd - 1] == '\r') --textEnd;
+        line.length = textEnd - start;
+        line.eolSize = end - textEnd;
+        if (!styleKnown && lf != std::string_view::npos) {
+            eol_ = bytes_.substr(textEnd, line.eolSize);
+            styleKnown = true;
         }
         const std::string_view text = trim(bytes_.substr(line.start, line.length));
         if (text.empty()) {
@@ -256,6 +267,12 @@ std::string ProfileText::keyNames(std::string_view section) const {
     return list;
 }
 
+std::string_view ProfileText::breakAfter(const Line& line) const {
+    if (line.eolSize == 0) return eol_;
+    // CRs that end the file want their LF; a line that has it wants nothing.
+    return bytes_[lineEnd(line) - 1] == '\n' ? std::string_view() : std::string_view("\n");
+}
+
 std::string ProfileText::keyLine(std::string_view key, std::string_view value) const {
     std::string line;
     line.reserve(key.size() + value.size() + 1 + eol_.size());
@@ -289,7 +306,7 @@ std::string ProfileText::withValues(std::string_view section,
     if (!range) {
         for (const auto& [key, value] : values) add(trim(key), value);
         out.assign(bytes_);
-        if (!lines_.empty() && lines_.back().eolSize == 0) out.append(eol_);
+        if (!lines_.empty()) out.append(breakAfter(lines_.back()));
         out.append("[").append(section).append("]").append(eol_);
         for (const auto& [key, value] : added) out.append(keyLine(key, value));
         return out;
@@ -355,7 +372,7 @@ std::string ProfileText::withValues(std::string_view section,
         // New keys go after the section's last key, before the blank lines and comments that
         // usually lead into the next section.
         if (i == lastKey && !added.empty()) {
-            if (line.eolSize == 0) out.append(eol_);
+            out.append(breakAfter(line));
             for (const auto& [key, value] : added) out.append(keyLine(key, value));
         }
     }

@@ -19,8 +19,9 @@ namespace platform {
 bool profileNamesEqual(std::string_view a, std::string_view b) noexcept;
 
 // Whether a write can store the name or value without changing the file's structure: no line
-// break anywhere, no empty name, no ']' that would end a section header early, no '=' in a key
-// and no key that would read as a header or a comment.
+// break anywhere, no empty name, no ']' that would end a section header early nor a section
+// name ending in the first byte of a double-byte character (which would take the closing ']'
+// as its second), no '=' in a key and no key that would read as a header or a comment.
 bool profileSectionWritable(std::string_view name) noexcept;
 bool profileKeyWritable(std::string_view name) noexcept;
 bool profileValueWritable(std::string_view value) noexcept;
@@ -75,7 +76,7 @@ class ProfileText {
     struct Line {
         std::size_t start;    // offset of the line in bytes_
         std::size_t length;   // without the line break
-        std::size_t eolSize;  // 0 (last line without break), 1 (LF) or 2 (CR LF)
+        std::size_t eolSize;  // the line end: its CRs and LF; 0 for a last line without one
         Kind kind;
         std::string_view name;   // section or key name, trimmed
         std::string_view value;  // key lines: the raw value, trimmed
@@ -89,6 +90,8 @@ class ProfileText {
     std::optional<Range> findSection(std::string_view section) const;
     const Line* findKey(std::string_view section, std::string_view key) const;
     std::size_t lineEnd(const Line& line) const { return line.start + line.length + line.eolSize; }
+    // What a line needs appended before a new line may follow it.
+    std::string_view breakAfter(const Line& line) const;
     std::string keyLine(std::string_view key, std::string_view value) const;
 
     std::string_view bytes_;

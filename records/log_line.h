@@ -1,6 +1,6 @@
 // One line of the call-history log phone.txt as the terminal program writes it: 63 characters
-// and CR LF, each field at a fixed byte. The reader takes the fields from these bytes and the
-// log generator puts them there.
+// and CR LF, each field at a fixed byte (a copy with LF alone keeps the same columns). The
+// reader takes the fields from these bytes and the log generator puts them there.
 //
 //   byte  0                             30   35 38     45        55      63
 //         HOST NAME, 29 bytes padded    1996/04/30     21:00:00  21:10:00CR LF

@@ -17,7 +17,9 @@ std::string field(const std::string& text) {
 }  // namespace
 
 std::string csvReport(const PeriodFigures& figures) {
-    std::string out = "date,dayType,slot,host,charge,accessCharge,seconds,calls\r\n";
+    // A day type is left empty where the day is not in that calendar.
+    std::string out =
+        "date,periodDayType,accessDayType,slot,host,charge,accessCharge,seconds,calls\r\n";
     const std::vector<ReportDay> days = reportDays(figures);
     for (const ReportDay& day : days) {
         for (int slot = 0; slot < figures.hosts.NumofNet; ++slot) {
@@ -26,7 +28,8 @@ std::string csvReport(const PeriodFigures& figures) {
             const HostTally& tally = figures.tallies[slot];
             const int p = day.periodIndex;
             const int a = day.accessIndex;
-            out += isoDate(day.date) + ',' + dayTypeName(day.type) + ',' + std::to_string(slot) +
+            out += isoDate(day.date) + ',' + (p >= 0 ? dayTypeName(day.periodType) : "") + ',' +
+                   (a >= 0 ? dayTypeName(day.accessType) : "") + ',' + std::to_string(slot) +
                    ',' + field(hostNameOf(host)) + ',' +
                    std::to_string(p >= 0 ? tally.chargeByDay[p] : 0) + ',' +
                    std::to_string(a >= 0 ? tally.accessChargeByDay[a] : 0) + ',' +

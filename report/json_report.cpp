@@ -41,10 +41,15 @@ Json settingsJson(const Settings& s) {
 Json calendarJson(const PeriodFigures& figures) {
     const PeriodCalendar& c = figures.totals.calendar;
     Json days = Json::array();
+    // Each calendar's type of the day, null where the day is not in that calendar.
+    auto type = [](int index, DayType t) { return index < 0 ? Json() : Json(static_cast<int>(t)); };
+    auto name = [](int index, DayType t) { return index < 0 ? Json() : Json(dayTypeName(t)); };
     for (const ReportDay& day : reportDays(figures)) {
         days.push_back({{"date", isoDate(day.date)},
-                        {"dayType", static_cast<int>(day.type)},
-                        {"dayTypeName", dayTypeName(day.type)},
+                        {"periodDayType", type(day.periodIndex, day.periodType)},
+                        {"periodDayTypeName", name(day.periodIndex, day.periodType)},
+                        {"accessDayType", type(day.accessIndex, day.accessType)},
+                        {"accessDayTypeName", name(day.accessIndex, day.accessType)},
                         {"periodIndex", day.periodIndex},
                         {"accessIndex", day.accessIndex}});
     }

@@ -8,9 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
@@ -22,15 +20,12 @@
 #include "platform/file.h"
 #include "platform/profile.h"
 #include "platform/sjis.h"
-#include "report/interrupt_cleanup.h"
 #include "report/read_progress.h"
 #include "report/settings_file_check.h"
 #include "tariffs/access_period.h"
 
 namespace nuvo::report {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kFirstYear = 1970;  // the holiday calendar goes back no further
 
@@ -39,90 +34,64 @@ bool failWith(ReportFailure& failure, ReportExit exit, const std::string& messag
     return false;
 }
 
-// A file of settings given by name other than NUVO.INI is read from a private copy, as the
-// settings store only knows that name; the copy goes when the report ends.
-class SettingsFolder {
-  public:
-    ~SettingsFolder() {
-        if (!copy_.empty()) {
-            std::error_code ignored;
-            fs::remove_all(copy_, ignored);
-        }
-        forgetCleanup(cleanup_);
-    }
+enum class SettingsRead { Read, Missing, Failed };
 
-    bool use(const std::string& path, const std::string& bytes, ReportFailure& failure) {
-        const fs::path file = fs::absolute(path);
-        if (file.filename() == "NUVO.INI") {
-            ::setenv("NUVO_CONFIG_DIR", file.parent_path().c_str(), 1);
-            return true;
-        }
-        std::string folder = (fs::temp_directory_path() / "nuvo-report-XXXXXX").string();
-        if (::mkdtemp(folder.data()) == nullptr)
-            return failWith(failure, ReportExit::SettingsUnreadable,
-                            "settings file " + path + ": no private copy: " + std::strerror(errno));
-        copy_ = folder;
-        cleanup_ = removeOnInterrupt((fs::path(folder) / "NUVO.INI").c_str(), folder.c_str());
-        std::ofstream(fs::path(folder) / "NUVO.INI", std::ios::binary) << bytes;
-        ::setenv("NUVO_CONFIG_DIR", folder.c_str(), 1);
-        return true;
-    }
-
-  private:
-    fs::path copy_;
-    int cleanup_ = -1;
-};
-
-bool readWhole(const std::string& path, std::string& bytes, std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
+// The settings file read whole. Only a regular file is read: anything else is refused before
+// it is opened, as the log reader refuses it, since opening a FIFO waits for a writer and
+// opening a device may act on it; O_NONBLOCK and the second check cover a file swapped in
+// between. Only "no such file" is a missing file: one that is there but cannot be reached (a
+// loop of links, a folder the user may not enter) is a failure.
+SettingsRead readSettingsFile(const std::string& path, std::string& bytes, std::string& error) {
     struct stat info {};
+    const auto failed = [&](const char* reason) {
+        error = reason != nullptr ? reason : std::strerror(errno);
+        return SettingsRead::Failed;
+    };
+    const auto kind = [&] { return S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file"; };
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? SettingsRead::Missing : failed(nullptr);
+    if (!S_ISREG(info.st_mode)) return failed(kind());
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? SettingsRead::Missing : failed(nullptr);
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? "is a folder" : "is not a regular file";
         ::close(fd);
-        return false;
+        return failed(kind());
     }
     bytes.clear();
     char buffer[8192];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
-            error = std::strerror(errno);
+            const SettingsRead result = failed(nullptr);
             ::close(fd);
-            return false;
+            return result;
         }
         if (n == 0) break;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    return SettingsRead::Read;
 }
 
-bool loadSettingsFile(const ReportOptions& options, SettingsFolder& folder, PeriodFigures& figures,
-                      ReportFailure& failure) {
+// The settings are loaded from the bytes read here, whatever the file is called: the file is
+// read once, and no copy of it is made anywhere.
+bool loadSettingsFile(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
     figures.settingsPath = options.ini.empty() ? platform::profilePath(kSettingsFile) : options.ini;
     std::string bytes;
-    std::string error;
-    struct stat info {};
-    const bool exists = ::stat(figures.settingsPath.c_str(), &info) == 0;
-    figures.settingsFound = exists;
+    std::string error = std::strerror(ENOENT);
+    const SettingsRead read = figures.settingsPath.empty()
+                                  ? SettingsRead::Missing
+                                  : readSettingsFile(figures.settingsPath, bytes, error);
+    figures.settingsFound = read == SettingsRead::Read;
     // The program's own file may be missing (every option then has its default); a file named
     // on the command line must be there.
-    if (exists || !options.ini.empty()) {
-        if (!readWhole(figures.settingsPath, bytes, error))
-            return failWith(failure, ReportExit::SettingsUnreadable,
-                            "settings file " + figures.settingsPath + ": " + error);
-        if (!checkSettingsText(bytes, error))
-            return failWith(failure, ReportExit::SettingsUnreadable,
-                            "settings file " + figures.settingsPath + ": " + error);
-        if (!options.ini.empty() && !folder.use(options.ini, bytes, failure)) return false;
-    }
+    if (read == SettingsRead::Failed || (read == SettingsRead::Missing && !options.ini.empty()) ||
+        (figures.settingsFound && !checkSettingsText(bytes, error)))
+        return failWith(failure, ReportExit::SettingsUnreadable,
+                        "settings file " + figures.settingsPath + ": " + error);
     state::settings = Settings{};
     state::hostTable = HostTable{};
-    loadSettingsReadOnly(state::settings, state::hostTable);
+    loadSettingsFromText(std::move(bytes), state::settings, state::hostTable);
     return true;
 }
 
@@ -142,44 +111,10 @@ bool applySelection(const ReportOptions& options, ReportFailure& failure) {
 }
 
 bool setUpReportPeriod(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
-    if (!options.today.empty()) ::setenv("NUVO_TODAY", options.today.c_str(), 1);
-    std::string error;
-    if (!readToday(figures.today, &error)) {
-        if (!options.today.empty())
-            error = "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31 is "
-                    "expected, not \"" + options.today + "\"";
-        return failWith(failure, ReportExit::BadArguments, error);
-    }
-    // The period set-up of the window itself, so that the report and the window always show
-    // the same days: first the current period, to turn --period into an offset and to refuse
-    // periods the window cannot reach either.
-    const Settings& settings = state::settings;
-    CalendarDate current{};
-    PeriodTotals scratch{};
-    setUpPeriod(figures.today, 0, settings, current, scratch);
-    // Months counted from January of year 0.
-    const int currentMonth = current.year * 12 + current.month - 1;
     int offset = 0;
-    if (options.period == ReportOptions::Period::Back) offset = -options.back;
-    if (options.period == ReportOptions::Period::Month)
-        offset = options.periodYear * 12 + options.periodMonth - 1 - currentMonth;
-    const int askedMonth = currentMonth + offset;
-    char asked[32];
-    std::snprintf(asked, sizeof asked, "%04d-%02d", askedMonth / 12, askedMonth % 12 + 1);
-    char now[16];
-    std::snprintf(now, sizeof now, "%04d-%02d", current.year, current.month);
-    if (offset > 0)
-        return failWith(failure, ReportExit::UnknownPeriod,
-                        std::string("period ") + asked + ": after the current period " + now);
-    if (askedMonth < kFirstYear * 12)
-        return failWith(failure, ReportExit::UnknownPeriod,
-                        std::string("period ") + (options.period == ReportOptions::Period::Back
-                                                      ? "--back " + std::to_string(options.back)
-                                                      : std::string(asked)) +
-                            ": before " + std::to_string(kFirstYear) + ", which the calendar does not cover");
-
+    if (!choosePeriod(options, state::settings, figures.today, offset, failure)) return false;
     figures.monthOffset = offset;
-    setUpPeriod(figures.today, offset, settings, figures.periodStart, figures.totals);
+    setUpPeriod(figures.today, offset, state::settings, figures.periodStart, figures.totals);
     return true;
 }
 
@@ -230,19 +165,59 @@ bool checkLog(const ReportOptions& options, PeriodFigures& figures, ReportFailur
 
 }  // namespace
 
+int choosePeriod(const ReportOptions& options, const Settings& settings, CalendarDate& today,
+                 int& offset, ReportFailure& failure) {
+    if (!options.today.empty()) ::setenv("NUVO_TODAY", options.today.c_str(), 1);
+    std::string error;
+    if (!readToday(today, &error)) {
+        if (!options.today.empty())
+            error = "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31 is "
+                    "expected, not \"" + shownArgument(options.today) + "\"";
+        return failWith(failure, ReportExit::BadArguments, error);
+    }
+    // The period set-up of the window itself, so that the report and the window always show
+    // the same days: first the current period, to turn --period into an offset and to refuse
+    // periods the window cannot reach either.
+    CalendarDate current{};
+    PeriodTotals scratch{};
+    setUpPeriod(today, 0, settings, current, scratch);
+    // Months counted from January of year 0.
+    const int currentMonth = current.year * 12 + current.month - 1;
+    offset = 0;
+    if (options.period == ReportOptions::Period::Back) offset = -options.back;
+    if (options.period == ReportOptions::Period::Month)
+        offset = options.periodYear * 12 + options.periodMonth - 1 - currentMonth;
+    const int askedMonth = currentMonth + offset;
+    char asked[32];
+    std::snprintf(asked, sizeof asked, "%04d-%02d", askedMonth / 12, askedMonth % 12 + 1);
+    char now[16];
+    std::snprintf(now, sizeof now, "%04d-%02d", current.year, current.month);
+    if (offset > 0)
+        return failWith(failure, ReportExit::UnknownPeriod,
+                        std::string("period ") + asked + ": after the current period " + now);
+    if (askedMonth < kFirstYear * 12)
+        return failWith(failure, ReportExit::UnknownPeriod,
+                        std::string("period ") + (options.period == ReportOptions::Period::Back
+                                                      ? "--back " + std::to_string(options.back)
+                                                      : std::string(asked)) +
+                            ": before " + std::to_string(kFirstYear) + ", which the calendar does not cover");
+    return 1;
+}
+
 bool accessMonthSeparate(const PeriodFigures& figures) noexcept {
     return nuvo::accessMonthSeparate(figures.settings.StartDay, figures.settings.BillStart != 0);
 }
 
-int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
-    SettingsFolder folder;
-    if (!loadSettingsFile(options, folder, figures, failure)) return 0;
+int prepareFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
+    if (!loadSettingsFile(options, figures, failure)) return 0;
     figures.registeredHosts = state::hostTable.NumofNet;
     if (options.mode) state::settings.viewMode = *options.mode;
     if (!applySelection(options, failure)) return 0;
     if (!setUpReportPeriod(options, figures, failure)) return 0;
-    if (!checkLog(options, figures, failure)) return 0;
+    return checkLog(options, figures, failure) ? 1 : 0;
+}
 
+int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure) {
     // No dialog can be shown: the path question is answered by the check above, and new hosts
     // are passed over or counted in memory.
     setLogPathPrompt(nullptr);
@@ -278,7 +253,8 @@ std::vector<ReportDay> reportDays(const PeriodFigures& figures) {
     const bool separate = accessMonthSeparate(figures);
     std::vector<ReportDay> days;
     for (int i = 0; i < calendar.periodDays && i < kDaySlots; ++i)
-        days.push_back({dateAfter(first, i), i, separate ? -1 : i, calendar.dayType[i]});
+        days.push_back({dateAfter(first, i), i, separate ? -1 : i, calendar.dayType[i],
+                        calendar.dayType[i]});
     if (!separate) return days;
     auto key = [](Date d) { return d.year * 10000 + d.month * 100 + d.day; };
     for (int i = 0; i < calendar.accessMonthDays && i < kDaySlots; ++i) {
@@ -287,8 +263,9 @@ std::vector<ReportDay> reportDays(const PeriodFigures& figures) {
         while (at != days.end() && key(at->date) < key(date)) ++at;
         if (at != days.end() && key(at->date) == key(date)) {
             at->accessIndex = i;
+            at->accessType = calendar.accessDayType[i];
         } else {
-            days.insert(at, {date, -1, i, calendar.accessDayType[i]});
+            days.insert(at, {date, -1, i, calendar.accessDayType[i], calendar.accessDayType[i]});
         }
     }
     return days;

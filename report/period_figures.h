@@ -34,8 +34,20 @@ struct PeriodFigures {
     bool settingsFound;
 };
 
-// Loads the settings without writing, sets up the period the options ask for, reads the log
-// and sums the totals, with no window and no dialog. Returns 1, or 0 with `failure` set.
+// Today (of --today, else the system's date) and the month offset of the period the options
+// ask for (0 the current period, -1 the one before), found by the window's own period set-up
+// under `settings`. Returns 1, or 0 with `failure` set: a bad --today (BadArguments), a period
+// after the current one or before 1970 (UnknownPeriod).
+int choosePeriod(const ReportOptions& options, const Settings& settings, CalendarDate& today,
+                 int& offset, ReportFailure& failure);
+
+// Loads the settings without writing, sets up the period the options ask for and checks that
+// the log can be read: what a report knows before it reads the log. Returns 1, or 0 with
+// `failure` set.
+int prepareFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure);
+
+// Then reads the log and sums the totals of the prepared period, with no window and no
+// dialog. Returns 1, or 0 with `failure` set.
 int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportFailure& failure);
 
 // Whether access charges are counted by calendar month apart from the period.
@@ -54,7 +66,10 @@ struct ReportDay {
     Date date;
     int periodIndex;  // day index of the period, -1 when the day is not in it
     int accessIndex;  // index of accessChargeByDay, -1 when no access charge is booked there
-    DayType type;
+    // The day's type in the period's calendar (telephone charges) and in the access month's
+    // (access charges), each with its index only: a day of both months can differ in them.
+    DayType periodType;
+    DayType accessType;
 };
 
 // The days of the period in order and, when access charges are counted by calendar month,

@@ -1,12 +1,15 @@
 #include "report/report.h"
 
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "records/version.h"
@@ -20,49 +23,54 @@
 namespace nuvo {
 namespace {
 
-// Whether two paths name one file: the same file when both exist, else the same place.
-bool sameFile(const std::string& a, const std::string& b) {
+// A file as the report names it: a path, or standard output when `standardOutput` is set.
+struct Named {
+    std::string what;
+    const std::string* path;
+    bool output;
+    bool standardOutput = false;
+};
+
+bool identityOf(const Named& file, struct stat& info) {
+    return file.standardOutput ? ::fstat(STDOUT_FILENO, &info) == 0
+                               : ::stat(file.path->c_str(), &info) == 0;
+}
+
+// Whether two names are one file: the same file when both exist, else the same place.
+bool sameFile(const Named& a, const Named& b) {
     struct stat first {}, second {};
-    const bool aExists = ::stat(a.c_str(), &first) == 0;
-    const bool bExists = ::stat(b.c_str(), &second) == 0;
+    const bool aExists = identityOf(a, first);
+    const bool bExists = identityOf(b, second);
     if (aExists && bExists) return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-    if (aExists || bExists) return false;
+    if (aExists || bExists || a.standardOutput || b.standardOutput) return false;
     std::error_code ignored;
     const auto where = [&](const std::string& path) {
         return std::filesystem::weakly_canonical(std::filesystem::absolute(path, ignored), ignored);
     };
-    return where(a) == where(b);
-}
-
-bool isStream(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode);
+    return where(*a.path) == where(*b.path);
 }
 
 // An output never replaces a file the report has read, nor another output's file: a mistyped
-// name must not turn the settings file or the log into a report. Streams (a pipe, a device)
-// are written into, not replaced, and may take several outputs.
+// name must not turn the settings file or the log into a report. Two outputs are never one
+// stream either: a FIFO would be opened twice, the second open waiting for a reader that has
+// gone, and a device or standard output would get the two mixed.
 bool checkOutputsApart(const report::ReportOptions& options, const report::PeriodFigures& figures,
                        report::ReportFailure& failure) {
-    struct Named {
-        std::string what;
-        const std::string* path;
-        bool output;
-    };
     std::vector<Named> taken;
     if (figures.settingsFound) taken.push_back({"the settings file", &figures.settingsPath, false});
     taken.push_back({"the call-history log", &figures.logPath, false});
     if (figures.backupRead) taken.push_back({"the previous log", &figures.backupPath, false});
-    const Named outputs[] = {{"--json", &options.jsonPath, true},
+    const bool jsonToStandardOutput = options.json && options.jsonPath.empty();
+    const Named outputs[] = {{"--json", &options.jsonPath, true, jsonToStandardOutput},
                              {"--csv", &options.csvPath, true},
                              {"--png", &options.pngPath, true}};
     for (const Named& output : outputs) {
-        const std::string& path = *output.path;
-        if (path.empty()) continue;
+        if (output.path->empty() && !output.standardOutput) continue;
+        const std::string name = output.standardOutput ? "standard output" : *output.path;
         for (const Named& other : taken) {
-            if (!sameFile(path, *other.path) || (other.output && isStream(path))) continue;
+            if (!sameFile(output, other)) continue;
             failure = {report::ReportExit::BadArguments,
-                       output.what + " " + path + ": is " +
+                       output.what + " " + name + ": is " +
                            (other.output ? "also the output of " + other.what
                                          : other.what + ", which a report never writes")};
             return false;
@@ -93,38 +101,34 @@ int reportMain(int argc, char** argv) {
         std::fputs(kVersionLine, stdout);
         return 0;
     }
+    // A write into a pipe whose reader has gone, or past a file-size limit (ulimit -f), then
+    // fails (EPIPE, EFBIG) instead of ending the report: it says so, with its exit code, and
+    // removes what it has staged.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
 
     // Large: the register and the 64 tallies.
     auto figures = std::make_unique<PeriodFigures>();
-    if (!computeFigures(options, *figures, failure)) return failed(failure);
+    if (!prepareFigures(options, *figures, failure)) return failed(failure);
     if (!checkOutputsApart(options, *figures, failure)) return failed(failure);
+    if (!computeFigures(options, *figures, failure)) return failed(failure);
 
     OutputFiles files;
     std::string error;
-    std::string json;
-    if (options.json) json = jsonReport(*figures, options);
-    // Each message names the option as well as the file, as the user gave both.
-    const auto outputFailed = [&](const char* option) {
-        return failed({ReportExit::OutputFailed, std::string(option) + " " + error});
-    };
-    if (options.json && !options.jsonPath.empty() && !files.stage(options.jsonPath, json, error))
-        return outputFailed("--json");
-    if (!options.csvPath.empty() && !files.stage(options.csvPath, csvReport(*figures), error))
-        return outputFailed("--csv");
+    const auto outputFailed = [&] { return failed({ReportExit::OutputFailed, error}); };
+    if (options.json && !files.stage("--json", options.jsonPath, jsonReport(*figures, options), error))
+        return outputFailed();
+    if (!options.csvPath.empty() && !files.stage("--csv", options.csvPath, csvReport(*figures), error))
+        return outputFailed();
     if (!options.pngPath.empty()) {
-        const std::string temporary = files.stagePath(options.pngPath, error);
-        if (temporary.empty()) return outputFailed("--png");
-        if (!writeWindowPicture(*figures, temporary, error)) {
-            error = options.pngPath + ": " + error;
-            return outputFailed("--png");
+        std::string png;
+        if (!windowPicture(*figures, png, error)) {
+            error = "--png " + options.pngPath + ": " + error;
+            return outputFailed();
         }
+        if (!files.stage("--png", options.pngPath, std::move(png), error)) return outputFailed();
     }
-    if (!files.commit(error)) return failed({ReportExit::OutputFailed, error});
-    if (options.json && options.jsonPath.empty()) {
-        if (std::fwrite(json.data(), 1, json.size(), stdout) != json.size() ||
-            std::fflush(stdout) != 0)
-            return failed({ReportExit::OutputFailed, "standard output: the JSON could not be written"});
-    }
+    if (!files.commit(error)) return outputFailed();
     return 0;
 }
 

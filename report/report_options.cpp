@@ -1,5 +1,6 @@
 #include "report/report_options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -26,8 +27,10 @@ constexpr char kUsage[] =
     "                         as local hosts without access charge (never written; default skip)\n"
     "  --ini FILE             the settings file (default: the program's NUVO.INI)\n"
     "  --log FILE             the call-history log (default: PhoneTxt of the settings)\n"
-    "Output (any combination; --json to standard output when none is given):\n"
-    "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output\n"
+    "Output (any combination, each to a file of its own; --json to standard output when\n"
+    "none is given). A FIFO, a device or standard output is written into first, then the\n"
+    "files are renamed into place, each keeping the mode of the file it replaces:\n"
+    "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output (-)\n"
     "  --csv FILE             one row per day and host\n"
     "  --png FILE             the 540 x 340 picture of the main window\n"
     "  --help, --version\n"
@@ -38,7 +41,7 @@ constexpr char kUsage[] =
     "  3  the call-history log is missing or cannot be read\n"
     "  4  the settings file cannot be read or is not a settings file\n"
     "  5  no such period (after the current one, or before 1970)\n"
-    "  6  an output file could not be written (no partial file is left)\n"
+    "  6  an output could not be written (no partial file is left)\n"
     "  7  the figures could not be computed\n";
 
 bool fail(ReportFailure& failure, const std::string& message) {
@@ -109,6 +112,21 @@ const char* modeName(ViewMode mode) noexcept {
     return byViewMode<const char*>(mode, "calls", "access", "time", "count");
 }
 
+std::string shownArgument(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+        shown += escaped;
+    }
+    return shown;
+}
+
 const char* reportUsage() {
     return kUsage;
 }
@@ -154,7 +172,7 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
         } else if (arg == "--period") {
             if (!take() || !parseMonth(value.c_str(), options))
                 return fail(failure, "--period: a month in the form YYYY-MM is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
             if (periodGiven) return fail(failure, "--period and --back: only one period at a time");
             periodGiven = true;
             options.period = ReportOptions::Period::Month;
@@ -162,7 +180,7 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             long n = 0;
             if (!take() || !parseInt(value.c_str(), 0, 100000, n))
                 return fail(failure, "--back: a number of periods (0 or more) is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
             if (periodGiven) return fail(failure, "--period and --back: only one period at a time");
             periodGiven = true;
             options.period = ReportOptions::Period::Back;
@@ -173,17 +191,18 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
         } else if (arg == "--mode") {
             if (!take() || !parseMode(value, options))
                 return fail(failure, "--mode: one of calls, access, time, count is expected, not \"" +
-                                         value + "\"");
+                                         shownArgument(value) + "\"");
         } else if (arg == "--select") {
             if (!take() || !parseSlots(value, options))
                 return fail(failure, "--select: all, or slots 0 to 63 such as 0,2,5-7, is expected, "
-                                     "not \"" + value + "\"");
+                                     "not \"" + shownArgument(value) + "\"");
         } else if (arg == "--new-hosts") {
             if (!take() || (value != "skip" && value != "count"))
-                return fail(failure, "--new-hosts: skip or count is expected, not \"" + value + "\"");
+                return fail(failure, "--new-hosts: skip or count is expected, not \"" +
+                                         shownArgument(value) + "\"");
             options.countNewHosts = value == "count";
         } else {
-            return fail(failure, "unknown argument \"" + std::string(argv[i]) +
+            return fail(failure, "unknown argument \"" + shownArgument(argv[i]) +
                                      "\" (see nuvo report --help)");
         }
     }

@@ -4,6 +4,7 @@
 #include <bitset>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "records/records.h"
 #include "report/report_error.h"
@@ -34,6 +35,10 @@ struct ReportOptions {
 // Parses argv[first..argc-1]. Returns 1, or 0 with `failure` set (BadArguments).
 int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
                        ReportFailure& failure);
+
+// An argument as a message quotes it: control characters (a line break, an escape sequence)
+// shown as \xNN, so that the message stays one line and says what was typed.
+std::string shownArgument(std::string_view text);
 
 // The text of --help, with the exit codes.
 const char* reportUsage();

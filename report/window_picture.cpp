@@ -118,7 +118,7 @@ void drawPushButtonFaces(HWND mainWindow, HDC picture) {
     }
 }
 
-int writeWindowPicture(const PeriodFigures& figures, const std::string& path, std::string& error) {
+int windowPicture(const PeriodFigures& figures, std::string& png, std::string& error) {
     // Registered on every call: a second registration is refused and changes nothing, and a
     // process that resets its windowing (the tests) loses the class in between.
     WNDCLASS wc;
@@ -167,7 +167,7 @@ int writeWindowPicture(const PeriodFigures& figures, const std::string& path, st
     SelectObject(p.copy, p.copyBitmap);
     BitBlt(p.copy, 0, 0, kClientWidth, kClientHeight, p.surface, 0, 0, SRCCOPY);
     drawPushButtonFaces(p.window, p.copy);
-    return writePng(p.copy, nullptr, path.c_str(), error);
+    return encodePng(p.copy, nullptr, png, error);
 }
 
 }  // namespace nuvo::report

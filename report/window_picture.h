@@ -15,8 +15,8 @@ namespace nuvo::report {
 void drawPushButtonFaces(platform::HWND mainWindow, platform::HDC picture);
 
 // Paints the main window for the figures just computed (the run state still holds them) in a
-// window of its own that is never shown, and writes the picture to `path` as PNG. 1, or 0 with
-// the reason in `error` (the path is the caller's to name).
-int writeWindowPicture(const PeriodFigures& figures, const std::string& path, std::string& error);
+// window of its own that is never shown, and gives the picture as the bytes of a PNG file in
+// `png`. 1, or 0 with the reason in `error`.
+int windowPicture(const PeriodFigures& figures, std::string& png, std::string& error);
 
 }  // namespace nuvo::report

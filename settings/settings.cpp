@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 #include "platform/profile.h"
 #include "settings/settings_edits.h"
@@ -180,6 +181,11 @@ int loadSettings(Settings& settings, HostTable& table) {
 void loadSettingsReadOnly(Settings& settings, HostTable& table) {
     LoadFile file;
     readSettings(file, settings, table);  // the gathered write-backs are dropped with `file`
+}
+
+void loadSettingsFromText(std::string bytes, Settings& settings, HostTable& table) {
+    LoadFile file(std::move(bytes));
+    readSettings(file, settings, table);
 }
 
 int saveEnvironment(const Settings& settings) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "records/records.h"
 
@@ -51,6 +52,10 @@ int loadSettings(Settings& settings, HostTable& table);
 // layout, in memory only: the file is not written and not created, not even for the defaults
 // or the version stamp. For runs that report on the program's figures beside it.
 void loadSettingsReadOnly(Settings& settings, HostTable& table);
+
+// The same from `bytes`, the text of a settings file the caller has read (of any name, from
+// anywhere): no file is opened, read or written.
+void loadSettingsFromText(std::string bytes, Settings& settings, HostTable& table);
 
 // Writes the options of the environment dialog, all in one write; 0 when it failed (nothing
 // is written then).

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/profile.h"
 #include "settings/settings.h"
@@ -18,6 +19,8 @@ void settingNumberText(std::int32_t value, char (&text)[16]) noexcept;
 class SettingsEdits {
   public:
     SettingsEdits() : file_(kSettingsFile) {}
+    // Over the text of a settings file read elsewhere.
+    explicit SettingsEdits(std::string bytes) : file_(kSettingsFile, std::move(bytes)) {}
 
     // Over the file with the edits made so far.
     int get(const char* section, const char* key, char* buffer, int size) const {

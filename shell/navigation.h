@@ -4,16 +4,15 @@
 
 #include <cstdint>
 
+#include "core/period.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "views/push_buttons.h"
 
 namespace nuvo {
 
-// Periods before 1990 are out of the tariffs' range: from a period starting in January 1990
-// one more step back is allowed, and after it 前月 is disabled.
-inline constexpr std::int16_t kEarliestYear = 1990;
-
+// From a period starting in January 1990 (kEarliestYear, core/period.h) one more step back is
+// allowed, and after it 前月 is disabled.
 // Whether 前月 may be chosen while the period that begins at `periodStart` is shown.
 constexpr bool olderPeriodReachable(const CalendarDate& periodStart, bool nothingOlder) noexcept {
     return periodStart.year >= kEarliestYear && !nothingOlder;

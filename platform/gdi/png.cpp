@@ -1,15 +1,12 @@
 #include "platform/gdi/png.h"
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/gdi/raster.h"
+#include "platform/staged_file.h"
 
 namespace platform {
 namespace {
@@ -19,38 +16,17 @@ int fail(std::string& error, std::string message) {
     return 0;
 }
 
-std::string systemError(const char* what, const std::string& path) {
-    return std::string(what) + " " + path + ": " + std::strerror(errno);
-}
-
 }  // namespace
 
-int writePng(HDC dc, const RECT* area, const char* path, std::string& error) {
+int encodePng(HDC dc, const RECT* area, std::string& bytes, std::string& error) {
     gdi::Raster r;
     if (!gdi::rasterOf(dc, r)) return fail(error, "no bitmap to write");
-    if (!path || !*path) return fail(error, "no file name");
     RECT a = area ? *area : RECT{0, 0, r.width, r.height};
     a.left = std::max(a.left, 0);
     a.top = std::max(a.top, 0);
     a.right = std::min(a.right, r.width);
     a.bottom = std::min(a.bottom, r.height);
     if (a.left >= a.right || a.top >= a.bottom) return fail(error, "the area is empty");
-
-    const std::string target = path;
-    std::string temp = target + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
-    if (fd < 0) return fail(error, systemError("cannot create a file beside", target));
-    // mkstemp makes the file private; the finished picture gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    FILE* file = fdopen(fd, "wb");
-    if (!file) {
-        const std::string message = systemError("cannot open", temp);
-        close(fd);
-        unlink(temp.c_str());
-        return fail(error, message);
-    }
 
     png_image image;
     std::memset(&image, 0, sizeof image);
@@ -59,20 +35,30 @@ int writePng(HDC dc, const RECT* area, const char* path, std::string& error) {
     image.height = static_cast<png_uint_32>(a.bottom - a.top);
     image.format = PNG_FORMAT_RGB;
     const std::uint8_t* first = r.pixels + a.top * r.stride + a.left * 3;
-    const bool written = png_image_write_to_stdio(&image, file, 0, first,
-                                                  static_cast<png_int_32>(r.stride), nullptr) != 0;
-    std::string message;
-    if (!written) message = std::string("cannot write ") + target + ": " + image.message;
-    png_image_free(&image);
-    if (written && (std::fflush(file) != 0 || fsync(fileno(file)) != 0))
-        message = systemError("cannot write", target);
-    if (std::fclose(file) != 0 && message.empty()) message = systemError("cannot write", target);
-    if (message.empty() && std::rename(temp.c_str(), target.c_str()) != 0)
-        message = systemError("cannot rename the new file to", target);
-    if (!message.empty()) {
-        unlink(temp.c_str());
-        return fail(error, message);
+    const auto stride = static_cast<png_int_32>(r.stride);
+    // The first call only measures, the second writes into the room it asked for.
+    png_alloc_size_t size = 0;
+    bool written = png_image_write_to_memory(&image, nullptr, &size, 0, first, stride, nullptr) != 0;
+    if (written) {
+        bytes.resize(size);
+        written = png_image_write_to_memory(&image, bytes.data(), &size, 0, first, stride,
+                                            nullptr) != 0;
+        bytes.resize(written ? size : 0);
     }
+    const std::string message = written ? std::string() : std::string(image.message);
+    png_image_free(&image);
+    if (!written) return fail(error, "cannot encode the picture: " + message);
+    return 1;
+}
+
+int writePng(HDC dc, const RECT* area, const char* path, std::string& error) {
+    if (!path || !*path) return fail(error, "no file name");
+    std::string bytes;
+    if (!encodePng(dc, area, bytes, error)) return 0;
+    StagedFile file;
+    std::string reason;
+    if (!file.stage(path, bytes, reason) || !file.commit(reason))
+        return fail(error, std::string("cannot write ") + path + ": " + reason);
     return 1;
 }
 

@@ -9,9 +9,12 @@
 
 namespace platform {
 
-// Writes `area` of the bitmap selected into `dc` (all of it when `area` is null), clipped to
-// the bitmap, as 8-bit RGB. Returns 1, or 0 with the reason in `error`; the file is first
-// written beside the target and renamed, so a failure never leaves a partial file there.
+// The PNG file of `area` of the bitmap selected into `dc` (all of it when `area` is null),
+// clipped to the bitmap, as 8-bit RGB, in `bytes`. Returns 1, or 0 with the reason in `error`.
+int encodePng(HDC dc, const RECT* area, std::string& bytes, std::string& error);
+
+// Writes that file to `path`, replacing it whole or not at all (see platform/staged_file.h).
+// Returns 1, or 0 with the reason in `error`.
 int writePng(HDC dc, const RECT* area, const char* path, std::string& error);
 
 struct PngPixels {

@@ -72,6 +72,10 @@ void TopWindow::resizeEvent(QResizeEvent* e) {
 void TopWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || syncing) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        input_.maximised(hwnd_);
+        return;
+    }
     input_.minimised(hwnd_, isMinimized());
 }
 

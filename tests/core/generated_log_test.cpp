@@ -75,25 +75,19 @@ TEST(LogGenerator, WritesInOrderLinesOfEveryBandTypeAndKindOfCall) {
 }
 
 TEST(LogGenerator, GivesTheSameBytesForTheSameSeedOnly) {
-    auto bytesOf = [](loggen::LogOptions options) {
-        loggen::LogGenerator generator(options);
-        std::string all;
-        char line[loggen::kMaxLineBytes];
-        for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, n);
-        return all;
-    };
     loggen::LogOptions options = smallLog(5000);
     options.lines = 3000;
-    const std::string first = bytesOf(options);
-    EXPECT_EQ(bytesOf(options), first);
+    const std::string first = loggen::logBytes(options);
+    EXPECT_EQ(loggen::logBytes(options), first);
     options.seed = 8;
-    EXPECT_NE(bytesOf(options), first);
+    EXPECT_NE(loggen::logBytes(options), first);
 }
 
 class GeneratedLogReading : public LogFolder {};
 
 // Damaged lines of every kind are passed over one by one: the line after each is read in
-// full, so the reader's count and the period's calls are exactly those of the intact lines.
+// full, so the reader's count and the period's calls are exactly those of the intact lines
+// (a date that no calendar has is counted as read and booked nowhere).
 TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod) {
     const loggen::LogOptions options = smallLog(50000);  // one line in twenty damaged
     loggen::LogSummary summary;
@@ -117,7 +111,8 @@ TEST_F(GeneratedLogReading, CountsTheWellFormedLinesAndTheIntactCallsOfThePeriod
     for (int n; (n = generator.nextLine(line)) > 0;) {
         if (n != loggen::kLineBytes || line[63] != '\r' || line[32] == '?') continue;
         if (!registered.count(std::string(line, kHostNameLength))) continue;
-        if (std::string(line + 30, 7) == "1996/04") ++expectedCalls;
+        if (std::string(line + 30, 7) == "1996/04" && isRealDate(1996, 4, field(line, 38, 2)))
+            ++expectedCalls;
     }
 
     ASSERT_EQ(read(), 1);

@@ -41,7 +41,15 @@ std::int32_t clockAt(const unsigned char* line, std::size_t at, std::size_t size
 struct Literal {
     std::uint32_t lines = 0;
     std::int16_t noOlder = 0;
+    bool realDateMet = false;  // the first line of a real date decides noOlder
 };
+
+bool realDate(int y, int m, int d) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m < 1 || m > 12 || d < 1) return false;
+    const bool leap = y % 400 == 0 || (y % 4 == 0 && y % 100 != 0);
+    return d <= (m == 2 && leap ? 29 : kDays[m - 1]);
+}
 
 enum class Outcome { Next, Stop, Failed };
 
@@ -52,7 +60,9 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
     const std::int16_t year = numberAt(line, 30, size);
     const std::int16_t month = numberAt(line, 35, size);
     const std::int16_t day = numberAt(line, 38, size);
-    if (month < 1 || month > 12 || day < 1 || day > 31) return Outcome::Next;
+    if (!realDate(year, month, day)) return Outcome::Next;
+    const bool first = !r.realDateMet;
+    r.realDateMet = true;
 
     const bool separate = s.BillStart != 0 && s.StartDay != 1;
     std::int16_t period = 0, access = 0;
@@ -70,7 +80,7 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
         if (period == kAfterRange) return Outcome::Stop;
         if (period == kBeforeRange) return Outcome::Next;
     }
-    if (r.lines == 1) {
+    if (first) {
         if (!separate || (inPeriod && inAccess))
             r.noOlder = 1;
         else if (calendar.accessMonth == start.month)
@@ -120,20 +130,20 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
     }
     if (!inPeriod) return Outcome::Next;
 
-    const bool first = dayIndex >= 0;
+    const bool startDay = dayIndex >= 0;
     const bool second = dayIndex < days - 1;
-    if (first) {
+    if (startDay) {
         ++t.countByDay[dayIndex];
         ++t.countTotal;
     }
-    const DayType type0 = first ? calendar.dayType[dayIndex] : DayType::Weekday;
+    const DayType type0 = startDay ? calendar.dayType[dayIndex] : DayType::Weekday;
     const DayType type1 = second ? calendar.dayType[dayIndex + 1] : DayType::Weekday;
     const CallTimeSplit split = splitCallTime(from, to, type0, type1, host.distanceBand);
     const TariffEra era =
         s.NoUseOldNTT != 0 ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
     const CallCharge c = computeCallCharge(from, split.startDaySeconds, split.nextDaySeconds,
                                            host.distanceBand, era, type0, type1);
-    if (first) {
+    if (startDay) {
         t.secondsByDay[dayIndex] += split.startDaySeconds;
         t.secondsTotal += split.startDaySeconds;
         t.nightWeekendSeconds += split.startDayNightWeekendSeconds;
@@ -158,19 +168,22 @@ Outcome literalLine(const unsigned char* line, std::size_t size, const CalendarD
     return Outcome::Next;
 }
 
-// One file from its first byte: 65 bytes at a time; a line without CR at byte 63 (or with a
-// control byte in its host name) resumes after an LF at bytes 63 down to 56, else after the
-// next LF from the line's start, else at the end.
+// One file from its first byte: 65 bytes at a time; a line with CR at byte 63, or with LF
+// there and no CR at byte 62 (64 bytes then), is a line unless its host name holds a control
+// byte; any other resumes after an LF at bytes 63 down to 56, else after the next LF from the
+// line's start, else at the end.
 int literalFile(const std::string& bytes, const CalendarDate& start, const PeriodCalendar& calendar,
                 Literal& r) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     std::size_t at = 0;
     while (bytes.size() - at >= 56) {
         const unsigned char* line = data + at;
-        const std::size_t size = std::min<std::size_t>(65, bytes.size() - at);
+        std::size_t size = std::min<std::size_t>(65, bytes.size() - at);
         bool control = false;
         for (int i = 0; i < kHostNameLength; ++i) control |= line[i] < 0x20;
-        if (size <= 63 || line[63] != '\r' || control) {
+        const bool lfAlone = size > 63 && line[63] == '\n' && line[62] != '\r';
+        if (lfAlone) size = 64;
+        if (size <= 63 || (line[63] != '\r' && !lfAlone) || control) {
             std::size_t next = 0;
             for (std::size_t k = std::min<std::size_t>(size - 1, 63); k >= 56 && next == 0; --k)
                 if (line[k] == '\n') next = at + k + 1;
@@ -366,16 +379,9 @@ loggen::LogOptions generated(std::int16_t year, std::int16_t month, int days,
     return options;
 }
 
-std::string generatedBytes(const loggen::LogOptions& options) {
-    loggen::LogGenerator generator(options);
-    std::string all;
-    char line[loggen::kMaxLineBytes];
-    for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, n);
-    return all;
-}
-
 // February to April 1996: both tariff changes of that spring, every way of counting the
-// period, periods before, inside and after the log, hosts passed over or registered.
+// period, periods before, inside and after the log, hosts passed over or registered; lines
+// ended by CR LF, and by either CR LF or LF alone.
 TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReading) {
     const Case cases[] = {
         {"calendar month, April", 1, 0, 0, SkipAll, {1996, 4, 30, 1}, 0},
@@ -390,14 +396,18 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
         {"after the log", 5, 1, 0, SkipAll, {1996, 6, 15, 1}, 0},
     };
     const loggen::LogOptions options = generated(1996, 2, 29 + 31 + 30, 20000, 11);
-    const std::string clean = generatedBytes(options);
+    const std::string clean = loggen::logBytes(options);
     const std::string damaged = garble(clean, 5, 60);
     const std::string odd = garbleFields(clean, 9, 300);
+    loggen::LogOptions mixedEnds = options;
+    mixedEnds.lineEnds = loggen::LineEnds::Mixed;
+    const std::string mixed = garble(loggen::logBytes(mixedEnds), 12, 60);
     for (const Case& c : cases) {
         const std::uint32_t lines = compare(c, clean, "", options);
         // Damaged lines are passed over; a garbled day may end a reading a little early.
         EXPECT_GT(compare(c, damaged, "", options), lines / 2);
         EXPECT_GT(compare(c, odd, "", options), lines / 2);
+        EXPECT_GT(compare(c, mixed, "", options), lines / 2);
     }
 }
 
@@ -412,8 +422,8 @@ TEST_F(LogReaderDifferential, AcrossTheYearWithABackupAndACutLastLine) {
     };
     const loggen::LogOptions older = generated(1995, 11, 30 + 16, 50000, 21);
     const loggen::LogOptions newer = generated(1995, 12, 31 + 31, 50000, 22);
-    const std::string backup = garble(generatedBytes(older), 6, 30);
-    std::string log = garble(generatedBytes(newer), 7, 30);
+    const std::string backup = garble(loggen::logBytes(older), 6, 30);
+    std::string log = garble(loggen::logBytes(newer), 7, 30);
     for (const Case& c : cases) {
         compare(c, log, backup, newer);
         for (const std::size_t cut : {1u, 2u, 5u, 9u, 12u}) {
@@ -422,7 +432,7 @@ TEST_F(LogReaderDifferential, AcrossTheYearWithABackupAndACutLastLine) {
         }
     }
     // Heavily damaged: one line in four garbled.
-    log = garble(generatedBytes(newer), 8, 250);
+    log = garble(loggen::logBytes(newer), 8, 250);
     for (const Case& c : cases) compare(c, log, "", newer);
 }
 

@@ -21,6 +21,10 @@ namespace fs = std::filesystem;
 
 class LogReader : public test::LogFolder {};
 
+struct LogDate {
+    int y, m, d;
+};
+
 // --- Days of the period -------------------------------------------------------------------
 
 TEST_F(LogReader, CallFromTheDayBeforeCountsOnlyItsPartAfterMidnightOnTheFirstDay) {
@@ -105,6 +109,57 @@ TEST_F(LogReader, DateOutsideThePeriodsOwnDaysAddsNothingAndRegistersNoHost) {
     EXPECT_EQ(tally(0).secondsTotal, 300u);
 }
 
+// A date that no calendar has is counted as read and booked nowhere: not in the period, not in
+// the access month; it neither ends the reading nor decides noOlderData, which the next line
+// (in the period) decides.
+TEST_F(LogReader, ADateThatDoesNotExistIsReadAndBookedNowhere) {
+    struct Case {
+        const char* what;
+        std::int16_t startDay, billStart;
+        CalendarDate today;  // the current period is read
+        LogDate date;        // of the line that is no day of the calendar
+        LogDate later;       // of a line in the period and in the access month
+    } cases[] = {
+        {"30 February, start day 10 (was 2 March)", 10, 0, {1995, 3, 5, 1}, {1995, 2, 30},
+         {1995, 3, 1}},
+        {"31 April, BillStart and start day 9 (was its telephone part)", 9, 1, {1996, 4, 20, 1},
+         {1996, 4, 31}, {1996, 4, 20}},
+        {"31 June, start day 20 (was 1 July)", 20, 0, {1996, 6, 25, 1}, {1996, 6, 31},
+         {1996, 7, 2}},
+        {"29 February of a common year, the day before March", 1, 0, {1995, 3, 10, 1},
+         {1995, 2, 29}, {1995, 3, 2}},
+        {"29 February of a common year in February", 1, 0, {1995, 2, 10, 1}, {1995, 2, 29},
+         {1995, 2, 2}},
+        {"30 February after a January period (ended the reading)", 1, 0, {1996, 1, 20, 1},
+         {1996, 2, 30}, {1996, 1, 20}},
+        {"31 September after the period, access by month", 20, 1, {1996, 8, 25, 1},
+         {1996, 9, 31}, {1996, 8, 21}},
+        {"day 0", 1, 0, {1996, 5, 10, 1}, {1996, 5, 0}, {1996, 5, 3}},
+        {"month 13 of the year before", 1, 0, {1996, 1, 10, 1}, {1995, 13, 5}, {1996, 1, 3}},
+        {"month 0", 5, 1, {1996, 1, 10, 1}, {1996, 0, 7}, {1996, 1, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        resetRunState();
+        setPhoneTxt(logPath());
+        state::settings.StartDay = c.startDay;
+        state::settings.BillStart = c.billStart;
+        registrationMode = RegisterInMemory;
+        usePeriod(c.today);
+        writeLog(logLine("NO SUCH DAY", c.date.y, c.date.m, c.date.d, {10, 0, 0}, {10, 10, 0}) +
+                 logLine("REAL DAY", c.later.y, c.later.m, c.later.d, {10, 0, 0}, {10, 10, 0}));
+        ASSERT_EQ(read(), 1);
+        EXPECT_EQ(linesRead, 2u);
+        ASSERT_EQ(state::hostTable.NumofNet, 1);  // nothing registered for the first line
+        EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 8), "REAL DAY");
+        EXPECT_EQ(tally(0).countTotal, 1u);
+        EXPECT_EQ(tally(0).secondsTotal, 600u);
+        EXPECT_EQ(tally(1).secondsTotal, 0u);
+        EXPECT_EQ(tally(1).accessChargeTotal, 0u);
+        EXPECT_EQ(noOlderData, 1);
+    }
+}
+
 TEST_F(LogReader, FirstMatchingSlotTakesTheLineAndUnselectedHostsAddNothing) {
     const int first = addHost("TWICE");
     const int second = addHost("TWICE");
@@ -150,19 +205,56 @@ TEST_F(LogReader, LineAfterAShortLongOrEmptyLineIsReadFromItsFirstByte) {
     }
 }
 
-TEST_F(LogReader, LinesEndedByLfOnlyArePassedOverWithoutLosingTheNextGoodLine) {
-    registrationMode = AutoRegister;
-    std::string lfOnly;
-    for (int day = 2; day <= 4; ++day) {
-        std::string line = logLine("UNIX", 1996, 1, day, {10, 0, 0}, {10, 1, 0});
-        lfOnly += line.substr(0, 63) + "\n";
+// The same lines with LF alone, and mixed with CR LF line by line, give every figure of the
+// CR LF log: the columns are those of the CR LF line.
+TEST_F(LogReader, LinesEndedByLfAloneAreReadWithTheSameColumnsAlsoMixedWithCrLf) {
+    registrationMode = RegisterInMemory;
+    const std::string lines[] = {
+        logLine("UNIX", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}),
+        logLine("DOS", 1996, 1, 3, {23, 50, 0}, {0, 20, 9}),
+        logLine("UNIX", 1996, 1, 9, {8, 0, 0}, {9, 1, 7}),
+        logLine("DOS", 1996, 1, 31, {22, 0, 0}, {1, 0, 0}),
+    };
+    auto snapshot = [&](const std::string& log) {
+        state::hostTable = HostTable{};
+        writeLog(log);
+        EXPECT_EQ(read(), 1);
+        EXPECT_EQ(linesRead, 4u);
+        std::string bytes(reinterpret_cast<const char*>(state::hostTallies),
+                          sizeof state::hostTallies);
+        return bytes + std::string(reinterpret_cast<const char*>(&state::hostTable),
+                                   sizeof state::hostTable);
+    };
+    std::string crlf, lf, mixed;
+    for (std::size_t i = 0; i < std::size(lines); ++i) {
+        crlf += lines[i];
+        lf += lines[i].substr(0, 63) + "\n";
+        mixed += i % 2 == 0 ? lines[i].substr(0, 63) + "\n" : lines[i];
     }
-    writeLog(lfOnly + logLine("DOS", 1996, 1, 9, {10, 0, 0}, {10, 1, 0}));
+    const std::string expected = snapshot(crlf);
+    EXPECT_EQ(tally(0).countTotal, 2u);
+    EXPECT_EQ(snapshot(lf), expected) << "LF alone";
+    EXPECT_EQ(snapshot(mixed), expected) << "mixed";
+    // The last line of a file: its LF is the line end; without one it is cut short.
+    EXPECT_EQ(snapshot(lf.substr(0, lf.size() - 1) + "\n"), expected);
+    writeLog(lf.substr(0, lf.size() - 1));
     ASSERT_EQ(read(), 1);
-    EXPECT_EQ(linesRead, 1u);
-    ASSERT_EQ(state::hostTable.NumofNet, 1);
-    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 3), "DOS");
-    EXPECT_EQ(tally(0).countByDay[8], 1u);
+    EXPECT_EQ(linesRead, 3u);
+}
+
+TEST_F(LogReader, ASixtyTwoCharacterLineWithCrLfIsStillPassedOverAmongLfLines) {
+    registrationMode = AutoRegister;
+    const std::string short62 = logLine("SHORT", 1996, 1, 4, {10, 0, 0}, {10, 1, 0}).substr(1);
+    ASSERT_EQ(short62.size(), 64u);
+    ASSERT_EQ(short62.substr(62), "\r\n");
+    const std::string lf = logLine("UNIX", 1996, 1, 2, {10, 0, 0}, {10, 1, 0}).substr(0, 63) + "\n";
+    writeLog(lf + short62 + lf + logLine("DOS", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}));
+    ASSERT_EQ(read(), 1);
+    EXPECT_EQ(linesRead, 3u);
+    ASSERT_EQ(state::hostTable.NumofNet, 2);
+    EXPECT_EQ(std::string(state::hostTable.hosts[0].name, 4), "UNIX");
+    EXPECT_EQ(tally(0).countByDay[1], 2u);
+    EXPECT_EQ(tally(1).countByDay[4], 1u);
 }
 
 TEST_F(LogReader, LastLineCountsOnlyWhenItsCarriageReturnIsReallyThere) {
@@ -271,7 +363,7 @@ TEST_F(LogReader, WithNoUseOldNttTheEraIsAlwaysThatOf1993) {
 
 // --- Older data ------------------------------------------------------------------------------
 
-TEST_F(LogReader, NoOlderDataFollowsTheFirstWellFormedLineOfTheReading) {
+TEST_F(LogReader, NoOlderDataFollowsTheFirstLineOfARealDateInTheReading) {
     addHost("LOCAL");
     struct Case {
         const char* what;
@@ -286,6 +378,10 @@ TEST_F(LogReader, NoOlderDataFollowsTheFirstWellFormedLineOfTheReading) {
              logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}),
          1},
         {"first line after the period", logLine("LOCAL", 1996, 2, 5, {10, 0, 0}, {10, 1, 0}), 0},
+        {"no such day before a line in the period",
+         logLine("LOCAL", 1995, 11, 31, {10, 0, 0}, {10, 1, 0}) +
+             logLine("LOCAL", 1996, 1, 5, {10, 0, 0}, {10, 1, 0}),
+         1},
         {"empty log", "", 0},
     };
     for (const Case& c : cases) {

@@ -339,6 +339,14 @@ TEST_F(ProfileFile, EditsChangeOnlyTheLinesTheyMust) {
         {"a deleted last line takes no break with it", "[S]\r\nA=1\r\nB=2", "S", "B", nullptr,
          "[S]\r\nA=1\r\n"},
         {"LF line ends stay LF", "[S]\nA=1\n", "S", "B", "2", "[S]\nA=1\nB=2\n"},
+        {"CR CR LF line ends stay beside a replaced key", "[S]\r\r\nA=1\r\r\nB=2\r\r\n", "S", "A",
+         "3", "[S]\r\r\nA=3\r\r\nB=2\r\r\n"},
+        {"a new key takes the CR CR LF of the file", "[S]\r\r\nA=1\r\r\n[T]\r\r\n", "S", "B",
+         "2", "[S]\r\r\nA=1\r\r\nB=2\r\r\n[T]\r\r\n"},
+        {"a deleted key takes its CR CR LF along", "[S]\r\r\nA=1\r\r\nB=2\r\n", "S", "A",
+         nullptr, "[S]\r\r\nB=2\r\n"},
+        {"a last line ending in CR gets its LF before a new key", "[S]\r\nA=1\r", "S", "B", "2",
+         "[S]\r\nA=1\r\nB=2\r\n"},
         {"the first line break sets the style", "[S]\nA=1\r\n", "T", "B", "2",
          "[S]\nA=1\r\n[T]\nB=2\n"},
         {"an empty file gets CR LF", "", "S", "K", "v", "[S]\r\nK=v\r\n"},
@@ -352,6 +360,20 @@ TEST_F(ProfileFile, EditsChangeOnlyTheLinesTheyMust) {
         EXPECT_EQ(put(c.section, c.key, c.value), 1);
         EXPECT_EQ(iniBytes(), c.after);
     }
+}
+
+// Carriage returns before a line feed end the line, however many there are (a CR LF file
+// converted to CR LF once more has CR CR LF), as does a CR at the end of the file: no value
+// or name ends in a CR. A CR within a line is part of it.
+TEST_F(ProfileFile, CarriageReturnsBeforeALineFeedAreTheLineEnd) {
+    putIni("[S]\r\r\nA=1\r\r\nP = phone.txt \r\r\r\nQ=x\ry\r\n[T]\r\r\nE=\r\r\nZ=end\r");
+    EXPECT_EQ(get("S", "A").text, "1");
+    EXPECT_EQ(get("S", "P").text, "phone.txt");
+    EXPECT_EQ(get("S", "Q").text, "x\ry");
+    EXPECT_EQ(get("T", "E", 64, "default").count, 0);
+    EXPECT_EQ(get("T", "Z").text, "end");
+    EXPECT_EQ(list("S"), "A\0P\0Q\0\0"s);
+    EXPECT_EQ(list(nullptr), "S\0T\0\0"s);
 }
 
 TEST_F(ProfileFile, WritesThatChangeNothingLeaveTheFileUntouched) {
@@ -393,6 +415,8 @@ TEST_F(ProfileFile, WritesThatWouldBreakTheFormatAreRefused) {
         {" ", nullptr, nullptr}, {nullptr, "K", "v"},   {"S", "K\nL", "v"},
         {"S", "K=L", "v"},       {"S", "[K", "v"},      {"S", " ;K", "v"},
         {"S", "", "v"},          {"S", " \t", nullptr},
+        // A last byte that would take the closing bracket as the second byte of its character.
+        {"S\x81", "K", "v"},     {"\x83\x41\x83 ", "K", "v"},
     };
     putIni(kForeign);
     for (const Case& c : cases) {
@@ -586,10 +610,12 @@ TEST_F(ProfileFile, TheNextWriteRemovesTemporaryFilesThatKilledWritesLeft) {
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the write was expected to die of the size limit";
     EXPECT_EQ(iniBytes(), kForeign);
-    // The killed write had removed the two before making its own, which it left.
+    // The killed write had removed the two before making its own, which the signal took
+    // with it; only SIGKILL, which cannot be caught, leaves one like the two.
     std::set<std::string> left = namesIn(folder_);
     EXPECT_EQ(left.count(".NUVO.INI.a1B2c3") + left.count(".NUVO.INI.ZZZZZZ"), 0u);
-    EXPECT_EQ(left.size(), 6u) << "the killed write left no temporary file";
+    EXPECT_EQ(left.size(), 5u) << "the killed write left its temporary file";
+    writeBytes(folder_ / ".NUVO.INI.k1LLed", std::string(4096, 'x'));
 
     ASSERT_EQ(put("NUVO Env", "GraphMode", "3"), 1);
     EXPECT_EQ(namesIn(folder_),

@@ -16,6 +16,8 @@
 namespace nuvo::test {
 namespace {
 
+using nlohmann::json;
+
 constexpr char kSettings[] =
     "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=2\r\nNetName00=ONE\r\nNetName01=TWO\r\n";
 
@@ -39,11 +41,14 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
     const ErrorCase cases[] = {
         {{"--mode", "fast"}, 2, "--mode: one of calls, access, time, count is expected, not \"fast\""},
         {{"--frobnicate"}, 2, "unknown argument \"--frobnicate\""},
+        {{"--mode", "fast\n\x1b[2J"}, 2, "not \"fast\\x0A\\x1B[2J\""},  // one line, no escape
         {{"--period", "1996-13"}, 2, "--period: a month in the form YYYY-MM"},
+        {{"--period", "1996-00"}, 2, "--period: a month in the form YYYY-MM is expected, not \"1996-00\""},
         {{"--period", "1996-03", "--back", "1"}, 2, "only one period at a time"},
         {{"--back", "-1"}, 2, "--back: a number of periods"},
         {{"--select", "64"}, 2, "--select: all, or slots 0 to 63"},
         {{"--select", "1,5"}, 2, "--select: slot 5 is not registered (the register holds 2 hosts)"},
+        {{"--select", "0-2"}, 2, "--select: slot 2 is not registered (the register holds 2 hosts)"},
         {{"--new-hosts", "ask"}, 2, "--new-hosts: skip or count"},
         {{"--today", "1996-02-30"}, 2, "--today: a date in the form YYYY-MM-DD"},
         {{"--csv"}, 2, "--csv: a file name is missing"},
@@ -53,6 +58,7 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
         {{"--today", "2100-01-01"}, 2, "--today: a date in the form YYYY-MM-DD from 1900-01-01 to 2099-12-31"},
         {{"--period", "1996-05"}, 5, "period 1996-05: after the current period 1996-04"},
         {{"--back", "400"}, 5, "before 1970"},
+        {{"--period", "1969-12"}, 5, "period 1969-12: before 1970, which the calendar does not cover"},
     };
     for (const ErrorCase& c : cases) {
         std::vector<std::string> args = {"--today", "1996-04-10"};
@@ -94,6 +100,48 @@ TEST_F(ReportErrors, ASettingsFileThatIsMissingOrNoSettingsFileIsRefused) {
     }
 }
 
+// Only "no such file" means that the program's own settings file is missing, and a report
+// with every default: a file that is there but cannot be reached is refused as unreadable.
+TEST_F(ReportErrors, TheProgramsOwnSettingsFileIsMissingOnlyWhenThereIsNoSuchFile) {
+    const fs::path settings = folder_ / "settings";
+    fs::create_directories(settings);
+    const auto runOwn = [&] {
+        ::setenv("NUVO_CONFIG_DIR", settings.c_str(), 1);
+        const int code = runExactly({"nuvo", "report", "--today", "1996-04-10", "--log",
+                                     path("phone.txt"), "--json", path("out.json")});
+        ::unsetenv("NUVO_CONFIG_DIR");
+        return code;
+    };
+    EXPECT_EQ(runOwn(), 0) << stderr_;
+    EXPECT_EQ(json::parse(read("out.json"))["hosts"].size(), 0u) << "no register without a file";
+    fs::remove(folder_ / "out.json");
+
+    fs::create_symlink("loop-b", settings / "NUVO.INI");
+    fs::create_symlink("NUVO.INI", settings / "loop-b");
+    EXPECT_EQ(runOwn(), 4);
+    EXPECT_NE(stderr_.find("settings file " + (settings / "NUVO.INI").string() +
+                           ": Too many levels of symbolic links"),
+              std::string::npos)
+        << stderr_;
+    EXPECT_FALSE(fs::exists(folder_ / "out.json"));
+}
+
+TEST_F(ReportErrors, ASettingsFolderTheUserMayNotEnterIsRefused) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
+    const fs::path settings = folder_ / "settings";
+    fs::create_directories(settings);
+    fs::copy_file(folder_ / "NUVO.INI", settings / "NUVO.INI");
+    fs::permissions(settings, fs::perms::none);
+    ::setenv("NUVO_CONFIG_DIR", settings.c_str(), 1);
+    const int code = runExactly({"nuvo", "report", "--today", "1996-04-10", "--log",
+                                 path("phone.txt"), "--json", path("out.json")});
+    ::unsetenv("NUVO_CONFIG_DIR");
+    fs::permissions(settings, fs::perms::owner_all);
+    EXPECT_EQ(code, 4);
+    EXPECT_NE(stderr_.find("NUVO.INI: Permission denied"), std::string::npos) << stderr_;
+    EXPECT_FALSE(fs::exists(folder_ / "out.json"));
+}
+
 TEST_F(ReportErrors, AnUnreadableSettingsFileIsRefused) {
     if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     fs::permissions(folder_ / "NUVO.INI", fs::perms::none);
@@ -111,6 +159,85 @@ TEST_F(ReportErrors, AnOutputThatCannotBeWrittenLeavesNoFileAtAll) {
         << stderr_;
     EXPECT_EQ(entriesIn(folder_), 2) << "only the settings file and the log";
     EXPECT_EQ(read("NUVO.INI"), kSettings);
+}
+
+// A stream that cannot take its output fails the report before any file is put in place:
+// the outputs are committed together or not at all.
+TEST_F(ReportErrors, AFailedWriteIntoAStreamPutsNoOtherOutputInPlace) {
+    std::string full = path("full");
+    if (::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)) != 0) full = "/dev/full";
+    struct stat info {};
+    if (::stat(full.c_str(), &info) != 0 || !S_ISCHR(info.st_mode))
+        GTEST_SKIP() << "no full device to write into";
+    EXPECT_EQ(run({"--today", "1996-04-10", "--json", path("out.json"), "--png", path("out.png"),
+                   "--csv", full}),
+              6);
+    EXPECT_NE(stderr_.find("nuvo report: --csv " + full + ": No space left on device"),
+              std::string::npos)
+        << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    EXPECT_FALSE(fs::exists(folder_ / "out.json"));
+    EXPECT_FALSE(fs::exists(folder_ / "out.png"));
+    EXPECT_EQ(entriesIn(folder_), full == "/dev/full" ? 2 : 3) << "the inputs and the device";
+}
+
+// An output that replaces a file keeps that file's permission bits, as the settings file
+// does; a new one is an ordinary file, 0666 less the umask.
+TEST_F(ReportErrors, OutputsKeepTheModeOfTheFileTheyReplaceAndNewOnesFollowTheUmask) {
+    const mode_t saved = ::umask(027);
+    const auto modeOf = [&](const char* name) {
+        struct stat info {};
+        return ::stat(path(name).c_str(), &info) == 0 ? info.st_mode & 07777 : 0u;
+    };
+    const std::vector<std::string> outputs = {"--today", "1996-04-10", "--json", path("a.json"),
+                                              "--csv", path("a.csv"), "--png", path("a.png")};
+    EXPECT_EQ(run(outputs), 0) << stderr_;
+    EXPECT_EQ(modeOf("a.json"), 0640u);
+    EXPECT_EQ(modeOf("a.csv"), 0640u);
+    EXPECT_EQ(modeOf("a.png"), 0640u);
+
+    fs::permissions(folder_ / "a.json", static_cast<fs::perms>(0600));
+    fs::permissions(folder_ / "a.png", static_cast<fs::perms>(0604));
+    fs::remove(folder_ / "a.csv");
+    ::umask(022);
+    EXPECT_EQ(run(outputs), 0) << stderr_;
+    ::umask(saved);
+    EXPECT_EQ(modeOf("a.json"), 0600u);
+    EXPECT_EQ(modeOf("a.png"), 0604u);
+    EXPECT_EQ(modeOf("a.csv"), 0644u);
+}
+
+// Standard output gets the JSON when it is asked for with "-" or when no output is named,
+// and nothing when every output goes to a file.
+TEST_F(ReportErrors, StandardOutputGetsTheJsonOnlyWhenItIsAskedFor) {
+    const struct {
+        std::vector<std::string> args;
+        bool json;
+    } cases[] = {
+        {{"--json", "-"}, true},
+        {{}, true},
+        {{"--json", "-", "--csv", path("out.csv")}, true},
+        {{"--png", path("out.png")}, false},
+        {{"--csv", path("out.csv")}, false},
+        {{"--json", path("out.json")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.empty() ? "no output named" : c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--today", "1996-04-10"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ::testing::internal::CaptureStdout();
+        const int code = run(args);
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0) << stderr_;
+        if (c.json) {
+            const auto r = json::parse(out, nullptr, false);
+            ASSERT_FALSE(r.is_discarded()) << out;
+            EXPECT_EQ(r["totals"]["countTotal"], 1);
+        } else {
+            EXPECT_EQ(out, "");
+        }
+        for (const char* name : {"out.csv", "out.png", "out.json"}) fs::remove(folder_ / name);
+    }
 }
 
 // --png writes the picture or the report fails: never a success without the file.
@@ -148,6 +275,10 @@ TEST_F(ReportErrors, AnOutputThatNamesAnInputOrAnotherOutputIsRefusedAndNothingI
         {{"--png", (folder_ / "." / "phone.txt").string()}, 2, "is the call-history log"},
         {{"--csv", path("phone.bak")}, 2, "is the previous log"},
         {{"--json", twice, "--csv", twice}, 2, "--csv " + twice + ": is also the output of --json"},
+        {{"--csv", twice, "--png", (folder_ / "." / "twice.out").string()}, 2,
+         "is also the output of --csv"},
+        {{"--json", "/dev/null", "--csv", "/dev/null"}, 2,
+         "--csv /dev/null: is also the output of --json"},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.message);
@@ -177,10 +308,10 @@ TEST_F(ReportErrors, AFolderNameThatIsNotUtf8StillGivesTheJson) {
         const int code = run({"--today", "1996-04-10", "--ini", (odd / name).string()});
         const std::string out = ::testing::internal::GetCapturedStdout();
         ASSERT_EQ(code, 0) << stderr_;
-        const auto json = nlohmann::json::parse(out, nullptr, false);
-        ASSERT_FALSE(json.is_discarded());
-        EXPECT_EQ(json["settingsFile"]["path"], (folder_ / "caf\xEF\xBF\xBD").string() + "/" + name);
-        EXPECT_EQ(json["totals"]["countTotal"], 1);
+        const auto r = json::parse(out, nullptr, false);
+        ASSERT_FALSE(r.is_discarded());
+        EXPECT_EQ(r["settingsFile"]["path"], (folder_ / "caf\xEF\xBF\xBD").string() + "/" + name);
+        EXPECT_EQ(r["totals"]["countTotal"], 1);
     }
 }
 
@@ -189,7 +320,7 @@ TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
     EXPECT_EQ(run({"--help"}), 0);
     const std::string help = ::testing::internal::GetCapturedStdout();
     for (const char* line : {"  2  bad arguments", "  3  the call-history log", "  4  the settings file",
-                             "  5  no such period", "  6  an output file", "--new-hosts skip|count"})
+                             "  5  no such period", "  6  an output could not be written", "--new-hosts skip|count"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--version"}), 0);
@@ -202,12 +333,14 @@ TEST_F(ReportErrors, AStreamTargetIsWrittenIntoAndStaysWhatItWas) {
     // A private null device, so that a fault here cannot replace the machine's /dev/null.
     const std::string device = path("null");
     if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
-        EXPECT_EQ(run({"--today", "1996-04-10", "--csv", device, "--json", device}), 0)
-            << stderr_;
-        struct stat after {};
-        ASSERT_EQ(::stat(device.c_str(), &after), 0);
-        EXPECT_TRUE(S_ISCHR(after.st_mode));
-        EXPECT_EQ(after.st_rdev, makedev(1, 3));
+        for (const char* output : {"--csv", "--json", "--png"}) {
+            SCOPED_TRACE(output);
+            EXPECT_EQ(run({"--today", "1996-04-10", output, device}), 0) << stderr_;
+            struct stat after {};
+            ASSERT_EQ(::stat(device.c_str(), &after), 0);
+            EXPECT_TRUE(S_ISCHR(after.st_mode));
+            EXPECT_EQ(after.st_rdev, makedev(1, 3));
+        }
     }
 
     const std::string fifo = path("out.fifo");

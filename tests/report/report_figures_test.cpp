@@ -3,6 +3,9 @@
 // by calendar month and a discount service; the CSV adds up to the JSON, and the settings
 // file is left byte for byte as it was.
 #include <map>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "report_fixture.h"
 
@@ -10,6 +13,16 @@ namespace nuvo::test {
 namespace {
 
 using nlohmann::json;
+
+// The fields of a CSV row without quotes (the rows of these tests have none), its CR dropped.
+std::vector<std::string> csvFields(std::string row) {
+    if (!row.empty() && row.back() == '\r') row.pop_back();
+    std::vector<std::string> fields;
+    std::istringstream in(row);
+    for (std::string field; std::getline(in, field, ',');) fields.push_back(field);
+    if (!row.empty() && row.back() == ',') fields.emplace_back();
+    return fields;
+}
 
 // The text of the summary panel drawn at (x, y), with its colour and font; null when none is.
 json panelText(const json& report, int x, int y) {
@@ -60,8 +73,11 @@ TEST_F(ReportFigures, ACurrentPeriodFromThe1stMatchesTheFiguresWorkedOutByHand) 
     ASSERT_EQ(c["days"].size(), 30u);
     // Saturdays and Sundays of April 1996, and the holiday of 29 April.
     std::map<int, int> types = {{6, 1}, {7, 2}, {13, 1}, {14, 2}, {20, 1}, {21, 2}, {27, 1}, {28, 2}, {29, 2}};
-    for (int day = 1; day <= 30; ++day)
-        EXPECT_EQ(c["days"][day - 1]["dayType"], types.count(day) ? types[day] : 0) << day;
+    // One calendar serves both the telephone and the access charges.
+    for (int day = 1; day <= 30; ++day) {
+        EXPECT_EQ(c["days"][day - 1]["periodDayType"], types.count(day) ? types[day] : 0) << day;
+        EXPECT_EQ(c["days"][day - 1]["accessDayType"], c["days"][day - 1]["periodDayType"]);
+    }
 
     const json& t = r["totals"];
     EXPECT_EQ(t["chargeTotal"], 40 + 10 + 20 + 150);
@@ -284,44 +300,102 @@ TEST_F(ReportFigures, APastPeriodFromThe25thWithItsAccessMonthAndADiscountServic
     EXPECT_EQ(k["entries"][1]["texts"]["name"], "FAR                          ");
 
     // The CSV: a header and one row per day of either calendar and selected host, adding up to
-    // the JSON's totals.
+    // the JSON's totals; a day's type is empty in the calendar the day is not in.
     std::istringstream csv(read("report.csv"));
     std::string row;
     std::getline(csv, row);
-    EXPECT_EQ(row, "date,dayType,slot,host,charge,accessCharge,seconds,calls\r");
+    EXPECT_EQ(row, "date,periodDayType,accessDayType,slot,host,charge,accessCharge,seconds,calls\r");
     long charge = 0, access = 0, seconds = 0, calls = 0, rows = 0;
+    int withoutPeriodType = 0, withoutAccessType = 0;
     while (std::getline(csv, row)) {
-        char date[16], type[16], host[64];
-        int slot = 0;
-        long a = 0, b = 0, s = 0, n = 0;
-        ASSERT_EQ(std::sscanf(row.c_str(), "%15[^,],%15[^,],%d,%63[^,],%ld,%ld,%ld,%ld", date, type,
-                              &slot, host, &a, &b, &s, &n),
-                  8)
-            << row;
-        charge += a;
-        access += b;
-        seconds += s;
-        calls += n;
+        const std::vector<std::string> f = csvFields(row);
+        ASSERT_EQ(f.size(), 9u) << row;
+        withoutPeriodType += f[1].empty();
+        withoutAccessType += f[2].empty();
+        charge += std::stol(f[5]);
+        access += std::stol(f[6]);
+        seconds += std::stol(f[7]);
+        calls += std::stol(f[8]);
         ++rows;
     }
     EXPECT_EQ(rows, 36 * 2);
+    EXPECT_EQ(withoutPeriodType, 7 * 2);  // 25 to 31 March
+    EXPECT_EQ(withoutAccessType, 5 * 2);  // 25 to 29 February
     EXPECT_EQ(charge, t["chargeTotal"]);
     EXPECT_EQ(access, t["accessChargeTotal"]);
     EXPECT_EQ(seconds, t["secondsTotal"]);
     EXPECT_EQ(calls, t["countTotal"]);
 }
 
+// Access charges by calendar month beside a period from the 6th: 6 May 1991, the substitute
+// holiday for Children's Day, is a holiday in the access month's calendar and a weekday in the
+// period's, which begins that day. A JRA-VAN VTX host (30 yen per 3 minutes on weekdays
+// 08:00-19:00, per 5 minutes on other days) shows which calendar each charge took.
+constexpr char kBillStartSettings[] =
+    "[NUVO Env]\r\nStartDay=6\r\nBillStart=1\r\nGraphMode=1\r\n"
+    "[NUVO]\r\nNumofNet=1\r\nNetName00=JRA-VAN\r\nNetArea00=0\r\nNetType00=23\r\n";
+
+TEST_F(ReportFigures, ADayOfBothCalendarsShowsItsTypeInEachAsItsChargesTookThem) {
+    write("NUVO.INI", kBillStartSettings);
+    write("phone.txt", logLine("JRA-VAN", 1991, 5, 6, {10, 0, 0}, {10, 30, 0}));
+    ASSERT_EQ(run({"--today", "1991-05-07", "--json", path("report.json"), "--csv",
+                   path("report.csv")}),
+              0)
+        << stderr_;
+    const json r = json::parse(read("report.json"));
+    const json& c = r["calendar"];
+    EXPECT_EQ(c["firstDay"], "1991-05-06");
+    EXPECT_EQ(c["accessMonthSeparate"], true);
+    ASSERT_EQ(c["days"].size(), 36u);  // 1 May to 5 June
+    const json& sixth = c["days"][5];
+    EXPECT_EQ(sixth, json({{"date", "1991-05-06"},
+                           {"periodDayType", 0},
+                           {"periodDayTypeName", "weekday"},
+                           {"accessDayType", 2},
+                           {"accessDayTypeName", "holiday"},
+                           {"periodIndex", 0},
+                           {"accessIndex", 5}}));
+    // Children's Day itself lies in the access month only, 1 June in the period only.
+    EXPECT_EQ(c["days"][4]["periodDayType"], nullptr);
+    EXPECT_EQ(c["days"][4]["accessDayTypeName"], "holiday");
+    EXPECT_EQ(c["days"][31]["date"], "1991-06-01");
+    EXPECT_EQ(c["days"][31]["periodDayTypeName"], "saturday");
+    EXPECT_EQ(c["days"][31]["accessDayType"], nullptr);
+    // 30 minutes: 10 units of 3 minutes of a weekday's local call; 6 units of 5 minutes of a
+    // holiday's access (10 of 3 minutes on a weekday would be 300 yen).
+    EXPECT_EQ(r["totals"]["chargeByDay"][0], 100);
+    EXPECT_EQ(r["totals"]["accessChargeByDay"][5], 180);
+
+    const std::string csv = read("report.csv");
+    EXPECT_NE(csv.find("\r\n1991-05-05,,holiday,0,JRA-VAN,0,0,0,0\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n1991-05-06,weekday,holiday,0,JRA-VAN,100,180,1800,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n1991-06-01,saturday,,0,JRA-VAN,0,0,0,0\r\n"), std::string::npos) << csv;
+}
+
 TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotTheFile) {
     write("NUVO.INI", kAprilSettings);
     write("phone.txt", logLine("NEWCOMER", 1996, 4, 3, {10, 0, 0}, {10, 10, 0}) + aprilLog());
     ASSERT_EQ(run({"--today", "1996-04-10", "--select", "0,2-3", "--new-hosts", "count",
-                   "--json", path("report.json")}),
+                   "--json", path("report.json"), "--csv", path("report.csv")}),
               0)
         << stderr_;
     EXPECT_EQ(read("NUVO.INI"), kAprilSettings);
     const json r = json::parse(read("report.json"));
     EXPECT_EQ(r["selection"]["kind"], "several");
     EXPECT_EQ(r["selection"]["selectedSlots"], json({0, 2, 3, 4}));
+    // The CSV has the rows of the selected hosts only, a row per day for each.
+    std::istringstream csv(read("report.csv"));
+    std::string row;
+    std::map<int, int> rowsOfSlot;
+    std::getline(csv, row);
+    while (std::getline(csv, row)) {
+        const std::vector<std::string> f = csvFields(row);
+        ASSERT_EQ(f.size(), 9u) << row;
+        ++rowsOfSlot[std::stoi(f[3])];
+    }
+    EXPECT_EQ(rowsOfSlot, (std::map<int, int>{{0, 30}, {2, 30}, {3, 30}, {4, 30}}));
     ASSERT_EQ(r["hosts"].size(), 5u);
     EXPECT_EQ(r["hosts"][4]["name"], "NEWCOMER");
     EXPECT_EQ(r["hosts"][4]["registered"], false);
@@ -335,6 +409,137 @@ TEST_F(ReportFigures, ASelectionAndNewHostsCountedInMemoryChangeTheTotalsButNotT
     EXPECT_EQ(skipped["hosts"].size(), 4u);
     EXPECT_EQ(skipped["totals"]["countTotal"], 4);
     EXPECT_EQ(read("NUVO.INI"), kAprilSettings);
+}
+
+// A register of all 64 slots, each host with one call on a day of its own.
+class ReportFullRegister : public ReportFolder {
+  protected:
+    void SetUp() override {
+        ReportFolder::SetUp();
+        std::string settings = "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=64\r\n";
+        std::string log;
+        for (int slot = 0; slot < 64; ++slot) {
+            const std::string name = "HOST " + std::to_string(slot);
+            settings += "NetName" + std::string(slot < 10 ? "0" : "") + std::to_string(slot) + "=" +
+                        name + "\r\n";
+            log += logLine(name.c_str(), 1996, 4, 1 + slot % 9, {10, 0, 0}, {10, 1, 0});
+        }
+        write("NUVO.INI", settings);
+        write("phone.txt", log);
+    }
+};
+
+// Each selection counts exactly the slots it names, the last slot of the register included.
+TEST_F(ReportFullRegister, ASelectionCountsExactlyTheSlotsItNames) {
+    const struct {
+        const char* select;
+        std::vector<int> slots;
+        const char* kind;
+    } cases[] = {
+        {"2-2", {2}, "one"},
+        {"63", {63}, "one"},
+        {"62-63", {62, 63}, "several"},
+        {"0,5,5,7-9", {0, 5, 7, 8, 9}, "several"},
+        {"all", {}, "all"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.select);
+        ASSERT_EQ(run({"--today", "1996-04-10", "--select", c.select, "--json", path("r.json")}), 0)
+            << stderr_;
+        const json r = json::parse(read("r.json"));
+        EXPECT_EQ(r["selection"]["kind"], c.kind);
+        if (c.slots.empty()) {
+            EXPECT_EQ(r["selection"]["selectedSlots"].size(), 64u);
+            EXPECT_EQ(r["totals"]["countTotal"], 64);
+        } else {
+            EXPECT_EQ(r["selection"]["selectedSlots"], json(c.slots));
+            EXPECT_EQ(r["totals"]["countTotal"], c.slots.size());
+        }
+    }
+}
+
+// --period and --back reach every month back to 1970, December as well as January.
+TEST_F(ReportFigures, PeriodsOfTheCommandLineAreTheMonthsTheyName) {
+    write("NUVO.INI", kAprilSettings);
+    write("phone.txt", logLine("LOCAL BBS", 1996, 12, 2, {10, 0, 0}, {10, 1, 0}) +
+                           logLine("LOCAL BBS", 1997, 1, 2, {10, 0, 0}, {10, 1, 0}));
+    const struct {
+        std::vector<std::string> args;
+        int year, month, offset;
+    } cases[] = {
+        {{"--period", "1996-12"}, 1996, 12, -1},
+        {{"--back", "1"}, 1996, 12, -1},
+        {{"--period", "1997-01"}, 1997, 1, 0},
+        {{"--period", "1970-01"}, 1970, 1, -324},
+        {{"--period", "1970-12"}, 1970, 12, -313},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0] + " " + c.args[1]);
+        std::vector<std::string> args = {"--today", "1997-01-15", "--json", path("r.json")};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run(args), 0) << stderr_;
+        const json r = json::parse(read("r.json"));
+        EXPECT_EQ(r["periodStart"]["year"], c.year);
+        EXPECT_EQ(r["periodStart"]["month"], c.month);
+        EXPECT_EQ(r["monthOffset"], c.offset);
+        EXPECT_EQ(r["totals"]["countTotal"], c.year == 1970 ? 0 : 1);
+    }
+}
+
+// INS テレホーダイ (ビジネス・隣接), the last service: 9200 yen a month less the late-night
+// charges of the target hosts it makes free. A late call of 10 minutes to a local target host
+// is 3 units of 240 s, 30 yen; the same call to a host that is no target counts nothing.
+TEST_F(ReportFigures, TheBalanceOfTheLastDiscountServiceIsItsFeeLessTheChargesItFrees) {
+    write("NUVO.INI",
+          "[NUVO Env]\r\nStartDay=1\r\nService=14\r\n[NUVO]\r\nNumofNet=2\r\n"
+          "NetName00=TARGET\r\nNetArea00=0\r\nNetServ00=1\r\n"
+          "NetName01=OTHER\r\nNetArea01=0\r\nNetServ01=0\r\n");
+    write("phone.txt", logLine("TARGET", 1996, 4, 2, {23, 10, 0}, {23, 20, 0}) +
+                           logLine("OTHER", 1996, 4, 3, {23, 10, 0}, {23, 20, 0}));
+    ASSERT_EQ(run({"--today", "1996-04-10", "--json", path("r.json")}), 0) << stderr_;
+    const json r = json::parse(read("r.json"));
+    EXPECT_EQ(r["totals"]["chargeTotal"], 60);
+    EXPECT_EQ(r["discount"]["Service"], 14);
+    EXPECT_EQ(r["discount"]["baseCount"], 1);
+    EXPECT_EQ(r["discount"]["balance"], 9200 - 30);
+    // Forecast over the 30 days of April from the 10 shown: 9200 - 30 x 30 / 10.
+    EXPECT_EQ(r["discount"]["forecastBalance"], 9200 - 90);
+}
+
+// A host name with a quote or a comma is one field of the CSV: within quotes, quotes doubled.
+TEST_F(ReportFigures, AHostNameWithQuotesAndCommasIsOneFieldOfTheCsv) {
+    write("NUVO.INI",
+          "[NUVO Env]\r\nStartDay=1\r\n[NUVO]\r\nNumofNet=2\r\n"
+          "NetName00=THE \"BEST\", BBS\r\nNetName01=PLAIN\r\n");
+    write("phone.txt", logLine("THE \"BEST\", BBS", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(run({"--today", "1996-04-10", "--csv", path("r.csv")}), 0) << stderr_;
+    const std::string csv = read("r.csv");
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,weekday,0,\"THE \"\"BEST\"\", BBS\",20,0,300,1\r\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\r\n1996-04-02,weekday,weekday,1,PLAIN,0,0,0,0\r\n"), std::string::npos)
+        << csv;
+}
+
+// Settings saved with CR CR LF line ends (a CR LF file converted once more) read as with CR
+// LF: the host names match the log, and PhoneTxt names the log without a CR.
+TEST_F(ReportFigures, SettingsWithCrCrLfLineEndsReadAsWithCrLf) {
+    std::string settings = "[NUVO Env]\r\r\nStartDay=1\r\r\nPhoneTxt=" + path("phone.txt") +
+                           "\r\r\n[NUVO]\r\r\nNumofNet=1\r\r\nNetName00=LOCAL BBS\r\r\n"
+                           "NetArea00=1\r\r\n";
+    write("NUVO.INI", settings);
+    write("phone.txt", logLine("LOCAL BBS", 1996, 4, 2, {10, 0, 0}, {10, 5, 0}));
+    ASSERT_EQ(runExactly({"nuvo", "report", "--ini", path("NUVO.INI"), "--today", "1996-04-10",
+                          "--json", path("r.json")}),
+              0)
+        << stderr_;
+    const json r = json::parse(read("r.json"));
+    EXPECT_EQ(r["settings"]["PhoneTxt"], path("phone.txt"));
+    EXPECT_EQ(r["hosts"][0]["name"], "LOCAL BBS");
+    EXPECT_EQ(r["hosts"][0]["distanceBand"], 1);
+    EXPECT_EQ(r["totals"]["countTotal"], 1);
+    EXPECT_EQ(r["totals"]["chargeTotal"], 40);  // 300 s in units of 90 s
+    EXPECT_EQ(read("NUVO.INI"), settings);
 }
 
 }  // namespace

@@ -1,21 +1,22 @@
-// A report ended by a signal leaves none of its temporary files behind.
+// A report ended by a signal leaves none of its staged outputs behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "report/interrupt_cleanup.h"
+#include "platform/temporary_files.h"
 #include "report/output_file.h"
+#include "tests/dies_of.h"
 #include "tests/test_folder.h"
 
 namespace nuvo::report {
 namespace {
 
 namespace fs = std::filesystem;
+using test::diesOf;
 
 class ReportInterrupt : public ::testing::Test {
   protected:
@@ -24,20 +25,6 @@ class ReportInterrupt : public ::testing::Test {
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
-
-    // Runs `work` in a child that then gets `signal`; true when the child died of it.
-    template <typename Work>
-    static bool diesOf(int signal, Work work) {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            work();
-            ::raise(signal);
-            ::_exit(0);  // not reached when the signal ends the child
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == signal;
-    }
 
     int entries() const { return test::entriesIn(folder_); }
 
@@ -51,21 +38,11 @@ TEST_F(ReportInterrupt, StagedOutputsAreRemovedWhenASignalEndsTheReport) {
         EXPECT_TRUE(diesOf(signal, [&] {
             static OutputFiles files;  // alive when the signal comes, as in a running report
             std::string error;
-            ASSERT_EQ(files.stage(target, "{}", error), 1) << error;
-            ASSERT_EQ(files.stagePath((folder_ / "out.png").string(), error).empty(), false);
+            ASSERT_EQ(files.stage("--json", target, "{}", error), 1) << error;
+            ASSERT_EQ(files.stage("--png", (folder_ / "out.png").string(), "png", error), 1);
         }));
         EXPECT_EQ(entries(), 0);
     }
-}
-
-TEST_F(ReportInterrupt, APrivateCopyAndItsFolderGoToo) {
-    const fs::path copy = folder_ / "copy";
-    EXPECT_TRUE(diesOf(SIGTERM, [&] {
-        fs::create_directories(copy);
-        std::ofstream(copy / "NUVO.INI") << "[NUVO Env]\r\n";
-        removeOnInterrupt((copy / "NUVO.INI").c_str(), copy.c_str());
-    }));
-    EXPECT_FALSE(fs::exists(copy));
 }
 
 TEST_F(ReportInterrupt, WhatWasPutInPlaceOrForgottenStays) {
@@ -74,10 +51,10 @@ TEST_F(ReportInterrupt, WhatWasPutInPlaceOrForgottenStays) {
     EXPECT_TRUE(diesOf(SIGTERM, [&] {
         static OutputFiles files;
         std::string error;
-        ASSERT_EQ(files.stage(target, "a,b\n", error), 1);
+        ASSERT_EQ(files.stage("--csv", target, "a,b\n", error), 1);
         ASSERT_EQ(files.commit(error), 1);
         std::ofstream(kept) << "x";
-        forgetCleanup(removeOnInterrupt(kept.c_str()));
+        platform::forgetTemporary(platform::registerTemporary(kept.c_str()));
     }));
     EXPECT_TRUE(fs::exists(target));
     EXPECT_TRUE(fs::exists(kept));

@@ -439,6 +439,34 @@ TEST_F(SettingsFile, AReadOnlyLoadTakesTheSameValuesAndWritesNothing) {
     EXPECT_EQ(settings.WinPosX, 30);
 }
 
+// A load from the text of a settings file read elsewhere takes what the read-only load takes
+// from that file, and reads or writes no file at all.
+TEST_F(SettingsFile, ALoadFromTextTakesWhatTheFileWouldGiveAndTouchesNoFile) {
+    const char* const texts[] = {
+        "",
+        "[NUVO Env]\r\nStartDay=29\r\nGraphMode=2\r\nService=9\r\n[NUVO]\r\nNumofNet=2\r\n"
+        "NetName00=ONE\r\nNetType00=4\r\nNetServ01=1\r\n",
+        "; an older version\r\n[NUVO]\r\nStartDay=15\r\nPhoneTxt=\" old log.txt \"\r\n"
+        "NumofNet=1\r\nNetName00=ASCII\r\n",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        writeFile(text);
+        Settings fromFile{};
+        HostTable fromFileTable{};
+        loadSettingsReadOnly(fromFile, fromFileTable);
+
+        const std::string other = "[NUVO Env]\r\nStartDay=3\r\n";
+        writeFile(other.c_str());
+        Settings fromText{};
+        HostTable fromTextTable{};
+        loadSettingsFromText(text, fromText, fromTextTable);
+        EXPECT_EQ(std::memcmp(&fromText, &fromFile, sizeof fromFile), 0);
+        EXPECT_EQ(std::memcmp(&fromTextTable, &fromFileTable, sizeof fromFileTable), 0);
+        EXPECT_EQ(fileText(), other);
+    }
+}
+
 TEST_F(SettingsFile, EnvironmentSaveWritesTheDialogsOptionsOnly) {
     writeFile("");
     ASSERT_EQ(load(), 1);

@@ -58,6 +58,27 @@ void putTwo(char* at, int value) {
     at[1] = static_cast<char>('0' + value % 10);
 }
 
+// Days from 1 March of year 0 to y/m/d, and back: the civil calendar as whole numbers.
+std::int64_t daysFromCivil(int y, int m, int d) {
+    y -= m <= 2 ? 1 : 0;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = static_cast<int>(y - era * 400);
+    const int dayOfYear = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra;
+}
+
+void civilFromDays(std::int64_t z, int& y, int& m, int& d) {
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const int dayOfEra = static_cast<int>(z - era * 146097);
+    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const int mp = (5 * dayOfYear + 2) / 153;
+    d = dayOfYear - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = static_cast<int>(yearOfEra + era * 400) + (m <= 2 ? 1 : 0);
+}
+
 void putClock(char* at, std::int32_t seconds) {
     putTwo(at, seconds / 3600);
     at[2] = ':';
@@ -179,36 +200,53 @@ int LogGenerator::nextLine(char* out) {
     std::memcpy(out + logline::kHostNameAt, name, kHostNameLength);
     std::memcpy(out + kHostNameLength, " 0000/00/00     00:00:00  00:00:00\r\n",
                 logline::kLineBytes - kHostNameLength);
-    out[logline::kYearAt] = static_cast<char>('0' + year_ / 1000 % 10);
-    out[logline::kYearAt + 1] = static_cast<char>('0' + year_ / 100 % 10);
-    putTwo(out + logline::kYearAt + 2, year_ % 100);
-    putTwo(out + logline::kMonthAt, month_);
-    putTwo(out + logline::kDayAt, dayOfMonth_);
+    // The line's date: its day, or another for a line out of order or in a clock slip.
+    int shift = 0;
+    if (options_.clockSlipPpm > 0 && slipLines_ == 0 && below(1000000) < options_.clockSlipPpm) {
+        slipLines_ = 1 + static_cast<int>(below(200));
+        slipDays_ = 1 + static_cast<int>(below(60));
+    }
+    if (slipLines_ > 0) {
+        --slipLines_;
+        shift = -slipDays_;
+    }
+    if (options_.outOfOrderPpm > 0 && below(1000000) < options_.outOfOrderPpm)
+        shift = static_cast<int>(below(81)) - 40;
+    int year = year_, month = month_, dayOfMonth = dayOfMonth_;
+    if (shift != 0)
+        civilFromDays(daysFromCivil(year_, month_, dayOfMonth_) + shift, year, month, dayOfMonth);
+    out[logline::kYearAt] = static_cast<char>('0' + year / 1000 % 10);
+    out[logline::kYearAt + 1] = static_cast<char>('0' + year / 100 % 10);
+    putTwo(out + logline::kYearAt + 2, year % 100);
+    putTwo(out + logline::kMonthAt, month);
+    putTwo(out + logline::kDayAt, dayOfMonth);
     putClock(out + logline::kStartAt, start);
     putClock(out + logline::kEndAt, end);
     constexpr int kCrAt = static_cast<int>(logline::kCrAt);
-    int length = kLineBytes;
+    const bool lfAlone = options_.lineEnds == LineEnds::Lf ||
+                         (options_.lineEnds == LineEnds::Mixed && below(2) == 0);
+    // The line end after `characters` characters; the line's length.
+    auto endAfter = [&](int characters) {
+        if (lfAlone) {
+            out[characters] = '\n';
+            return characters + 1;
+        }
+        out[characters] = '\r';
+        out[characters + 1] = '\n';
+        return characters + 2;
+    };
+    int length = endAfter(kCrAt);
 
     switch (damage) {
         case Damage::None:
             break;
-        case Damage::NoCr:
-            out[kCrAt] = '\n';
-            length = kLineBytes - 1;
+        case Damage::Short:
+            length = endAfter(10 + static_cast<int>(below(kCrAt - 10)));
             break;
-        case Damage::Short: {
-            const int characters = 10 + static_cast<int>(below(kCrAt - 10));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
-            break;
-        }
         case Damage::Long: {
             const int characters = kCrAt + 1 + static_cast<int>(below(16));
             std::memset(out + kCrAt, '#', static_cast<std::size_t>(characters - kCrAt));
-            out[characters] = '\r';
-            out[characters + 1] = '\n';
-            length = characters + 2;
+            length = endAfter(characters);
             break;
         }
         case Damage::ControlByte:
@@ -218,11 +256,32 @@ int LogGenerator::nextLine(char* out) {
         case Damage::GarbledDate:
             out[logline::kYearAt + 2] = '?';
             break;
+        case Damage::NoSuchDate:
+            switch (below(4)) {
+                case 0:
+                    putTwo(out + logline::kDayAt, 0);
+                    break;
+                case 1:
+                    putTwo(out + logline::kDayAt, platform::daysInMonth(year, month) + 1);
+                    break;
+                default:
+                    putTwo(out + logline::kMonthAt, below(2) == 0 ? 0 : 13);
+                    break;
+            }
+            break;
     }
     ++summary_.lines;
     summary_.bytes += length;
     ++summary_.byDamage[static_cast<int>(damage)];
     return length;
+}
+
+std::string logBytes(const LogOptions& options) {
+    LogGenerator generator(options);
+    std::string all;
+    char line[kMaxLineBytes];
+    for (int n; (n = generator.nextLine(line)) > 0;) all.append(line, static_cast<std::size_t>(n));
+    return all;
 }
 
 int writeLog(const LogOptions& options, std::FILE* out, LogSummary& summary) {

@@ -1,5 +1,5 @@
 // Large, realistic call-history logs for benchmarks and tests: the 65-byte lines a terminal
-// program writes, dated in order, for a register of hosts of every distance band and billing
+// program writes (or, when asked, the 64-byte lines of a copy with LF ends), dated in order, for a register of hosts of every distance band and billing
 // type, with calls of seconds to hours, calls that cross midnight and the rate boundaries, a
 // few hosts that are not registered and, when asked, a share of damaged lines.
 //
@@ -18,6 +18,10 @@ namespace nuvo::loggen {
 inline constexpr int kLineBytes = static_cast<int>(logline::kLineBytes);  // 63 characters, CR, LF
 inline constexpr int kMaxLineBytes = 96;  // the longest damaged line
 
+// How the lines end: CR LF as the terminal program writes them, LF alone as after a copy
+// through tools of another system, or either at random, line by line.
+enum class LineEnds : std::uint8_t { CrLf, Lf, Mixed };
+
 struct LogOptions {
     std::int64_t lines = 1000000;
     int hosts = 40;  // registered hosts, 1..64
@@ -28,17 +32,25 @@ struct LogOptions {
     std::int16_t startMonth = 2;
     std::int16_t startDay = 1;
     int days = 90;  // the lines are spread evenly over this many days
+    LineEnds lineEnds = LineEnds::CrLf;
+    // Lines out of date order, in millionths of all lines: dated up to 40 days before or after
+    // their place, as in a backup merged by hand.
+    std::uint32_t outOfOrderPpm = 0;
+    // Clock slips, in millionths of all lines: from such a line on, up to 200 lines are dated
+    // up to 60 days back, as after a clock set wrong for a while.
+    std::uint32_t clockSlipPpm = 0;
 };
 
-// What can be wrong with a line. The reader counts the first and the last kind as well-formed
-// lines (a garbled date reads as a year long past) and passes over the others.
+// What can be wrong with a line. The reader counts the first kind and the last two as
+// well-formed lines (a garbled date reads as a year long past, a date that no calendar has is
+// booked nowhere) and passes over the others.
 enum class Damage : std::uint8_t {
     None = 0,
-    NoCr,  // 63 characters ended by LF alone
-    Short,  // 10 to 62 characters and CR LF
-    Long,  // 64 to 79 characters and CR LF
+    Short,  // 10 to 62 characters and the line end
+    Long,  // 64 to 79 characters and the line end
     ControlByte,  // a control byte inside the host name
     GarbledDate,  // a letter inside the year
+    NoSuchDate,  // day 00, the day after the month's last, month 00 or month 13
 };
 inline constexpr int kDamageKinds = 6;
 
@@ -49,7 +61,8 @@ struct LogSummary {
     // The lines the reader counts as well-formed.
     std::int64_t wellFormed() const {
         return byDamage[static_cast<int>(Damage::None)] +
-               byDamage[static_cast<int>(Damage::GarbledDate)];
+               byDamage[static_cast<int>(Damage::GarbledDate)] +
+               byDamage[static_cast<int>(Damage::NoSuchDate)];
     }
 };
 
@@ -92,8 +105,13 @@ class LogGenerator {
     std::int16_t year_ = 0, month_ = 0, dayOfMonth_ = 0;
     std::int64_t dayFirstLine_ = 0;  // first line of day_, and the count of its lines
     std::int64_t dayLines_ = 0;
+    int slipLines_ = 0;  // lines still dated back by slipDays_
+    int slipDays_ = 0;
     LogSummary summary_;
 };
+
+// The whole log as bytes in memory, for tests of logs of a few megabytes.
+std::string logBytes(const LogOptions& options);
 
 // Writes the whole log to `out`; 1, or 0 when a write failed.
 int writeLog(const LogOptions& options, std::FILE* out, LogSummary& summary);

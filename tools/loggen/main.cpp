@@ -13,7 +13,7 @@ namespace {
 
 constexpr char kUsage[] =
     "usage: nuvo_loggen [options]\n"
-    "Writes a call-history log of 65-byte lines in date order.\n"
+    "Writes a call-history log of fixed-width lines in date order.\n"
     "  -o, --output FILE   the log (default: standard output)\n"
     "  --lines N           number of lines (default 1000000)\n"
     "  --hosts N           registered hosts, 1..64 (default 40)\n"
@@ -22,6 +22,9 @@ constexpr char kUsage[] =
     "  --seed N            seed of the random calls (default 1996)\n"
     "  --start YYYY-MM-DD  date of the first line (default 1996-02-01)\n"
     "  --days N            days the lines are spread over (default 90)\n"
+    "  --line-ends KIND    crlf (default), lf, or mixed (either, line by line)\n"
+    "  --out-of-order PERCENT  share of lines dated up to 40 days off their place\n"
+    "  --clock-slips PERCENT   share of lines that start a run dated up to 60 days back\n"
     "  --ini FILE          also write a settings file that registers the hosts\n"
     "  --quiet             no summary on standard error\n";
 
@@ -113,6 +116,23 @@ int main(int argc, char** argv) {
             options.seed = static_cast<std::uint64_t>(n);
         } else if (arg == "--start") {
             if (!parseDate(value, options)) return fail("--start: a date YYYY-MM-DD");
+        } else if (arg == "--out-of-order") {
+            if (!parsePercent(value, options.outOfOrderPpm))
+                return fail("--out-of-order: a percentage from 0 to 100");
+        } else if (arg == "--clock-slips") {
+            if (!parsePercent(value, options.clockSlipPpm))
+                return fail("--clock-slips: a percentage from 0 to 100");
+        } else if (arg == "--line-ends") {
+            const std::string kind = value;
+            if (kind == "crlf") {
+                options.lineEnds = nuvo::loggen::LineEnds::CrLf;
+            } else if (kind == "lf") {
+                options.lineEnds = nuvo::loggen::LineEnds::Lf;
+            } else if (kind == "mixed") {
+                options.lineEnds = nuvo::loggen::LineEnds::Mixed;
+            } else {
+                return fail("--line-ends: crlf, lf or mixed");
+            }
         } else if (arg == "--days") {
             if (!parseCount(value, 1, 100000, n)) return fail("--days: 1 to 100000");
             options.days = static_cast<int>(n);

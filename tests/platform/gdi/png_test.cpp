@@ -2,7 +2,10 @@
 
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -90,6 +93,27 @@ TEST_F(PngFolder, AFailedWriteIsReportedAndLeavesNoFile) {
     EXPECT_EQ(writePng(s.dc, nullptr, folder.c_str(), error), 0);
     EXPECT_EQ(entries(), 1);
     rmdir(folder.c_str());
+}
+
+// A signal that ends the program while the picture is being written (here SIGXFSZ, of a
+// file-size limit) takes the writer's temporary file with it.
+TEST_F(PngFolder, AWriteEndedByASignalLeavesNoTemporaryFile) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Surface s(200, 200);
+        for (int i = 0; i < 200; ++i) SetPixel(s.dc, i, (i * 37) % 200, RGB(i, 255 - i, i / 2));
+        const rlimit limit{64, 64};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        std::string error;
+        writePng(s.dc, nullptr, (dir_ + "/big.png").c_str(), error);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was expected to die of the size limit";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+    EXPECT_EQ(entries(), 0);
 }
 
 TEST_F(PngFolder, ReadingSomethingThatIsNoPngIsReported) {

@@ -1,0 +1,244 @@
+#include "core/line_booking.h"
+
+#include <bit>
+
+#include "core/calendar.h"
+
+namespace nuvo {
+
+using loglines::DateKey;
+using loglines::LineResult;
+
+ReadingPeriod readingPeriodOf(const Settings& settings, const CalendarDate& periodStart,
+                              const PeriodCalendar& calendar, std::int16_t februaryDays) noexcept {
+    ReadingPeriod p{};
+    p.startDay = settings.StartDay;
+    p.separateAccess = accessMonthSeparate(p.startDay, settings.BillStart != 0);
+    p.noOldTariff = settings.NoUseOldNTT != 0;
+    p.year = periodStart.year;
+    p.month = periodStart.month;
+    p.accessYear = calendar.accessYear;
+    p.accessMonth = calendar.accessMonth;
+    p.periodDays = calendar.periodDays;
+    p.accessDays = p.separateAccess ? calendar.accessMonthDays : calendar.periodDays;
+    p.februaryDays = februaryDays;
+    p.dayType = calendar.dayType;
+    p.accessDayType = p.separateAccess ? calendar.accessDayType : calendar.dayType;
+    return p;
+}
+
+namespace {
+
+// The day before the calendar month `month` of `year` (the mapping's -1), February as the
+// reading has it.
+DateKey dayBeforeMonth(std::int16_t year, std::int16_t month, std::int16_t februaryDays) {
+    if (month == 1) return loglines::dateKey(static_cast<std::int16_t>(year - 1), 12, 31);
+    const std::int16_t before = static_cast<std::int16_t>(month - 1);
+    return loglines::dateKey(year, before, before == 2 ? februaryDays : monthLength[before - 1]);
+}
+
+}  // namespace
+
+DateKey firstDateRead(const ReadingPeriod& p) noexcept {
+    const DateKey period =
+        p.startDay == 1 ? dayBeforeMonth(p.year, p.month, p.februaryDays)
+                        : loglines::dateKey(p.year, p.month, static_cast<std::int16_t>(p.startDay - 1));
+    if (!p.separateAccess) return period;
+    const DateKey access = dayBeforeMonth(p.accessYear, p.accessMonth, p.februaryDays);
+    return access < period ? access : period;
+}
+
+DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) noexcept {
+    DateFacts f{};
+    f.mapped = LineResult::Next;
+    f.year = date.year;
+    f.month = date.month;
+    f.day = date.day;
+    // A date that no calendar has (month 13, day 0, 30 February, 31 April) is read and booked
+    // nowhere: the mappings would take it for one of their codes (day -2 ends the reading) or
+    // for a day nearby (30 February as 1 March), so it neither stops the reading nor tells
+    // whether the log goes back beyond the period.
+    if (!date.real) return f;
+    f.exists = true;
+
+    const std::int16_t year = date.year, month = date.month, day = date.day;
+    std::int16_t periodResult = kBeforeRange;
+    std::int16_t accessResult = kBeforeRange;
+    bool inPeriod = true;
+    bool inAccess = true;
+    if (p.separateAccess) {
+        accessResult =
+            dayOfCalendarMonth(p.accessYear, p.accessMonth, year, month, day, p.februaryDays);
+        periodResult = dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        inAccess = accessResult >= kDayBeforeRange;
+        inPeriod = periodResult >= kDayBeforeRange;
+        if (!inAccess && !inPeriod) {
+            if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+            return f;
+        }
+    } else {
+        periodResult =
+            p.startDay == 1
+                ? dayOfCalendarMonth(p.year, p.month, year, month, day, p.februaryDays)
+                : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
+        if (periodResult == kAfterRange || periodResult == kBeforeRange) return f;
+    }
+    f.booked = true;
+    f.mappedInPeriod = inPeriod;
+    f.mappedInAccess = inAccess;
+
+    const std::int16_t dayIndex =
+        inPeriod ? periodDayIndex(periodResult, p.startDay, p.periodDays) : kBeforeRange;
+    const std::int16_t accessIndex = !p.separateAccess ? dayIndex
+                                     : inAccess        ? nuvo::accessDayIndex(accessResult)
+                                                       : kBeforeRange;
+    // Only the period's own days (and the day before) have a day type and a slot.
+    f.inPeriod = inPeriod && isDayIndexInside(dayIndex, p.periodDays);
+    f.inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
+    f.dayIndex = dayIndex;
+    f.accessIndex = accessIndex;
+    if (f.inAccess && accessIndex != kDayBeforeRange)
+        f.accessDayType = p.accessDayType[accessIndex];
+    if (f.inPeriod) {
+        // The day before the period counts as a weekday, and so does the day after it.
+        f.startDayType = dayIndex >= 0 ? p.dayType[dayIndex] : DayType::Weekday;
+        f.nextDayType = dayIndex < p.periodDays - 1 ? p.dayType[dayIndex + 1] : DayType::Weekday;
+        f.era = p.noOldTariff ? TariffEra::From1993 : telephoneTariffEra(year, month, day);
+    }
+    return f;
+}
+
+std::int16_t noOlderDataAfter(const ReadingPeriod& p, const DateFacts& date) noexcept {
+    if (!date.booked) return -1;
+    // Older data exists only when the line lies in the access month alone and that month is
+    // the older one (it is the period's own month), or in the period alone and the access
+    // month is the later one.
+    if (!p.separateAccess || (date.mappedInPeriod && date.mappedInAccess)) return 1;
+    if (p.accessMonth == p.month) return date.mappedInAccess ? 0 : 1;
+    return date.mappedInAccess ? 1 : 0;
+}
+
+const DateFacts& DateCache::refresh(const unsigned char* line, std::size_t size,
+                                    const ReadingPeriod& p, const loglines::DateBytes& bytes) {
+    facts_ = factsOfDate(loglines::dateOf(line, size), p);
+    // Only a date of plain digits is remembered: its three numbers then depend on its bytes alone.
+    valid_ = loglines::isPlainDate(line);
+    bytes_ = bytes;
+    return facts_;
+}
+
+void HostIndex::rebuild(const HostTable& table) {
+    std::memset(slots_, -1, sizeof slots_);
+    const int used = usedSlots(table);
+    for (int slot = 0; slot < used; ++slot) {
+        const char* name = table.hosts[slot].name;
+        const std::uint64_t key = keyOf(name);
+        std::size_t at = bucketOf(key);
+        while (slots_[at] >= 0 && !sameName(table.hosts[slots_[at]].name, name))
+            at = (at + 1) % kBuckets;
+        if (slots_[at] < 0) {
+            slots_[at] = static_cast<std::int8_t>(slot);
+            keys_[at] = key;
+        }
+    }
+}
+
+std::uint64_t HostIndex::keyOf(const char* name) {
+    const std::uint64_t h =
+        (word(name, 0) + std::rotl(word(name, 8), 17) + std::rotl(word(name, 16), 31) +
+         std::rotl(word(name, kHostNameLength - 8), 47)) *
+        0x9E3779B97F4A7C15u;
+    return h ^ (h >> 29);
+}
+
+namespace {
+
+CallObserver callObserver = nullptr;
+void* callObserverContext = nullptr;
+
+void addSeconds(HostTally& tally, int day, std::uint32_t seconds, std::uint32_t nightWeekend,
+                std::uint32_t lateNight) {
+    tally.secondsByDay[day] += seconds;
+    tally.secondsTotal += seconds;
+    tally.nightWeekendSeconds += nightWeekend;
+    tally.lateNightSeconds += lateNight;
+}
+
+void addCharge(HostTally& tally, int day, std::uint32_t yen, std::uint32_t nightWeekend,
+               std::uint32_t lateNight) {
+    tally.chargeByDay[day] += yen;
+    tally.chargeTotal += yen;
+    tally.nightWeekendCharge += nightWeekend;
+    tally.lateNightCharge += lateNight;
+}
+
+std::uint16_t plusOne(std::uint16_t count) {
+    return static_cast<std::uint16_t>(count + 1);
+}
+
+}  // namespace
+
+void setCallObserver(CallObserver observer, void* context) noexcept {
+    callObserver = observer;
+    callObserverContext = context;
+}
+
+void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
+              const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target) {
+    HostTally& tally = target.tallies[slot];
+    BookedCall call{};
+    call.slot = slot;
+    call.host = &host;
+    call.date = &date;
+    call.startSeconds = loglines::secondsAt(line, logline::kStartAt, size);
+    call.endSeconds = loglines::secondsAt(line, logline::kEndAt, size);
+
+    // Access charges belong to the start day only, never split at midnight.
+    const std::int16_t accessIndex = date.accessIndex;
+    if (date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange) {
+        call.accessCharged = true;
+        call.accessYen = computeAccessCharge(call.startSeconds, call.endSeconds, host.billingType,
+                                             date.year, date.month, date.day, date.accessDayType,
+                                             *target.usage);
+        tally.accessChargeByDay[accessIndex] += call.accessYen;
+        tally.accessChargeTotal += call.accessYen;
+    }
+    if (date.inPeriod) {
+        call.telephoneCharged = true;
+        const std::int16_t dayIndex = date.dayIndex;
+        const bool startsInPeriod = dayIndex >= 0;
+        const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
+        if (startsInPeriod) {
+            tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
+            tally.countTotal = plusOne(tally.countTotal);
+        }
+
+        const CallTimeSplit& split = call.split =
+            splitCallTime(call.startSeconds, call.endSeconds, date.startDayType, date.nextDayType,
+                          host.distanceBand);
+        if (startsInPeriod)
+            addSeconds(tally, dayIndex, split.startDaySeconds, split.startDayNightWeekendSeconds,
+                       split.startDayLateNightSeconds);
+        if (nextDayInPeriod)
+            addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
+                       split.nextDayLateNightSeconds);
+
+        const CallCharge& charge = call.charge =
+            computeCallCharge(call.startSeconds, split.startDaySeconds, split.nextDaySeconds,
+                              host.distanceBand, date.era, date.startDayType, date.nextDayType);
+        if (startsInPeriod) {
+            if (charge.touchesNightWeekend != 0)
+                tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
+            if (charge.touchesLateNight != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
+            addCharge(tally, dayIndex, charge.startDayCharge, charge.startDayNightWeekendCharge,
+                      charge.startDayLateNightCharge);
+        }
+        if (nextDayInPeriod)
+            addCharge(tally, dayIndex + 1, charge.nextDayCharge, charge.nextDayNightWeekendCharge,
+                      charge.nextDayLateNightCharge);
+    }
+    if (callObserver != nullptr) callObserver(call, callObserverContext);
+}
+
+}  // namespace nuvo

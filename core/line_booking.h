@@ -1,0 +1,167 @@
+// What one log line means for one period, and its booking: where its date falls in the period
+// and in the access calendar, the host its name names, and the call charged by the tariffs and
+// added to that host's tally. Shared by the reading of the displayed period and the reading of
+// twelve periods at once, so that both book a line the same way.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/log_lines.h"
+#include "records/records.h"
+#include "settings/settings.h"
+#include "tariffs/access.h"
+#include "tariffs/telephone.h"
+
+namespace nuvo {
+
+// What every line of one reading needs from the settings and the calendar.
+struct ReadingPeriod {
+    std::int16_t startDay;
+    bool separateAccess;  // access charges by calendar month
+    bool noOldTariff;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t accessYear;
+    std::int16_t accessMonth;
+    std::int16_t periodDays;
+    std::int16_t accessDays;
+    std::int16_t februaryDays;  // as the calendar build left it, for the day before March
+    const DayType* dayType;
+    const DayType* accessDayType;
+};
+
+// The reading of the period that begins at `periodStart`, with `calendar` built for it and
+// February `februaryDays` long (monthLength's entry right after the build).
+ReadingPeriod readingPeriodOf(const Settings& settings, const CalendarDate& periodStart,
+                              const PeriodCalendar& calendar, std::int16_t februaryDays) noexcept;
+
+// The earliest date a line of this reading may have and not be passed over: the day before the
+// period, or before the access month when that is earlier. Every line of an earlier date is
+// passed over, and no line of an earlier date ends the reading.
+loglines::DateKey firstDateRead(const ReadingPeriod& p) noexcept;
+
+// What a line's date means for the reading: where it falls in the period and in the access
+// calendar, and the day types and tariff era its charges need.
+struct DateFacts {
+    loglines::LineResult mapped;  // Stop: after the period; Next with !booked: passed over
+    bool exists;                  // a day of the calendar; any other date is passed over everywhere
+    bool booked;                  // neither Stop nor passed over
+    bool mappedInPeriod;          // the flags of the mapping, before the day index is checked
+    bool mappedInAccess;
+    bool inPeriod;
+    bool inAccess;
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+    std::int16_t dayIndex;
+    std::int16_t accessIndex;
+    DayType startDayType;   // with inPeriod
+    DayType nextDayType;    // with inPeriod
+    DayType accessDayType;  // with inAccess and an access index other than the day before
+    TariffEra era;
+};
+
+DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) noexcept;
+
+// noOlderData as the first line of a real date of a reading sets it: -1 when it leaves the
+// flag as it was (the line was passed over or ended the reading), else 0 or 1.
+std::int16_t noOlderDataAfter(const ReadingPeriod& p, const DateFacts& date) noexcept;
+
+// The facts of the last date read. A log has hundreds of lines a day, so they are worked out
+// again only when the date's bytes change.
+class DateCache {
+  public:
+    const DateFacts& factsOf(const unsigned char* line, std::size_t size, const ReadingPeriod& p) {
+        const loglines::DateBytes bytes = loglines::dateBytesOf(line);
+        if (valid_ && bytes == bytes_) return facts_;
+        return refresh(line, size, p, bytes);
+    }
+
+  private:
+    const DateFacts& refresh(const unsigned char* line, std::size_t size, const ReadingPeriod& p,
+                             const loglines::DateBytes& bytes);
+
+    DateFacts facts_{};
+    loglines::DateBytes bytes_{};
+    bool valid_ = false;
+};
+
+// Registered host names by a hash of their 29 bytes, so that a line finds its host in one or
+// two comparisons. Of two equal names the lower slot is kept: the first match wins.
+class HostIndex {
+  public:
+    void rebuild(const HostTable& table);
+
+    // The slot of the host named by the 29 bytes at `name`, or -1. The whole key is compared
+    // first, so that the names are compared only once for a line of a known host.
+    int find(const HostTable& table, const char* name) const {
+        const std::uint64_t key = keyOf(name);
+        for (std::size_t at = bucketOf(key);; at = (at + 1) % kBuckets) {
+            const int slot = slots_[at];
+            if (slot < 0 || (keys_[at] == key && sameName(table.hosts[slot].name, name)))
+                return slot;
+        }
+    }
+
+  private:
+    static constexpr std::size_t kBuckets = 2 * kHostCapacity;  // never more than half full
+
+    static bool sameName(const char* a, const char* b) {
+        const std::uint64_t differ = (word(a, 0) ^ word(b, 0)) | (word(a, 8) ^ word(b, 8)) |
+                                     (word(a, 16) ^ word(b, 16)) |
+                                     (word(a, kHostNameLength - 8) ^ word(b, kHostNameLength - 8));
+        return differ == 0;
+    }
+
+    static std::uint64_t word(const char* name, std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, name + at, sizeof w);
+        return w;
+    }
+
+    // Every byte of the name moves the top bits, where the bucket is taken from; one
+    // multiplication, as it is worked out for every line of the period.
+    static std::uint64_t keyOf(const char* name);
+
+    static std::size_t bucketOf(std::uint64_t key) {
+        return static_cast<std::size_t>(key >> 57);  // 7 bits: 0..127
+    }
+
+    std::int8_t slots_[kBuckets];
+    std::uint64_t keys_[kBuckets];
+};
+
+// Where a reading books its calls: 64 tallies parallel to the register, and the access usage
+// of the reading.
+struct BookingTarget {
+    HostTally* tallies;
+    AccessUsage* usage;
+};
+
+// One call as it was booked: the line's facts, its host, and what the tariff functions gave
+// for it. For an explanation of each call; the booking does not depend on who observes it.
+struct BookedCall {
+    int slot;
+    const HostEntry* host;
+    const DateFacts* date;
+    std::int32_t startSeconds;
+    std::int32_t endSeconds;
+    bool accessCharged;  // computeAccessCharge was asked; accessYen is its answer
+    std::uint32_t accessYen;
+    bool telephoneCharged;  // the call is in the telephone period: split and charge hold
+    CallTimeSplit split;
+    CallCharge charge;
+};
+using CallObserver = void (*)(const BookedCall& call, void* context);
+
+// Installs `observer` (nullptr: none, the default) to be called with every call booked.
+void setCallObserver(CallObserver observer, void* context) noexcept;
+
+// Books the call of the well-formed `line` (`size` bytes) of a booked date into the tally of
+// the selected host at `slot`.
+void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
+              const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target);
+
+}  // namespace nuvo
