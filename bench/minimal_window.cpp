@@ -16,11 +16,11 @@
 namespace {
 
 class Content : public QWidget {
-public:
+  public:
     explicit Content(const char* file) : file_(file) {}
     bool saved() const { return saved_; }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         if (painted_) return;
         painted_ = true;
@@ -31,7 +31,7 @@ protected:
         });
     }
 
-private:
+  private:
     const char* file_;
     bool painted_ = false;
     bool saved_ = false;

@@ -45,7 +45,7 @@ bool makePrivateFolders(const std::string& folder) {
     } catch (...) {
         return false;
     }
-    struct stat info{};
+    struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 

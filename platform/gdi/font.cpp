@@ -80,7 +80,8 @@ void storeGlyph(FontFace& face, int index, const FT_GlyphSlot slot) {
 std::unique_ptr<FontFace> decodeFontFile(const std::string& path, bool doubleByte) {
     static FreeTypeLibrary freetype;
     FT_Face ft = nullptr;
-    if (!freetype.library || FT_New_Face(freetype.library, path.c_str(), 0, &ft) != 0) return nullptr;
+    if (!freetype.library || FT_New_Face(freetype.library, path.c_str(), 0, &ft) != 0)
+        return nullptr;
     // A bitmap font carries one charmap in its own encoding (the JIS code itself); FreeType
     // does not make it current by itself.
     if (ft->num_charmaps < 1 || FT_Set_Charmap(ft, ft->charmaps[0]) != 0 ||

@@ -53,7 +53,7 @@ std::size_t fileBytes(const Header& h) {
 
 // The checksum of the parts in their order.
 class Summer {
-public:
+  public:
     Summer() : state_(XXH3_createState()) {
         if (state_) XXH3_64bits_reset(state_);
     }
@@ -67,7 +67,7 @@ public:
     bool matches(Checksum stored) const { return state_ && XXH3_64bits_digest(state_) == stored; }
     Checksum sum() const { return state_ ? XXH3_64bits_digest(state_) : 0; }
 
-private:
+  private:
     XXH3_state_t* state_;
 };
 
@@ -121,7 +121,7 @@ std::unique_ptr<FontFace> decode(Take&& take, std::size_t total, std::string_vie
 }
 
 class Fd {
-public:
+  public:
     explicit Fd(int fd) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
@@ -130,7 +130,7 @@ public:
     }
     int get() const { return fd_; }
 
-private:
+  private:
     int fd_;
 };
 
@@ -160,7 +160,7 @@ bool writeAll(int fd, const char* from, std::size_t n) {
 bool identifyFontFile(const std::string& path, FontSource& source) {
     // Not blocking on a FIFO put in a font's place; only a regular file is a font.
     const Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    struct stat info{};
+    struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
     source = FontSource{};
     source.device = static_cast<std::uint64_t>(info.st_dev);
@@ -173,7 +173,8 @@ bool identifyFontFile(const std::string& path, FontSource& source) {
     return ::pread(fd.get(), source.tail, want, tailAt) == static_cast<ssize_t>(want);
 }
 
-std::string encodeCachedFace(const FontFace& face, std::string_view path, const FontSource& source) {
+std::string encodeCachedFace(const FontFace& face, std::string_view path,
+                             const FontSource& source) {
     Header h{};
     std::memcpy(h.magic, kMagic, sizeof kMagic);
     h.format = kFormat;
@@ -226,7 +227,7 @@ std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSour
     const std::string file = cachedFacePath(path);
     if (file.empty()) return nullptr;
     const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
-    struct stat info{};
+    struct stat info {};
     if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0)
         return nullptr;
     auto take = [&fd](void* into, std::size_t n) { return readAll(fd.get(), into, n); };

@@ -5,9 +5,9 @@
 // A cached face holds the glyphs and row masks as the drawing code holds them, so that reading
 // it is one read per part. It names the font file it was made from by its path and identity
 // (device, inode, size, modification time and its last eight bytes, which in a gzip file are
-// the checksum and length of its content) and ends with a checksum of everything before it. A cached
-// face that does not match in every respect, damaged, of another format or of another file, is
-// ignored and made anew; a cache folder that cannot be written only costs the decoding.
+// the checksum and length of its content) and ends with a checksum of everything before it. A
+// cached face that does not match in every respect, damaged, of another format or of another file,
+// is ignored and made anew; a cache folder that cannot be written only costs the decoding.
 #pragma once
 
 #include <cstdint>

@@ -43,7 +43,7 @@ TEST(PrivateFolders, AreMadeOpenToTheUserOnlyAndFailBelowAFile) {
     const fs::path deep = root / "a" / "b" / "c";
     EXPECT_TRUE(makePrivateFolders(deep.string()));
     for (const fs::path& made : {root / "a", root / "a" / "b", deep}) {
-        struct stat info{};
+        struct stat info {};
         ASSERT_EQ(::stat(made.c_str(), &info), 0) << made;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << made;
     }

@@ -30,7 +30,7 @@ void writeBytes(const fs::path& path, const std::string& bytes) {
 
 // A cache folder of the test's own, and copies of font files that the test may change.
 class FontCache : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         fs::create_directories(fonts_);
         xdg_.set(cache_.c_str());
@@ -60,8 +60,8 @@ protected:
 };
 
 TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
-    for (auto [file, doubleByte] : {std::pair{"shnmk12.pcf.gz", true},
-                                    std::pair{"shnm6x12r.pcf.gz", false}}) {
+    for (auto [file, doubleByte] :
+         {std::pair{"shnmk12.pcf.gz", true}, std::pair{"shnm6x12r.pcf.gz", false}}) {
         SCOPED_TRACE(file);
         const std::string path = copyFont(file);
         const auto decoded = decodedWithoutCache(path, doubleByte);
@@ -82,7 +82,7 @@ TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
 
         // The cache is the user's alone, as the folders above it.
         for (const fs::path& p : {cache_ / "nuvo", cache_ / "nuvo" / "fonts", kept}) {
-            struct stat info{};
+            struct stat info {};
             ASSERT_EQ(::stat(p.c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 0077, 0u) << p;
         }
@@ -124,9 +124,21 @@ TEST_F(FontCache, ACacheThatDoesNotFitItsFontFileIsIgnoredAndMadeAnew) {
     const Case cases[] = {
         {"cut short by a byte", [](std::string b) { return b.substr(0, b.size() - 1); }},
         {"a byte too many", [](std::string b) { return b + '\0'; }},
-        {"a row of pixels changed", [](std::string b) { b[b.size() - 40] ^= 0x10; return b; }},
-        {"another format", [](std::string b) { b[8] ^= 0x7F; return b; }},
-        {"the checksum changed", [](std::string b) { b.back() ^= 1; return b; }},
+        {"a row of pixels changed",
+         [](std::string b) {
+             b[b.size() - 40] ^= 0x10;
+             return b;
+         }},
+        {"another format",
+         [](std::string b) {
+             b[8] ^= 0x7F;
+             return b;
+         }},
+        {"the checksum changed",
+         [](std::string b) {
+             b.back() ^= 1;
+             return b;
+         }},
         {"empty", [](std::string) { return std::string(); }},
         {"not a cache at all", [](std::string b) { return std::string(b.size(), 'x'); }},
         {"of another font file",
@@ -207,9 +219,9 @@ TEST_F(FontCache, ACachedFaceWhoseGlyphsLeaveTheirRowsIsRefused) {
         SCOPED_TRACE(c.name);
         FontFace changed = *truth;
         c.change(changed);
-        EXPECT_EQ(decodeCachedFace(encodeCachedFace(changed, path, source), path, source,
-                                   c.doubleByte),
-                  nullptr);
+        EXPECT_EQ(
+            decodeCachedFace(encodeCachedFace(changed, path, source), path, source, c.doubleByte),
+            nullptr);
     }
 }
 
