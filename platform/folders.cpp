@@ -22,13 +22,17 @@ std::string homeFolder() {
     return {};
 }
 
+std::string baseDirectoryFolder(const char* variable, const char* belowHome) {
+    if (const char* value = std::getenv(variable); value != nullptr && value[0] == '/') {
+        return std::string(value) + "/nuvo";
+    }
+    const std::string home = homeFolder();
+    return home.empty() ? std::string() : home + "/" + belowHome + "/nuvo";
+}
+
 std::string cacheFolder() {
     try {
-        if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg != nullptr && xdg[0] == '/') {
-            return std::string(xdg) + "/nuvo";
-        }
-        const std::string home = homeFolder();
-        return home.empty() ? std::string() : home + "/.cache/nuvo";
+        return baseDirectoryFolder("XDG_CACHE_HOME", ".cache");
     } catch (...) {
         return {};
     }

@@ -9,8 +9,12 @@ namespace platform {
 // $HOME, else the home folder of the user's account.
 std::string homeFolder();
 
+// The program's folder of a kind the base directory rules name: $`variable`/nuvo, else
+// $HOME/`belowHome`/nuvo. A relative value of the variable is ignored, as the rules say.
+std::string baseDirectoryFolder(const char* variable, const char* belowHome);
+
 // Where the program keeps what it can always make again: $XDG_CACHE_HOME/nuvo, else
-// $HOME/.cache/nuvo. A relative XDG_CACHE_HOME is ignored, as the base directory rules say.
+// $HOME/.cache/nuvo.
 std::string cacheFolder();
 
 // Makes `folder` and each missing folder above it, open to the user only, as the base

@@ -457,12 +457,7 @@ std::string settingsFolder() {
         if (const char* dir = std::getenv("NUVO_CONFIG_DIR"); dir != nullptr && *dir != '\0') {
             return dir;
         }
-        // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
-        if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
-            return std::string(xdg) + "/nuvo";
-        }
-        const std::string home = homeFolder();
-        return home.empty() ? std::string() : home + "/.config/nuvo";
+        return baseDirectoryFolder("XDG_CONFIG_HOME", ".config");
     } catch (...) {
         return {};
     }

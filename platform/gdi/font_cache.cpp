@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/folders.h"
+#include "platform/staged_file.h"
 
 namespace platform::gdi {
 namespace {
@@ -145,16 +146,6 @@ bool readAll(int fd, void* into, std::size_t n) {
     return true;
 }
 
-bool writeAll(int fd, const char* from, std::size_t n) {
-    while (n > 0) {
-        const ssize_t put = ::write(fd, from, n);
-        if (put <= 0) return false;
-        from += put;
-        n -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool identifyFontFile(const std::string& path, FontSource& source) {
@@ -240,16 +231,10 @@ bool writeCachedFace(const std::string& path, const FontSource& source, const Fo
         !makePrivateFolders(file.substr(0, file.rfind('/')))) {
         return false;
     }
-    const std::string bytes = encodeCachedFace(face, path, source);
-    std::string temporary = file + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool written = writeAll(fd, bytes.data(), bytes.size());
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    return true;
+    StagedFile staged;
+    std::string error;
+    return staged.stage(file, encodeCachedFace(face, path, source), error) == 1 &&
+           staged.commit(error) == 1;
 }
 
 }  // namespace platform::gdi

@@ -47,8 +47,8 @@ std::string cachedFacePath(std::string_view path);
 std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSource& source,
                                          bool doubleByte);
 
-// Keeps the face in the cache, replacing whatever stood there at once (written beside it,
-// then renamed), so that a reader never sees half a file. False when it could not be written.
+// Keeps the face in the cache, replacing whatever stood there whole (a staged file), so that a
+// reader never sees half a file. False when it could not be written.
 bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face);
 
 }  // namespace platform::gdi

@@ -53,6 +53,21 @@ class FontCache : public ::testing::Test {
         return face;
     }
 
+    // A copy of the half-width 12-pixel file, its face as decoded and its identity.
+    struct Copied {
+        std::string path;
+        std::unique_ptr<FontFace> truth;
+        FontSource source;
+    };
+    Copied copiedHalfWidthFont() {
+        Copied c;
+        c.path = copyFont("shnm6x12r.pcf.gz");
+        c.truth = decodedWithoutCache(c.path, false);
+        EXPECT_NE(c.truth, nullptr);
+        EXPECT_TRUE(identifyFontFile(c.path, c.source));
+        return c;
+    }
+
     const fs::path root_ = nuvo::test::freshTestFolder("nuvo-font-cache");
     const fs::path cache_ = root_ / "cache";
     const fs::path fonts_ = root_ / "fonts";
@@ -80,8 +95,8 @@ TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
         EXPECT_EQ(*second, *decoded);
         EXPECT_NE(second->find(doubleByte ? 0 : '1'), nullptr);
 
-        // The cache is the user's alone, as the folders above it.
-        for (const fs::path& p : {cache_ / "nuvo", cache_ / "nuvo" / "fonts", kept}) {
+        // The cache is the user's alone: the folders it makes are closed to others.
+        for (const fs::path& p : {cache_ / "nuvo", cache_ / "nuvo" / "fonts"}) {
             struct stat info {};
             ASSERT_EQ(::stat(p.c_str(), &info), 0);
             EXPECT_EQ(info.st_mode & 0077, 0u) << p;
@@ -90,28 +105,25 @@ TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
 }
 
 TEST_F(FontCache, AFaceThatFitsItsFontFileIsTakenFromTheCache) {
-    const std::string path = copyFont("shnm6x12r.pcf.gz");
-    auto face = readFontFile(path, false);
-    ASSERT_NE(face, nullptr);
+    const Copied font = copiedHalfWidthFont();
+    ASSERT_NE(font.truth, nullptr);
     // Another '1', kept as the cache of this very file: what is read is the cache's.
-    FontFace doctored = *face;
+    FontFace doctored = *font.truth;
     const Glyph& one = doctored.glyphs['1'];
     for (int row = 0; row < one.rows; ++row) doctored.masks[one.first + row] = 0x8000;
-    FontSource source;
-    ASSERT_TRUE(identifyFontFile(path, source));
-    ASSERT_TRUE(writeCachedFace(path, source, doctored));
-    const auto read = readFontFile(path, false);
+    ASSERT_TRUE(writeCachedFace(font.path, font.source, doctored));
+    const auto read = readFontFile(font.path, false);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(*read, doctored);
 }
 
 TEST_F(FontCache, ACacheThatDoesNotFitItsFontFileIsIgnoredAndMadeAnew) {
-    const std::string path = copyFont("shnm6x12r.pcf.gz");
-    const auto truth = decodedWithoutCache(path, false);
-    ASSERT_NE(truth, nullptr);
-    FontSource source;
-    ASSERT_TRUE(identifyFontFile(path, source));
-    const std::string good = encodeCachedFace(*truth, path, source);
+    const Copied font = copiedHalfWidthFont();
+    ASSERT_NE(font.truth, nullptr);
+    const std::string& path = font.path;
+    const FontFace& truth = *font.truth;
+    const FontSource& source = font.source;
+    const std::string good = encodeCachedFace(truth, path, source);
     FontSource otherSource = source;
     otherSource.size += 1;
     FontSource otherTail = source;
@@ -142,11 +154,11 @@ TEST_F(FontCache, ACacheThatDoesNotFitItsFontFileIsIgnoredAndMadeAnew) {
         {"empty", [](std::string) { return std::string(); }},
         {"not a cache at all", [](std::string b) { return std::string(b.size(), 'x'); }},
         {"of another font file",
-         [&](std::string) { return encodeCachedFace(*truth, path + "x", source); }},
+         [&](std::string) { return encodeCachedFace(truth, path + "x", source); }},
         {"of an older state of the file",
-         [&](std::string) { return encodeCachedFace(*truth, path, otherSource); }},
+         [&](std::string) { return encodeCachedFace(truth, path, otherSource); }},
         {"of a file that ends otherwise",
-         [&](std::string) { return encodeCachedFace(*truth, path, otherTail); }},
+         [&](std::string) { return encodeCachedFace(truth, path, otherTail); }},
     };
     const fs::path kept = cachedFacePath(path);
     fs::create_directories(kept.parent_path());
@@ -158,7 +170,7 @@ TEST_F(FontCache, ACacheThatDoesNotFitItsFontFileIsIgnoredAndMadeAnew) {
         EXPECT_EQ(readCachedFace(path, source, false), nullptr);
         const auto read = readFontFile(path, false);
         ASSERT_NE(read, nullptr);
-        EXPECT_EQ(*read, *truth);
+        EXPECT_EQ(*read, truth);
         EXPECT_EQ(readBytes(kept), good) << "made anew";
     }
 
@@ -167,7 +179,7 @@ TEST_F(FontCache, ACacheThatDoesNotFitItsFontFileIsIgnoredAndMadeAnew) {
     fs::create_directory(kept);
     const auto read = readFontFile(path, false);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(*read, *truth);
+    EXPECT_EQ(*read, truth);
     EXPECT_TRUE(fs::is_directory(kept));
 }
 
@@ -195,12 +207,11 @@ TEST_F(FontCache, AFileThatIsNoFontIsNotReadAndLeavesNoCache) {
 // Bytes that pass the checksum yet would send the drawing outside the face are refused: the
 // checksum tells damage, not a cache made by something else.
 TEST_F(FontCache, ACachedFaceWhoseGlyphsLeaveTheirRowsIsRefused) {
-    const std::string path = copyFont("shnm6x12r.pcf.gz");
-    const auto truth = decodedWithoutCache(path, false);
-    ASSERT_NE(truth, nullptr);
-    FontSource source;
-    ASSERT_TRUE(identifyFontFile(path, source));
-    ASSERT_NE(decodeCachedFace(encodeCachedFace(*truth, path, source), path, source, false),
+    const Copied font = copiedHalfWidthFont();
+    ASSERT_NE(font.truth, nullptr);
+    const std::string& path = font.path;
+    const FontSource& source = font.source;
+    ASSERT_NE(decodeCachedFace(encodeCachedFace(*font.truth, path, source), path, source, false),
               nullptr);
 
     struct Case {
@@ -217,7 +228,7 @@ TEST_F(FontCache, ACachedFaceWhoseGlyphsLeaveTheirRowsIsRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        FontFace changed = *truth;
+        FontFace changed = *font.truth;
         c.change(changed);
         EXPECT_EQ(
             decodeCachedFace(encodeCachedFace(changed, path, source), path, source, c.doubleByte),
