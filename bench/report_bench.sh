@@ -74,7 +74,7 @@ awk -v w="$wc_ms" -v r="$report_ms" -v p="$peak_kb" -v w10="$wc10_ms" -v r10="$r
 }'
 
 # The window's start beside the least Qt window, the report's picture with and without the
-# decoded fonts of the cache, and the report's peak memory, also over the two logs above:
+# cache folder, and the report's peak memory, also over the two logs above:
 # bench/startup_bench.sh.
 echo
 bash "$(dirname "$0")/startup_bench.sh" "$build" \

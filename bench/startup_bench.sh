@@ -3,8 +3,9 @@
 # beside bench/minimal_window, the least Qt Widgets program that shows one window and saves it
 # as PNG, and prints the ratio; beside it too the same program with the main window's menu bar,
 # which shows what the toolkit's text alone costs; then `nuvo report --png` and the start with
-# the decoded fonts of the cache beside the same without a cache (every font file decoded, as
-# each start did before the cache); and the peak memory of `nuvo report`. Medians of runs taken
+# the cache folder (the decoded fonts, the log's index) beside the same without one (every
+# font file decoded and the log read whole, as each start did before the cache); and the peak
+# memory of `nuvo report`. Medians of runs taken
 # in turns, so that a busy machine slows every program alike. Each run is timed from its start
 # to its end, the program's exit included.
 #
@@ -37,8 +38,8 @@ fi
 today=1996-11-19
 
 # Each program gets the folders it would have on a desktop: its own runtime folder and a cache
-# that holds the decoded fonts (made by a first start); "without cache" points the cache below
-# a file, where nothing can be read or written.
+# folder that holds the decoded fonts and the log's index (made by a first start); "without
+# cache" points the cache folder below a file, where nothing can be read or written.
 work=$(mktemp -d /tmp/nuvo-startup-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 mkdir -m 0700 "$work/runtime"
@@ -50,11 +51,11 @@ cold="$work/no-folder/cache"
 
 # The cache folder is the first argument; set in the shell, so that no program but the one
 # timed is started.
-window() { XDG_CACHE_HOME=$1 "$nuvo" --today "$today" --screenshot "$work/window.png"; }
+window() { NUVO_CACHE_DIR=$1 "$nuvo" --today "$today" --screenshot "$work/window.png"; }
 yardstick() { "$minimal" "$work/minimal.png"; }
 yardstick_menu() { "$minimal" --menu "$work/minimal.png"; }
 report_png() {
-  XDG_CACHE_HOME=$1 "$nuvo" report --today "$today" --json "$work/report.json" --png "$work/report.png"
+  NUVO_CACHE_DIR=$1 "$nuvo" report --today "$today" --json "$work/report.json" --png "$work/report.png"
 }
 
 # Milliseconds of one run of "$@", its output thrown away.
@@ -83,7 +84,7 @@ for name in $names; do
 done
 
 peak_mb() {  # report options...
-  XDG_CACHE_HOME=$warm /usr/bin/time -f %M "$nuvo" report "$@" 2>&1 >/dev/null |
+  NUVO_CACHE_DIR=$warm /usr/bin/time -f %M "$nuvo" report "$@" 2>&1 >/dev/null |
     tail -1 | awk '{printf "%.1f", $1 / 1024}'
 }
 
@@ -93,8 +94,8 @@ awk -v w="$window_warm" -v c="$window_cold" -v m="$minimal" -v mm="$minimal_menu
   printf "  minimal Qt window shown and saved    %7.1f ms\n", m
   printf "  the same with the main menu bar      %7.1f ms   ratio %.2f\n", mm, mm / m
   printf "  nuvo --screenshot                    %7.1f ms   ratio %.2f (aim: at most 1.50); %.2f of the one with the menu bar\n", w, w / m, w / mm
-  printf "  nuvo --screenshot without font cache %7.1f ms   ratio %.2f\n", c, c / m
-  printf "  nuvo report --json --png             %7.1f ms   %.1f ms less than without font cache (%7.1f ms)\n", pw, pc - pw, pc
+  printf "  nuvo --screenshot without cache      %7.1f ms   ratio %.2f\n", c, c / m
+  printf "  nuvo report --json --png             %7.1f ms   %.1f ms less than without cache (%7.1f ms)\n", pw, pc - pw, pc
 }'
 printf 'peak memory of nuvo report (aim: at most 10 MB):\n'
 memory() {  # lines, report options...

@@ -1,9 +1,7 @@
-// Any bytes as a cached face of the fonts: reading the cache and drawing every glyph it gives
-// must neither crash nor touch memory they do not own. The input's checksum is made right
-// before it is read, so that the fuzzer reaches the parts behind it; the seed is a cache made
-// from a font file of the path and identity below.
-#include <stdlib.h>
-#include <unistd.h>
+// Any bytes as a cached face of the fonts: decoding them (as the reader of the cache file does)
+// and drawing every glyph it gives must neither crash nor touch memory they do not own. The
+// input's checksum is made right before it is decoded, so that the fuzzer reaches the parts
+// behind it; the seed is a cache made from a font file of the path and identity below.
 #include <xxhash.h>
 
 #include <cstdint>
@@ -12,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/fuzz_folder.h"
-#include "platform/folders.h"
 #include "platform/gdi/font_cache.h"
 #include "platform/gdi/raster.h"
 
@@ -35,17 +31,7 @@ FontSource seedSource() {
     return s;
 }
 
-std::string cacheFile;
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    const std::string& folder = nuvo::fuzz::makeRunFolder("font-cache");
-    ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
-    cacheFile = cachedFacePath(kFontPath);
-    if (!platform::makePrivateFolders(cacheFile.substr(0, cacheFile.rfind('/')))) ::_exit(1);
-    return 0;
-}
 
 // The first byte chooses a single- or double-byte face, the rest is the cache file.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -57,11 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const XXH64_hash_t sum = XXH3_64bits(bytes.data(), body);
         std::memcpy(bytes.data() + body, &sum, sizeof sum);
     }
-    if (FILE* f = std::fopen(cacheFile.c_str(), "wb")) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
-    const auto face = readCachedFace(kFontPath, seedSource(), doubleByte);
+    const auto face = decodeCachedFace(bytes, kFontPath, seedSource(), doubleByte);
     if (!face) return 0;
     constexpr int kWidth = 40, kHeight = 300;
     std::vector<std::uint8_t> pixels(kWidth * kHeight * 3);

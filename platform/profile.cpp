@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,7 +17,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/folders.h"
 #include "platform/profile_text.h"
 #include "platform/sjis.h"
 #include "platform/staged_file.h"
@@ -452,12 +452,29 @@ BOOL ProfileEdits::commit() {
     }
 }
 
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
+}
+
 std::string settingsFolder() {
     try {
         if (const char* dir = std::getenv("NUVO_CONFIG_DIR"); dir != nullptr && *dir != '\0') {
             return dir;
         }
-        return baseDirectoryFolder("XDG_CONFIG_HOME", ".config");
+        // A relative XDG_CONFIG_HOME is to be ignored, as the base directory rules say.
+        if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg != nullptr && xdg[0] == '/') {
+            return std::string(xdg) + "/nuvo";
+        }
+        const std::string home = homeFolder();
+        return home.empty() ? std::string() : home + "/.config/nuvo";
     } catch (...) {
         return {};
     }

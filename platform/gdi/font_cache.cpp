@@ -9,8 +9,8 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/folders.h"
-#include "platform/staged_file.h"
+#include "platform/cache_file.h"
+#include "platform/sjis.h"
 
 namespace platform::gdi {
 namespace {
@@ -71,13 +71,6 @@ class Summer {
   private:
     XXH3_state_t* state_;
 };
-
-// FNV-1a: a short name for a font file's path that stays the same from run to run.
-std::uint64_t pathHash(std::string_view path) {
-    std::uint64_t h = 0xcbf29ce484222325u;
-    for (unsigned char c : path) h = (h ^ c) * 0x100000001b3u;
-    return h;
-}
 
 // Reads the parts of a cached face straight into the face, through `take(into, bytes)`, which
 // fails past the end; `total` is the length of the whole input.
@@ -204,13 +197,15 @@ std::unique_ptr<FontFace> decodeCachedFace(std::string_view bytes, std::string_v
 }
 
 std::string cachedFacePath(std::string_view path) {
-    const std::string folder = cacheFolder();
-    if (folder.empty()) return {};
     std::string_view name = path.substr(path.rfind('/') + 1);
     name = name.substr(0, name.find('.'));
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(pathHash(path)));
-    return folder + "/fonts/" + std::string(name) + "-" + hash + ".glyphs";
+    std::string sjis;
+    char file[4096];
+    if (!utf8ToSjis(path, sjis) ||
+        !cacheFileFor(sjis.c_str(), ("font-" + std::string(name)).c_str(), file, sizeof file)) {
+        return {};
+    }
+    return file;
 }
 
 std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSource& source,
@@ -227,14 +222,9 @@ std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSour
 
 bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face) {
     const std::string file = cachedFacePath(path);
-    if (file.empty() || path.size() > kMaxPathBytes ||
-        !makePrivateFolders(file.substr(0, file.rfind('/')))) {
-        return false;
-    }
-    StagedFile staged;
-    std::string error;
-    return staged.stage(file, encodeCachedFace(face, path, source), error) == 1 &&
-           staged.commit(error) == 1;
+    if (file.empty() || path.size() > kMaxPathBytes) return false;
+    const std::string bytes = encodeCachedFace(face, path, source);
+    return writeCacheFile(file.c_str(), bytes.data(), bytes.size()) == TRUE;
 }
 
 }  // namespace platform::gdi

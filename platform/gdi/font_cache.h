@@ -1,5 +1,4 @@
-// Decoded font files kept in the user's cache folder ($XDG_CACHE_HOME/nuvo/fonts), one file
-// each, so that a start reads the decoded glyphs instead of inflating and decoding the
+// Decoded font files kept in the program's cache folder (cache_file.h), one file each, so that a start reads the decoded glyphs instead of inflating and decoding the
 // compressed bitmap fonts again.
 //
 // A cached face holds the glyphs and row masks as the drawing code holds them, so that reading
@@ -39,16 +38,16 @@ std::string encodeCachedFace(const FontFace& face, std::string_view path, const 
 std::unique_ptr<FontFace> decodeCachedFace(std::string_view bytes, std::string_view path,
                                            const FontSource& source, bool doubleByte);
 
-// The cache file of a font file: named after the file and a hash of its path, in the fonts
-// folder of the cache folder; empty when there is no cache folder.
+// The cache file of a font file, "font-", its name and a hash of its path (cacheFileFor);
+// empty when there is no cache folder or the file is not found.
 std::string cachedFacePath(std::string_view path);
 
 // Reads the cached face of the font file; null when there is none that fits it.
 std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSource& source,
                                          bool doubleByte);
 
-// Keeps the face in the cache, replacing whatever stood there whole (a staged file), so that a
-// reader never sees half a file. False when it could not be written.
+// Keeps the face in the cache, replacing whatever stood there whole, so that a reader never
+// sees half a file. False when it could not be written.
 bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face);
 
 }  // namespace platform::gdi

@@ -33,7 +33,7 @@ class FontCache : public ::testing::Test {
   protected:
     void SetUp() override {
         fs::create_directories(fonts_);
-        xdg_.set(cache_.c_str());
+        cacheDir_.set(cache_.c_str());
     }
     void TearDown() override { fs::remove_all(root_); }
 
@@ -47,9 +47,9 @@ class FontCache : public ::testing::Test {
     std::unique_ptr<FontFace> decodedWithoutCache(const std::string& path, bool doubleByte) {
         std::ofstream(root_ / "not-a-folder") << "x";
         const std::string cache = (root_ / "not-a-folder" / "cache").string();
-        xdg_.set(cache.c_str());
+        cacheDir_.set(cache.c_str());
         auto face = readFontFile(path, doubleByte);
-        xdg_.set(cache_.c_str());
+        cacheDir_.set(cache_.c_str());
         return face;
     }
 
@@ -71,7 +71,7 @@ class FontCache : public ::testing::Test {
     const fs::path root_ = nuvo::test::freshTestFolder("nuvo-font-cache");
     const fs::path cache_ = root_ / "cache";
     const fs::path fonts_ = root_ / "fonts";
-    const EnvVar xdg_{"XDG_CACHE_HOME"};
+    const EnvVar cacheDir_{"NUVO_CACHE_DIR"};
 };
 
 TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
@@ -87,7 +87,7 @@ TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
         const auto first = readFontFile(path, doubleByte);
         const fs::path kept = cachedFacePath(path);
         ASSERT_TRUE(fs::is_regular_file(kept));
-        EXPECT_EQ(kept.parent_path(), cache_ / "nuvo" / "fonts");
+        EXPECT_EQ(kept.parent_path(), cache_);
         const auto second = readFontFile(path, doubleByte);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(second, nullptr);
@@ -95,12 +95,10 @@ TEST_F(FontCache, AFaceReadBackFromTheCacheIsTheFaceDecodedFromTheFontFile) {
         EXPECT_EQ(*second, *decoded);
         EXPECT_NE(second->find(doubleByte ? 0 : '1'), nullptr);
 
-        // The cache is the user's alone: the folders it makes are closed to others.
-        for (const fs::path& p : {cache_ / "nuvo", cache_ / "nuvo" / "fonts"}) {
-            struct stat info {};
-            ASSERT_EQ(::stat(p.c_str(), &info), 0);
-            EXPECT_EQ(info.st_mode & 0077, 0u) << p;
-        }
+        // The cache is the user's alone: the folder it makes is closed to others.
+        struct stat info {};
+        ASSERT_EQ(::stat(cache_.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0077, 0u);
     }
 }
 
