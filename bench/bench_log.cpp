@@ -46,6 +46,7 @@ int prepareBenchLog(int& argc, char** argv, const char* folderPrefix, BenchLog& 
     if (::mkdtemp(folder.data()) == nullptr) return 2;
     log.folder = folder;
     ::setenv("NUVO_CONFIG_DIR", folder.c_str(), 1);
+    ::setenv("NUVO_CACHE_DIR", (folder + "/cache").c_str(), 1);
     log.file = (log.folder / "phone.txt").string();
     std::string error;
     if (!loggen::writeLogFile(benchLogOptions(log.lines), log.file, log.summary, error)) {

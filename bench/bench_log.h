@@ -24,7 +24,8 @@ struct BenchLog {
 loggen::LogOptions benchLogOptions(long lines);
 
 // Takes --log_lines=N out of the arguments, makes the temporary folder (its name begins with
-// folderPrefix), points NUVO_CONFIG_DIR at it and writes the log there. Returns an exit code:
+// folderPrefix), points NUVO_CONFIG_DIR at it and NUVO_CACHE_DIR into it, and writes the log
+// there. Returns an exit code:
 // 0 when the log is ready, 2 (after saying why) when it is not.
 int prepareBenchLog(int& argc, char** argv, const char* folderPrefix, BenchLog& log);
 

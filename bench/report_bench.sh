@@ -72,3 +72,10 @@ awk -v w="$wc_ms" -v r="$report_ms" -v p="$peak_kb" -v w10="$wc10_ms" -v r10="$r
   printf "10,000,000 lines: wc -l %8.1f ms   nuvo report --json %8.1f ms   ratio %.2f   peak %.1f MB\n", w10, r10, r10 / w10, p10 / 1024
   printf "report growth from 1M to 10M lines: x%.2f (linear: x10)\n", r10 / r
 }'
+
+# The window's start beside the least Qt window, the report's picture with and without the
+# cache folder, and the report's peak memory, also over the two logs above:
+# bench/startup_bench.sh.
+echo
+bash "$(dirname "$0")/startup_bench.sh" "$build" \
+  "$log1m" "$dir/NUVO.INI" 1996-04-30 "$log10m" "$dir/NUVO.INI" 1996-04-30

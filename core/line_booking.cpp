@@ -41,8 +41,9 @@ DateKey dayBeforeMonth(std::int16_t year, std::int16_t month, std::int16_t febru
 
 DateKey firstDateRead(const ReadingPeriod& p) noexcept {
     const DateKey period =
-        p.startDay == 1 ? dayBeforeMonth(p.year, p.month, p.februaryDays)
-                        : loglines::dateKey(p.year, p.month, static_cast<std::int16_t>(p.startDay - 1));
+        p.startDay == 1
+            ? dayBeforeMonth(p.year, p.month, p.februaryDays)
+            : loglines::dateKey(p.year, p.month, static_cast<std::int16_t>(p.startDay - 1));
     if (!p.separateAccess) return period;
     const DateKey access = dayBeforeMonth(p.accessYear, p.accessMonth, p.februaryDays);
     return access < period ? access : period;
@@ -77,10 +78,9 @@ DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) no
             return f;
         }
     } else {
-        periodResult =
-            p.startDay == 1
-                ? dayOfCalendarMonth(p.year, p.month, year, month, day, p.februaryDays)
-                : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
+        periodResult = p.startDay == 1
+                           ? dayOfCalendarMonth(p.year, p.month, year, month, day, p.februaryDays)
+                           : dayOfStartDayPeriod(p.year, p.month, year, month, day, p.startDay);
         if (periodResult == kAfterRange) f.mapped = LineResult::Stop;
         if (periodResult == kAfterRange || periodResult == kBeforeRange) return f;
     }

@@ -113,8 +113,7 @@ bool isPlainDate(const unsigned char* line) {
            digitsAt(line, logline::kDayAt, 2);
 }
 
-DateKey DateKeyCache::refresh(const unsigned char* line, std::size_t size,
-                              const DateBytes& bytes) {
+DateKey DateKeyCache::refresh(const unsigned char* line, std::size_t size, const DateBytes& bytes) {
     const LineDate date = dateOf(line, size);
     key_ = date.real ? dateKey(date.year, date.month, date.day) : kNoDate;
     valid_ = isPlainDate(line);

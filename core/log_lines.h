@@ -27,7 +27,8 @@ inline constexpr std::size_t kShortestLine = 56;  // a shorter read is the end o
 class LogStream {
   public:
     // Reads `file` from `offset`, where its read position is now.
-    explicit LogStream(platform::HFILE file, std::uint64_t offset = 0) : file_(file), base_(offset) {}
+    explicit LogStream(platform::HFILE file, std::uint64_t offset = 0)
+        : file_(file), base_(offset) {}
 
     // At least `want` bytes from the current position, fewer only at the end of the file. A
     // failed read ends the file like its end does.
@@ -67,7 +68,8 @@ class LogStream {
 // damaged line: among them the 62 characters and CR LF, whose LF is at byte 63 too. Bytes the
 // file does not have count as nothing: a last line without its line end is damaged.
 inline std::size_t wellFormedLength(const unsigned char* line, std::size_t size) {
-    if (size <= kCrAt || nuvo::hasControlByteInHostName(reinterpret_cast<const char*>(line))) return 0;
+    if (size <= kCrAt || nuvo::hasControlByteInHostName(reinterpret_cast<const char*>(line)))
+        return 0;
     if (line[kCrAt] == '\r') return size;
     return line[kCrAt] == '\n' && line[kCrAt - 1] != '\r' ? kCrAt + 1 : 0;
 }

@@ -4,6 +4,7 @@
 
 #include "core/calendar.h"
 #include "core/line_booking.h"
+#include "core/log_index.h"
 #include "core/log_lines.h"
 #include "core/registration.h"
 #include "core/run_state.h"
@@ -87,11 +88,10 @@ int readFrom(HWND owner, HFILE file, std::uint64_t offset, const ReadingPeriod& 
     loglines::LogStream stream(file, offset);
     loglines::WalkEnd end;
     DateCache dates;
-    const LineResult result =
-        loglines::walkLines(stream, end, [&](const unsigned char* line, std::size_t size,
-                                             std::uint64_t) __attribute__((always_inline)) {
-            return readLine(owner, line, size, p, dates);
-        });
+    const LineResult result = loglines::walkLines(
+        stream, end,
+        [&](const unsigned char* line, std::size_t size, std::uint64_t)
+            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates); });
     return result == LineResult::Failed ? 0 : 1;
 }
 
@@ -134,6 +134,25 @@ loglines::DateKey newestDateOf(HFILE file) {
         return LineResult::Next;
     });
     return newest;
+}
+
+// Reads the log or its backup, named `path`, from where its index lets the reading begin: the
+// lines before that place are passed over in any reading from the first line, and the index
+// tells how many well-formed lines they are. 1, or 0 as readCallLog.
+int readIndexed(HWND owner, HFILE file, IndexedFile which, const char* path,
+                const ReadingPeriod& p) {
+    hostIndex.rebuild(state::hostTable);
+    LogIndex& index = indexFor(which, state::settings.PhoneTxt, path, file);
+    DateCache dates;
+    const LineResult result = walkIndexed(
+        file, index, firstDateRead(p),
+        [](const IndexStart& start) {
+            linesRead += start.lines;
+            if (start.realDateBefore) oldestDateMet = true;
+        },
+        [&](const unsigned char* line, std::size_t size, std::uint64_t)
+            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates); });
+    return result == LineResult::Failed ? 0 : 1;
 }
 
 }  // namespace
@@ -193,8 +212,8 @@ int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals&
     bool pathChanged = false;
     const HFILE log = openLog(owner, pathChanged);
     HFILE backup = HFILE_ERROR;
+    char backupPath[kPhoneTxtLength + 4];
     if (log != HFILE_ERROR) {
-        char backupPath[kPhoneTxtLength + 4];
         if (state::settings.ReadBak != 0 &&
             backupPathOf(state::settings.PhoneTxt, backupPath, sizeof backupPath))
             backup = platform::_lopen(backupPath, platform::OF_READ);
@@ -210,12 +229,18 @@ int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals&
 
     // The backup holds the older lines, so it is read first; a call listed in both files is
     // counted twice, as the two are simply added.
+    const ReadingPeriod p = readingPeriodOf(periodStart, totals);
     int result = 1;
-    if (backup != HFILE_ERROR) result = readLogFile(owner, backup, periodStart, totals);
-    if (log != HFILE_ERROR && result == 1) result = readLogFile(owner, log, periodStart, totals);
+    if (backup != HFILE_ERROR)
+        result = readIndexed(owner, backup, IndexedFile::Backup, backupPath, p);
+    if (log != HFILE_ERROR && result == 1)
+        result = readIndexed(owner, log, IndexedFile::Log, state::settings.PhoneTxt, p);
 
     if (backup != HFILE_ERROR) platform::_lclose(backup);
-    if (log != HFILE_ERROR) platform::_lclose(log);
+    if (log != HFILE_ERROR) {
+        platform::_lclose(log);
+        saveIndexes();
+    }
     return result;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/calendar.h"
 #include "core/line_booking.h"
+#include "core/log_index.h"
 #include "core/log_lines.h"
 #include "core/log_reader.h"
 #include "core/period.h"
@@ -79,42 +80,56 @@ class SeriesDates {
 
 // Reads one file for every period: a period takes the file's lines up to the first that ends
 // its reading, as its own reading would.
-void readSeriesFile(platform::HFILE file, const HostTable& table, SeriesReading& r) {
-    loglines::LogStream stream(file);
-    loglines::WalkEnd end;
+// The file's index lets every period begin at the place of the oldest one.
+void readSeriesFile(platform::HFILE file, IndexedFile which, const char* logPath, const char* path,
+                    const HostTable& table, SeriesReading& r) {
+    LogIndex& index = indexFor(which, logPath, path, file);
+    loglines::DateKey first = firstDateRead(r.period[0]);
+    for (int k = 1; k < r.count; ++k) {
+        const loglines::DateKey own = firstDateRead(r.period[k]);
+        if (own < first) first = own;
+    }
     SeriesDates dates;
-    Mask active = static_cast<Mask>((1u << r.count) - 1);
+    const Mask all = static_cast<Mask>((1u << r.count) - 1);
+    Mask active = all;
     std::uint32_t walked = 0;
-    loglines::walkLines(stream, end, [&](const unsigned char* line, std::size_t size,
-                                         std::uint64_t) {
-        ++walked;
-        const SeriesFacts& f = dates.factsOf(line, size, r);
-        if (!r.oldestDateMet && f.exists) {
-            r.oldestDateMet = true;
-            for (int k = 0; k < r.count; ++k) {
-                const std::int16_t after = noOlderDataAfter(r.period[k], f.facts[k]);
-                if (after >= 0) r.noOlderData[k] = after;
+    const auto onStart = [&](const IndexStart& start) {
+        walked = start.lines;
+        if (!start.realDateBefore) return;
+        r.oldestDateMet = true;  // it was passed over, by every period
+        r.metData = all;
+    };
+    walkIndexed(
+        file, index, first, onStart,
+        [&](const unsigned char* line, std::size_t size, std::uint64_t) {
+            ++walked;
+            const SeriesFacts& f = dates.factsOf(line, size, r);
+            if (!r.oldestDateMet && f.exists) {
+                r.oldestDateMet = true;
+                for (int k = 0; k < r.count; ++k) {
+                    const std::int16_t after = noOlderDataAfter(r.period[k], f.facts[k]);
+                    if (after >= 0) r.noOlderData[k] = after;
+                }
             }
-        }
-        if ((f.stops & active) != 0) {
-            for (Mask stops = f.stops & active; stops != 0; stops &= stops - 1) {
-                const int k = std::countr_zero(stops);
-                r.linesRead[k] += walked;
+            if ((f.stops & active) != 0) {
+                for (Mask stops = f.stops & active; stops != 0; stops &= stops - 1) {
+                    const int k = std::countr_zero(stops);
+                    r.linesRead[k] += walked;
+                }
+                active &= static_cast<Mask>(~f.stops);
+                if (active == 0) return LineResult::Stop;
             }
-            active &= static_cast<Mask>(~f.stops);
-            if (active == 0) return LineResult::Stop;
-        }
-        r.metData |= f.data & active;
-        Mask books = f.books & active;
-        if (books == 0) return LineResult::Next;
-        const int slot = seriesHosts.find(table, reinterpret_cast<const char*>(line));
-        if (slot < 0 || table.hosts[slot].selected == 0) return LineResult::Next;
-        for (; books != 0; books &= books - 1) {
-            const int k = std::countr_zero(books);
-            bookCall(line, size, f.facts[k], table.hosts[slot], slot, r.period[k], r.target[k]);
-        }
-        return LineResult::Next;
-    });
+            r.metData |= f.data & active;
+            Mask books = f.books & active;
+            if (books == 0) return LineResult::Next;
+            const int slot = seriesHosts.find(table, reinterpret_cast<const char*>(line));
+            if (slot < 0 || table.hosts[slot].selected == 0) return LineResult::Next;
+            for (; books != 0; books &= books - 1) {
+                const int k = std::countr_zero(books);
+                bookCall(line, size, f.facts[k], table.hosts[slot], slot, r.period[k], r.target[k]);
+            }
+            return LineResult::Next;
+        });
     for (; active != 0; active &= active - 1) r.linesRead[std::countr_zero(active)] += walked;
 }
 
@@ -124,9 +139,8 @@ platform::HFILE openForSeries(const char* path) {
 
 }  // namespace
 
-int computePeriodSeries(const Settings& settings, const HostTable& table,
-                        const CalendarDate& today, int newestOffset, int count,
-                        PeriodSeries& out) {
+int computePeriodSeries(const Settings& settings, const HostTable& table, const CalendarDate& today,
+                        int newestOffset, int count, PeriodSeries& out) {
     if (count < 1 || count > kSeriesPeriods) return 0;
     out = PeriodSeries{};
     out.count = count;
@@ -160,12 +174,13 @@ int computePeriodSeries(const Settings& settings, const HostTable& table,
 
     seriesHosts.rebuild(table);
     if (backup != platform::HFILE_ERROR) {
-        readSeriesFile(backup, table, r);
+        readSeriesFile(backup, IndexedFile::Backup, settings.PhoneTxt, backupPath, table, r);
         platform::_lclose(backup);
     }
     if (log != platform::HFILE_ERROR) {
-        readSeriesFile(log, table, r);
+        readSeriesFile(log, IndexedFile::Log, settings.PhoneTxt, settings.PhoneTxt, table, r);
         platform::_lclose(log);
+        saveIndexes();
     }
 
     const bool separate = accessMonthSeparate(settings.StartDay, settings.BillStart != 0);
@@ -173,8 +188,8 @@ int computePeriodSeries(const Settings& settings, const HostTable& table,
         const CalendarDate& start = out.periodStart[k];
         PeriodTotals& totals = out.totals[k];
         sumPeriodTotals(settings, start, table, seriesTallies[k], totals, out.aggregatedHost[k]);
-        const std::uint32_t accessForecast = forecastAccessCharges(
-            totals, start, table, seriesTallies[k], seriesUsage[k], separate);
+        const std::uint32_t accessForecast =
+            forecastAccessCharges(totals, start, table, seriesTallies[k], seriesUsage[k], separate);
         out.figures[k] = forecastPeriod(totals, start, settings, accessForecast);
         out.linesRead[k] = r.linesRead[k];
         out.noOlderData[k] = r.noOlderData[k];

@@ -33,8 +33,7 @@ struct PeriodSeries {
 // not hold are not counted, and nothing is registered, asked or written; a log that cannot be
 // opened reads as none, as after a cancelled path question. The run state is left as it was.
 // Returns 1, or 0 (and `out` untouched) for a count outside 1..12.
-int computePeriodSeries(const Settings& settings, const HostTable& table,
-                        const CalendarDate& today, int newestOffset, int count,
-                        PeriodSeries& out);
+int computePeriodSeries(const Settings& settings, const HostTable& table, const CalendarDate& today,
+                        int newestOffset, int count, PeriodSeries& out);
 
 }  // namespace nuvo

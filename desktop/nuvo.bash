@@ -24,6 +24,8 @@ _nuvo_report_options=(
     '--log FILE'
     '--calls'
     '--alert'
+    '--plans'
+    '--year'
     '--json [FILE]'
     '--csv FILE'
     '--png FILE'

@@ -21,6 +21,7 @@ std::string folder;
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     folder = fuzz::makeRunFolder("log");
     ::setenv("NUVO_CONFIG_DIR", (folder + "/config").c_str(), 1);
+    ::setenv("NUVO_CACHE_DIR", (folder + "/cache").c_str(), 1);
     return 0;
 }
 

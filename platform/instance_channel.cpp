@@ -72,6 +72,19 @@ bool isPrivateFolder(const std::string& path, bool exactly0700, std::string* err
     return true;
 }
 
+}  // namespace
+
+std::string fallbackRuntimeFolder(std::string* error) {
+    const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        setError(error, errnoText("cannot create", path));
+        return {};
+    }
+    return isPrivateFolder(path, true, error) ? path : std::string();
+}
+
+namespace {
+
 std::optional<std::string> runtimeFolder(bool create, std::string* error) {
     if (const char* forced = std::getenv("NUVO_RUNTIME_DIR"); forced != nullptr && *forced) {
         // Chosen on purpose, so it is refused rather than silently replaced when unsafe.
@@ -86,12 +99,13 @@ std::optional<std::string> runtimeFolder(bool create, std::string* error) {
     if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg != nullptr && *xdg == '/') {
         if (isPrivateFolder(xdg, false, nullptr)) return std::string(xdg);
     }
-    const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
-    if (create && ::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-        setError(error, errnoText("cannot create", path));
-        return std::nullopt;
+    if (!create) {
+        const std::string path = "/tmp/nuvo-" + std::to_string(::geteuid());
+        if (!isPrivateFolder(path, true, error)) return std::nullopt;
+        return path;
     }
-    if (!isPrivateFolder(path, true, error)) return std::nullopt;
+    std::string path = fallbackRuntimeFolder(error);
+    if (path.empty()) return std::nullopt;
     return path;
 }
 

@@ -81,4 +81,9 @@ bool instanceRunning(std::string_view className);
 // True when the announcing process received the request and acknowledged it.
 bool requestBringToFront(std::string_view className);
 
+// The folder that stands in for the user's runtime folder where that is missing or unsafe:
+// /tmp/nuvo-<uid>, made 0700 when missing, and refused unless it is a real directory of the
+// user's with mode 0700. Empty, with a reason in *error if given, when it cannot be had.
+std::string fallbackRuntimeFolder(std::string* error);
+
 }  // namespace platform

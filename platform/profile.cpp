@@ -60,18 +60,6 @@ bool nativeName(std::string_view sjis, std::string& out) {
     return sjisToUtf8(sjis, out);
 }
 
-std::string homeFolder() {
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
-        found != nullptr && found->pw_dir != nullptr) {
-        return found->pw_dir;
-    }
-    return {};
-}
-
 enum class ReadResult : unsigned char { Ok, Missing, Failed };
 
 // Only a regular file is read. Anything else is refused before it is opened, since opening a
@@ -462,6 +450,18 @@ BOOL ProfileEdits::commit() {
     } catch (...) {
         return FALSE;
     }
+}
+
+std::string homeFolder() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+        found != nullptr && found->pw_dir != nullptr) {
+        return found->pw_dir;
+    }
+    return {};
 }
 
 std::string settingsFolder() {

@@ -99,6 +99,10 @@ class ProfileEdits {
     std::unordered_map<std::string, std::size_t> lastEdit_;
 };
 
+// The user's home folder: $HOME, else the one the password database names; empty when neither
+// knows one.
+std::string homeFolder();
+
 // Where profile files named without a folder are kept: $NUVO_CONFIG_DIR, else
 // $XDG_CONFIG_HOME/nuvo, else $HOME/.config/nuvo. Native (UTF-8) path.
 std::string settingsFolder();

@@ -6,6 +6,7 @@
 #include "core/budget.h"
 #include "core/ranking.h"
 #include "report/calls_report.h"
+#include "report/series_json.h"
 #include "tariffs/billing_types.h"
 #include "tariffs/discount.h"
 #include "views/daily_graph.h"
@@ -344,6 +345,8 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"ranking", rankingJson(figures)},
     };
     if (calls != nullptr) out["calls"] = callsJson(*calls, figures);
+    if (options.plans) out["plans"] = plansJson(figures);
+    if (options.year) out["year"] = yearJson(figures);
     // Paths are the system's bytes and need not be UTF-8: what JSON cannot carry is replaced.
     return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -130,13 +130,16 @@ int reportMain(int argc, char** argv) {
     if (options.json &&
         !files.stage("--json", options.jsonPath, jsonReport(*figures, options, calls), error))
         return outputFailed();
-    if (!options.csvPath.empty() &&
-        !files.stage("--csv", options.csvPath,
-                     calls != nullptr ? callsCsv(*calls, *figures) : csvReport(*figures), error))
-        return outputFailed();
+    if (!options.csvPath.empty()) {
+        std::string csv = calls != nullptr ? callsCsv(*calls, *figures)
+                          : options.plans  ? plansCsv(*figures)
+                          : options.year   ? yearCsv(*figures)
+                                           : csvReport(*figures);
+        if (!files.stage("--csv", options.csvPath, std::move(csv), error)) return outputFailed();
+    }
     if (!options.pngPath.empty()) {
         std::string png;
-        if (!windowPicture(*figures, png, error)) {
+        if (!windowPicture(*figures, options.year, png, error)) {
             error = "--png " + options.pngPath + ": " + error;
             return outputFailed();
         }

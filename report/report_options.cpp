@@ -31,11 +31,18 @@ constexpr char kUsage[] =
     "                         the JSON; the CSV then has one row per call\n"
     "  --alert                exit with 8 when the forecast bill of the period (with the\n"
     "                         discount service in force) passes the Budget of the settings\n"
+    "  --plans                every discount service compared for the period and over the\n"
+    "                         twelve periods ending with it: in the JSON, and as the rows of\n"
+    "                         the CSV\n"
+    "  --year                 the twelve periods ending with the period: in the JSON, as the\n"
+    "                         rows of the CSV, and as the window's year view in the PNG\n"
     "Output (any combination, each to a file of its own; --json to standard output when\n"
     "none is given). A FIFO, a device or standard output is written into first, then the\n"
     "files are renamed into place, each keeping the mode of the file it replaces:\n"
     "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output (-)\n"
-    "  --csv FILE             one row per day and host\n"
+    "  --csv FILE             one row per day and host; per call with --calls, per service\n"
+    "                         with --plans, per period with --year (one table a file, so\n"
+    "                         only one of the three)\n"
     "  --png FILE             the 540 x 340 picture of the main window\n"
     "  --help, --version\n"
     "\n"
@@ -207,6 +214,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             if (!take() || !parseSlots(value, options))
                 return fail(failure, "--select: all, or slots 0 to 63 such as 0,2,5-7, is expected, "
                                      "not \"" + shownArgument(value) + "\"");
+        } else if (arg == "--plans" || arg == "--year") {
+            if (hasValue) return fail(failure, arg + " takes no value");
+            (arg == "--plans" ? options.plans : options.year) = true;
         } else if (arg == "--new-hosts") {
             if (!take() || (value != "skip" && value != "count"))
                 return fail(failure, "--new-hosts: skip or count is expected, not \"" +
@@ -217,6 +227,10 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
                                      "\" (see nuvo report --help)");
         }
     }
+    if (int{options.calls} + int{options.plans} + int{options.year} > 1 && !options.csvPath.empty())
+        return fail(failure, "--csv holds one table: the calls of --calls, the services of "
+                             "--plans or the periods of --year, only one of them (write one "
+                             "report for each)");
     if (!options.json && options.csvPath.empty() && options.pngPath.empty()) options.json = true;
     if (options.jsonPath == "-") options.jsonPath.clear();
     return 1;

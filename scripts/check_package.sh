@@ -132,15 +132,16 @@ settings="$work/settings"
 runtime="$work/runtime"
 mkdir -p "$settings"
 mkdir -m 0700 "$runtime"
-if ! json=$(env NUVO_CONFIG_DIR="$settings" "$program" report --ini "$samples/NUVO.INI" \
-    --log "$samples/phone.txt" --today 1996-11-20 2>&1) ||
+if ! json=$(env NUVO_CONFIG_DIR="$settings" NUVO_CACHE_DIR="$work/cache" "$program" report \
+    --ini "$samples/NUVO.INI" --log "$samples/phone.txt" --today 1996-11-20 2>&1) ||
     ! grep -q '"countTotal"' <<<"$json"; then
   fail "nuvo report on the sample: $json"
 fi
 cp "$samples/NUVO.INI" "$samples/phone.txt" "$settings/"
 shot="$work/window.png"
-if ! said=$(cd "$settings" && env NUVO_CONFIG_DIR="$settings" NUVO_RUNTIME_DIR="$runtime" \
-    NUVO_TODAY=1996-11-20 QT_QPA_PLATFORM=offscreen "$program" --screenshot "$shot" 2>&1); then
+if ! said=$(cd "$settings" && env NUVO_CONFIG_DIR="$settings" NUVO_CACHE_DIR="$work/cache" \
+    NUVO_RUNTIME_DIR="$runtime" NUVO_TODAY=1996-11-20 QT_QPA_PLATFORM=offscreen \
+    "$program" --screenshot "$shot" 2>&1); then
   fail "the window program: $said"
 elif [ "$(od -An -tx1 -N8 "$shot" | tr -d ' \n')" != 89504e470d0a1a0a ]; then
   fail "the window program wrote no PNG"

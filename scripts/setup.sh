@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev
   libfreetype-dev
   libpng-dev
+  libxxhash-dev
   xfonts-shinonome
   fonts-ipafont-gothic
   fonts-ipafont-mincho
@@ -23,6 +24,9 @@ packages=(
   qt6-qpa-plugins
   libqt6svg6
   qt6-translations-l10n
+  libcanberra-dev
+  libasound2-dev
+  sound-theme-freedesktop
   clang
   libclang-rt-dev
   scdoc

@@ -95,6 +95,21 @@ void viewMode(ShellState& shell, ViewMode mode) {
     UpdateWindow(shell.main);
 }
 
+// The daily graph or the year view in the left half; the displayed period stays as it is.
+void yearView(ShellState& shell) {
+    showBusy();
+    shell.yearView = !shell.yearView;
+    CheckMenuItem(shell.menu, IDM_YEAR_VIEW,
+                  MF_BYCOMMAND | (shell.yearView ? MF_CHECKED : MF_UNCHECKED));
+    clearGraphArea(shell.main, shell.surface);
+    if (shell.yearView) {
+        if (!readShownYear(shell)) return;
+    } else {
+        redrawFigures(shell);
+    }
+    UpdateWindow(shell.main);
+}
+
 void help(const ShellState& shell, UINT id) {
     switch (id) {
         case IDM_HELP_CONTENTS:
@@ -148,8 +163,13 @@ void backToCurrentPeriod(ShellState& shell) {
 }
 
 bool recalculateShown(ShellState& shell) {
-    const int ok = recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
-                               shell.totals, shell.fonts);
+    const int ok =
+        shell.yearView
+            ? recalculateYear(shell.main, shell.surface, state::settings, shell.today,
+                              -shell.MonthOffset, shell.periodStart, shell.totals, shell.series,
+                              shell.fonts)
+            : recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
+                          shell.totals, shell.fonts);
     showArrow();
     if (!ok) {
         fatalStop(shell);
@@ -228,9 +248,24 @@ void newestPeriodCommand(ShellState& shell) {
 }
 
 void redrawFigures(ShellState& shell) {
-    redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart, shell.totals,
-                     shell.fonts);
+    if (shell.yearView) {
+        redrawYear(shell.main, shell.surface, state::settings, shell.series, shell.fonts);
+    } else {
+        redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart,
+                         shell.totals, shell.fonts);
+    }
     showArrow();
+}
+
+bool readShownYear(ShellState& shell) {
+    const int ok = readYear(shell.main, shell.surface, state::settings, shell.today,
+                            -shell.MonthOffset, shell.series, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return false;
+    }
+    return true;
 }
 
 bool runCommand(ShellState& shell, UINT id) {
@@ -261,6 +296,9 @@ bool runCommand(ShellState& shell, UINT id) {
         case IDM_CONNECT_COUNT:
             viewMode(shell, static_cast<ViewMode>(id - IDM_CALL_CHARGES));
             return true;
+        case IDM_YEAR_VIEW:
+            yearView(shell);
+            return true;
         case IDM_HELP_CONTENTS:
         case IDM_HELP_SEARCH:
         case IDM_HELP_ON_HELP:
@@ -280,6 +318,9 @@ bool runCommand(ShellState& shell, UINT id) {
             return true;
         case IDM_DISCOUNT_SERVICE:
             discountServiceCommand(shell);
+            return true;
+        case IDM_PLAN_COMPARISON:
+            planComparisonCommand(shell);
             return true;
         case IDM_ABOUT:
             aboutCommand(shell);

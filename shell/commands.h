@@ -40,7 +40,8 @@ bool recalculateShown(ShellState& shell);
 // 前月 from noOlderData: the button enabled or disabled, the item enabled or disabled (drawn
 // normally, not greyed); before 1990 both stay closed (the item greyed), as 前月 left them.
 void previousPeriodStateFull(ShellState& shell);
-// The graph and then the summary panel from the current totals, without reading the log.
+// The graph and then the summary panel from the current totals, without reading the log; in
+// the year view its graph and panel from the series read last.
 void redrawFigures(ShellState& shell);
 // Shows the period `offset` periods before the current one (0: the current one) as the
 // navigation does: 次月 and 今月 open or closed, the access month moved along, 前月 from the
@@ -49,6 +50,9 @@ void showPeriodAt(ShellState& shell, int offset);
 // The offset of the period that begins in year/month from the current one, held to the
 // periods the navigation reaches: from January 1990 to the current one.
 int offsetOfMonth(const ShellState& shell, int year, int month);
+// In the year view: the series read anew, without the displayed period, and drawn; false after
+// a fatal stop.
+bool readShownYear(ShellState& shell);
 
 // The dialog commands.
 void logPathCommand(ShellState& shell);
@@ -57,6 +61,7 @@ void hostDetailCommand(ShellState& shell);
 void environmentCommand(ShellState& shell);
 void hostSettingsCommand(ShellState& shell);
 void discountServiceCommand(ShellState& shell);
+void planComparisonCommand(ShellState& shell);
 void aboutCommand(ShellState& shell);
 void budgetCommand(ShellState& shell);
 void chooseMonthCommand(ShellState& shell);

@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
         return nuvo::kWindowUsageExit;
     }
     const char* screenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
+    platform::qt::QtFrontEnd::useAPrivateRuntimeFolder();
     // Whole device-pixel factors, so that the client area is scaled without blurring.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

@@ -239,8 +239,10 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_GETMINMAXINFO: {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            // The window has the one size of its picture: it neither grows nor shrinks.
             info->ptMaxSize = POINT{shell.windowWidth, shell.windowHeight};
             info->ptMaxTrackSize = POINT{shell.windowWidth, shell.windowHeight};
+            info->ptMinTrackSize = info->ptMaxTrackSize;
             return 0;
         }
         case WM_SYSCOMMAND:

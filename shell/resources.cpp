@@ -10,6 +10,7 @@
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 
 namespace nuvo {
@@ -42,6 +43,8 @@ constexpr MenuEntry kMenu[] = {
     {Item, IDM_CONNECT_TIME, u8"接続時間(&T)", u8"Ctrl+E"},
     {Item, IDM_CONNECT_COUNT, u8"接続回数(&A)", u8"Ctrl+R"},
     Separator,
+    {Item, IDM_YEAR_VIEW, u8"年間の推移(&Y)", u8"Ctrl+Y"},
+    Separator,
     {Item, IDM_HOST_DETAIL, u8"ﾎｽﾄ別詳細(&H)...", u8"F7"},
     {Item, IDM_CALL_LIST, u8"通話明細(&D)...", u8""},
     Separator,
@@ -51,6 +54,7 @@ constexpr MenuEntry kMenu[] = {
     Separator,
     {Item, IDM_HOST_SETTINGS, u8"ホストの設定(&H)...", u8""},
     {Item, IDM_DISCOUNT_SERVICE, u8"割引ｻｰﾋﾞｽの設定(&S)...", u8""},
+    {Item, IDM_PLAN_COMPARISON, u8"割引ｻｰﾋﾞｽの比較(&C)...", u8""},
     {Item, IDM_BUDGET, u8"予算の設定(&B)...", u8""},
     Separator,
     {Item, IDM_LOG_PATH, u8"通話履歴ﾌｧｲﾙの指定(&P)...", u8""},
@@ -74,6 +78,7 @@ constexpr AcceleratorEntry kAccelerators[] = {
     {kCtrl,    'S',             IDM_PREVIOUS_PERIOD},
     {kCtrl,    'D',             IDM_NEXT_PERIOD},
     {kCtrl,    'X',             IDM_CURRENT_PERIOD},
+    {kCtrl,    'Y',             IDM_YEAR_VIEW},
     {FVIRTKEY, platform::VK_F7, IDM_HOST_DETAIL},
     {FVIRTKEY, platform::VK_F8, IDM_HOST_SELECTION},
 };
@@ -101,6 +106,7 @@ void registerShellResources() {
     registerEnvironmentDialog();
     registerHostSettingsDialog();
     registerDiscountServiceDialog();
+    registerPlanComparisonDialog();
     registerAboutDialog();
     registerBudgetDialog();
     registerMonthDialog();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/period_series.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "views/fonts.h"
@@ -24,6 +25,10 @@ struct ShellState {
     platform::HBITMAP bitmap = nullptr;
     FontSet fonts{};
     PeriodTotals totals{};
+    // The year view shows the last twelve periods ending with the displayed one in place of
+    // the daily graph and its panel; not kept from run to run.
+    bool yearView = false;
+    PeriodSeries series{};
     bool hostBlocksAllocated = false;
     // A start-up failure has told the user already; the entry adds no message of its own.
     bool failureShown = false;

@@ -236,6 +236,11 @@ std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& to
     return balanceOf(*terms, totals.*(terms->family->charge), numerator, denominator);
 }
 
+std::uint32_t serviceBaseCharge(std::int16_t service, const PeriodTotals& totals) noexcept {
+    const ServiceTerms* terms = termsOf(service);
+    return terms == nullptr ? 0 : totals.*(terms->family->charge);
+}
+
 std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept {
     const ServiceTerms* terms = termsOf(service);
     return terms == nullptr ? 0 : totals.*(terms->family->seconds);

@@ -64,7 +64,9 @@ std::int32_t serviceBalance(std::int16_t service, const PeriodTotals& totals) no
 std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& totals,
                                     std::uint32_t numerator, std::uint32_t denominator) noexcept;
 
-// The connect time and the number of calls the service applies to; 0 outside 1..14.
+// The charges, the connect time and the number of calls the service applies to; 0 outside
+// 1..14.
+std::uint32_t serviceBaseCharge(std::int16_t service, const PeriodTotals& totals) noexcept;
 std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept;
 std::uint16_t serviceBaseCount(std::int16_t service, const PeriodTotals& totals) noexcept;
 

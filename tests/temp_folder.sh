@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # The temporary folder every test of the suite runs with (its TMPDIR), so that what a test
 # leaves behind is seen:
-#   temp_folder.sh clear FOLDER   before the tests: FOLDER empty, open to its user only
-#   temp_folder.sh check FOLDER   after them: fails naming each file or folder left in it, and
-#                                 removes FOLDER either way
+#   temp_folder.sh clear FOLDER [CACHE]   before the tests: FOLDER empty, open to its user
+#                                         only; the suite's cache folder CACHE removed
+#   temp_folder.sh check FOLDER [CACHE]   after them: fails naming each file or folder left
+#                                         in FOLDER, and removes FOLDER (and CACHE, which
+#                                         holds what the program keeps) either way
 set -euo pipefail
 action=$1
 folder=$2
+cache=${3:-}
 
+[ -z "$cache" ] || rm -rf "$cache"
 case "$action" in
   clear)
     rm -rf "$folder"

@@ -12,6 +12,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/qt/qt_placement.h"
+
 namespace platform::qt {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -57,6 +59,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(back, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(howTo, &QPushButton::clicked, this, [this] { showHowTo(); });
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& t) { filter(t); });
+    // The page that the browser reports, not its source(), which is not yet the new one then.
+    connect(browser_, &QTextBrowser::sourceChanged, this,
+            [this](const QUrl& url) { followPage(url.fileName()); });
     // A click opens a topic whatever the style, and so does activation (Return, or the click
     // or double click the style asks for); a style that activates on one click sends both, so
     // a topic already shown is not opened again.
@@ -90,7 +95,31 @@ bool HelpWindow::load(const std::filesystem::path& folder) {
     }
     browser_->setSearchPaths({QString::fromStdString(folder.string())});
     filter(search_->text());
+    followPage(currentPage());
     return true;
+}
+
+void HelpWindow::placeWithin(const QRect& available, const QMargins& frame) {
+    if (placed_) return;
+    placed_ = true;
+    QRect outer(QPoint(0, 0), size().grownBy(frame));
+    outer.moveCenter(available.center());
+    outer = insideArea(outer, available);
+    resize(outer.size().shrunkBy(frame));
+    move(outer.topLeft());
+}
+
+void HelpWindow::followPage(const QString& page) {
+    const QListWidgetItem* current = keywords_->currentItem();
+    if (current && current->data(Qt::UserRole).toString() == page) return;
+    for (int row = 0; row < keywords_->count(); ++row) {
+        if (keywords_->item(row)->data(Qt::UserRole).toString() == page) {
+            keywords_->setCurrentRow(row);
+            keywords_->scrollToItem(keywords_->item(row));
+            return;
+        }
+    }
+    keywords_->setCurrentRow(-1);
 }
 
 void HelpWindow::showPage(const QString& page) {

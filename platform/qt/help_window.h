@@ -5,6 +5,8 @@
 // keywords.tsv: one line per keyword, "keyword<TAB>page", UTF-8.
 #pragma once
 
+#include <QMargins>
+#include <QRect>
 #include <QWidget>
 #include <filesystem>
 #include <map>
@@ -22,6 +24,9 @@ class HelpWindow final : public QWidget {
 
     // False when the folder has no index.html.
     bool load(const std::filesystem::path& folder);
+    // Before the window first shows: its size, and a place inside `available` (a screen's
+    // available area) for a frame with these margins around it.
+    void placeWithin(const QRect& available, const QMargins& frame);
     void showContents();
     void showHowTo();
     // The page of the keyword; an unknown keyword opens the search with it typed in.
@@ -37,6 +42,8 @@ class HelpWindow final : public QWidget {
   private:
     void showPage(const QString& page);
     void filter(const QString& typed);
+    // Makes the keyword list's current entry one of `page`'s, where the list has one.
+    void followPage(const QString& page);
 
     std::filesystem::path folder_;
     std::vector<std::pair<QString, QString>> index_;  // (keyword, page), in file order
@@ -44,6 +51,7 @@ class HelpWindow final : public QWidget {
     QLineEdit* search_;
     QListWidget* keywords_;
     QWidget* searchPane_;
+    bool placed_ = false;
 };
 
 }  // namespace platform::qt

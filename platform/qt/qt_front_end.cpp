@@ -6,19 +6,28 @@
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QLibraryInfo>
+#include <QListView>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QSplitter>
+#include <QTimer>
 #include <QTranslator>
+#include <QTreeView>
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <map>
 
+#include "platform/qt/event_sounds.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_file_watch.h"
@@ -26,6 +35,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_mirror.h"
 #include "platform/qt/qt_text.h"
+#include "platform/instance_channel.h"
 #include "platform/sjis.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/input.h"
@@ -41,6 +51,7 @@ struct QtFrontEnd::Impl : public QObject {
 
     EventPump pump;
     FileWatch files;
+    EventSounds sounds;
     Mirror mirror;
     InputTranslator input;
     std::map<HWND, QEventLoop*> modalLoops;
@@ -63,7 +74,40 @@ void activate(QWidget* w) {
     }
 }
 
+// Each column of the Open dialog's file list as wide as its header and its entries, whenever a
+// folder's entries have been read: the toolkit's widths cut both short.
+void fitFileColumns(QFileDialog& dialog) {
+    auto* list = dialog.findChild<QTreeView*>("treeView");
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    if (!list) return;
+    auto fit = [list] {
+        for (int column = 0; column < list->header()->count(); ++column) {
+            list->resizeColumnToContents(column);
+        }
+    };
+    if (files) QObject::connect(files, &QFileSystemModel::directoryLoaded, list, fit);
+    fit();
+    // The places beside the list get the width of their longest name once the dialog shows.
+    auto* places = dialog.findChild<QListView*>("sidebar");
+    auto* split = dialog.findChild<QSplitter*>("splitter");
+    if (!places || !split) return;
+    QTimer::singleShot(0, split, [places, split] {
+        QList<int> sizes = split->sizes();
+        const int wanted = places->sizeHintForColumn(0) + 2 * places->frameWidth() + 4;
+        if (sizes.size() != 2 || sizes[0] >= wanted || sizes[1] <= wanted - sizes[0]) return;
+        sizes[1] -= wanted - sizes[0];
+        sizes[0] = wanted;
+        split->setSizes(sizes);
+    });
+}
+
 }  // namespace
+
+void QtFrontEnd::useAPrivateRuntimeFolder() {
+    if (const char* set = std::getenv("XDG_RUNTIME_DIR"); set && *set) return;
+    const std::string folder = fallbackRuntimeFolder(nullptr);
+    if (!folder.empty()) ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+}
 
 QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
     // The program speaks Japanese only: the platform's own dialogs (the Open dialog, the
@@ -196,6 +240,9 @@ void QtFrontEnd::runModal(HWND dialog) {
             // would.
             input::pressKey(VK_ESCAPE);
             input::pumpPostedMessages();
+            // What the window system sent about it is taken as its loop would have taken it,
+            // so that nothing of it waits in Qt's queues through a long start-up.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
         const WindowObject* o = model::window(dialog);
         if (o && !o->ended) loop.exec();
@@ -221,7 +268,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
 }
 
 void QtFrontEnd::beep(UINT type) {
-    messageBeep(type);
+    messageBeep(type, d_->sounds);
 }
 
 void QtFrontEnd::cursorChanged(int cursorId) {
@@ -265,6 +312,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
         dialog.setDirectory(qt::fromSjis(request.lpstrInitialDir));
     }
     if (dialog.parentWidget()) dialog.setWindowModality(Qt::WindowModal);
+    fitFileColumns(dialog);
     bool accepted = false;
     {
         const EventPump::Modal modal(d_->pump);
@@ -298,6 +346,19 @@ void QtFrontEnd::help(HWND owner, std::string_view helpFile, UINT command,
         case HELP_PARTIALKEY: h->showSearch(qt::fromSjis(keyword)); break;
         case HELP_QUIT: h->hide(); return;
         default: h->showContents(); break;
+    }
+    if (!h->isVisible()) {
+        // Inside the available area of the screen the owner is on, with a frame as large as
+        // the owner's (the window manager's is not known before the window shows).
+        QWidget* near = d_->mirror.widget(owner);
+        QScreen* screen = near ? near->screen() : QGuiApplication::primaryScreen();
+        QMargins frame;
+        if (near && near->isVisible()) {
+            const QRect outer = near->frameGeometry(), inner = near->geometry();
+            frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        }
+        if (screen) h->placeWithin(screen->availableGeometry(), frame);
     }
     h->show();
     h->raise();

@@ -29,6 +29,11 @@ namespace platform::qt {
 
 class QtFrontEnd final : public FrontEnd {
   public:
+    // Before the QApplication is made: where XDG_RUNTIME_DIR is not set (root outside a login
+    // session), it names the private folder that the instance channel falls back on, so that
+    // Qt neither warns about it on every start nor makes a folder of its own.
+    static void useAPrivateRuntimeFolder();
+
     QtFrontEnd();
     ~QtFrontEnd() override;
     QtFrontEnd(const QtFrontEnd&) = delete;

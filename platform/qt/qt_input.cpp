@@ -147,6 +147,11 @@ void InputTranslator::minimised(HWND window, bool minimised) {
     }
 }
 
+void InputTranslator::maximised(HWND window) {
+    // The model has no maximised state: the frame goes back to the one it holds.
+    if (model::window(window)) mirror_.sync(window, WindowChange::Visible);
+}
+
 // Events -------------------------------------------------------------------------------------
 
 bool InputTranslator::listEvent(HWND list, QObject* o, QEvent* e) {

@@ -35,6 +35,7 @@ class InputTranslator final : public QObject, public WidgetInput {
     void moved(HWND window, QPoint to) override;
     void resized(HWND window, QSize client) override;
     void minimised(HWND window, bool minimised) override;
+    void maximised(HWND window) override;
 
   protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -8,6 +8,7 @@
 #include <map>
 #include <span>
 
+#include "platform/qt/event_sounds.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui/system.h"
@@ -100,8 +101,10 @@ int runMessageBox(QWidget* owner, const QString& message, const QString& caption
     return it == ids.end() ? cancelAnswer(type) : it->second;
 }
 
-void messageBeep(UINT) {
+bool messageBeep(UINT type, EventSounds& sounds) {
+    if (sounds.play(eventSoundOf(type))) return true;
     QApplication::beep();
+    return false;
 }
 
 }  // namespace platform::qt

@@ -11,6 +11,7 @@ class QWidget;
 namespace platform::qt {
 
 class EventPump;
+class EventSounds;
 
 // Shows a message box of `type` (MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, ...) modal to
 // `owner` and returns the ID of the button pressed, or the type's Cancel answer when the box
@@ -19,7 +20,8 @@ int runMessageBox(QWidget* owner, const QString& text, const QString& caption, U
                   EventPump& pump);
 
 // The sound of a kind of message box (MB_ICONHAND, MB_ICONQUESTION, ..., 0 for the plain
-// beep). The desktop has one beep for every kind.
-void messageBeep(UINT type);
+// beep): the desktop's event sound for it, or the plain beep where none can be played. True
+// when the event sound played.
+bool messageBeep(UINT type, EventSounds& sounds);
 
 }  // namespace platform::qt

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/qt/qt_placement.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/menu.h"
@@ -48,6 +49,17 @@ void fitClient(TopWindow* top, ClientArea* client, QSize size) {
     }
 }
 
+// The frame of a top-level window as its style asks: a title bar, a close box with the system
+// menu, and the minimise and maximise boxes only where the style has them.
+Qt::WindowFlags frameFlags(DWORD style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if ((style & WS_CAPTION) == WS_CAPTION) flags |= Qt::WindowTitleHint;
+    if (style & WS_SYSMENU) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style & WS_MINIMIZEBOX) flags |= Qt::WindowMinimizeButtonHint;
+    if (style & WS_MAXIMIZEBOX) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 // The size limits as the window procedure answers them.
 MINMAXINFO limitsOf(HWND h) {
     MINMAXINFO info{};
@@ -56,6 +68,33 @@ MINMAXINFO limitsOf(HWND h) {
     info.ptMinTrackSize = POINT{112, 27};
     SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     return info;
+}
+
+// Sizes the frame so that the client area gets the model's size, and gives the frame itself
+// the size limits of the window procedure: the window manager reads them from the top-level
+// window (WM_NORMAL_HINTS on X11), and a window whose limits are equal keeps its one size,
+// with neither a resize handle nor a maximise box.
+void fitFrame(HWND h, TopWindow* top, ClientArea* area) {
+    const QScopedValueRollback<bool> syncing(top->syncing, true);
+    const MINMAXINFO limits = limitsOf(h);
+    const RECT in = model::nonClientInsets(h);
+    const QSize maxClient(std::max(0, int(limits.ptMaxTrackSize.x) - in.left - in.right),
+                          std::max(0, int(limits.ptMaxTrackSize.y) - in.top - in.bottom));
+    const QSize minClient =
+        QSize(std::max(0, int(limits.ptMinTrackSize.x) - in.left - in.right),
+              std::max(0, int(limits.ptMinTrackSize.y) - in.top - in.bottom))
+            .boundedTo(maxClient);
+    const QSize size = clientSize(h);
+    // The old limits must not hold the frame while it takes the new size.
+    top->setMinimumSize(0, 0);
+    top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    area->setMaximumSize(maxClient);
+    area->setMinimumSize(minClient);
+    area->setHint(size);
+    fitClient(top, area, size);
+    const QSize around = top->size() - size;  // the menu bar
+    top->setMinimumSize(minClient + around);
+    top->setMaximumSize(maxClient + around);
 }
 
 }  // namespace
@@ -117,9 +156,19 @@ void Mirror::destroy(HWND h) {
     auto it = windows_.find(h);
     if (it == windows_.end()) return;
     QPointer<QWidget> w = it->second.widget;
+    const WindowObject* parent = model::window(it->second.parent);
     windows_.erase(it);
-    if (w) {
-        w->hide();
+    if (!w) return;
+    w->hide();
+    if (w->isWindow()) {
+        // A dialog frame or a top-level window goes at once, with every widget in it: a pass
+        // that opens one dialog after another (the start-up's new hosts) runs no event loop
+        // that would delete them later. The model destroys these windows only from its own
+        // code, never from inside one of their widgets' signals.
+        delete w.data();
+    } else if (!(parent && parent->destroying)) {
+        // A control destroyed alone may be inside its own signal: it goes once that returned.
+        // One whose window is going goes with that window's widget.
         w->deleteLater();
     }
 }
@@ -201,6 +250,7 @@ QWidget* Mirror::makeControl(HWND h, QWidget* parent) {
         made = new QWidget(parent);
     }
     windows_[h].widget = made;
+    windows_[h].parent = w->parent;
     syncAll(h);
     return made;
 }
@@ -208,6 +258,7 @@ QWidget* Mirror::makeControl(HWND h, QWidget* parent) {
 void Mirror::makeTopWindow(HWND h) {
     const WindowObject* w = model::window(h);
     auto* top = new TopWindow(input_, h);
+    top->setWindowFlags(frameFlags(w->style));
     auto* area = new ClientArea(input_, h, clientSize(h));
     top->setCentralWidget(area);
     Mapped& m = windows_[h];
@@ -296,15 +347,10 @@ void Mirror::syncText(HWND h, const WindowObject& w, QWidget* q) {
 }
 
 void Mirror::syncEnabled(HWND h, const WindowObject& w, QWidget* q) {
-    if (!model::isTopLevel(h)) {
-        q->setEnabled(!(w.style & WS_DISABLED));
-        return;
-    }
-    // Not the window itself: Qt would disable the dialogs it owns with it.
-    for (QObject* c : q->children()) {
-        auto* cw = qobject_cast<QWidget*>(c);
-        if (cw && !cw->isWindow()) cw->setEnabled(!(w.style & WS_DISABLED));
-    }
+    // A disabled top-level window keeps its look and only refuses input: the model refuses it,
+    // and while one of its dialogs is open Qt's window modality keeps the person's input from
+    // it. Disabling its widgets would grey its menu and push buttons under the dialog.
+    if (!model::isTopLevel(h)) q->setEnabled(!(w.style & WS_DISABLED));
 }
 
 void Mirror::syncVisible(HWND h, const WindowObject& w, QWidget* q) {
@@ -320,10 +366,17 @@ void Mirror::syncVisible(HWND h, const WindowObject& w, QWidget* q) {
     } else if (w.style & WS_MINIMIZE) {
         q->showMinimized();
     } else {
-        if (q->isMinimized()) q->showNormal(); else q->show();
-        fitClient(top, windows_[h].client, clientSize(h));
+        if (q->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
+            q->showNormal();
+        } else {
+            q->show();
+        }
+        fitFrame(h, top, windows_[h].client);
     }
     top->syncing = false;
+    // A place other than the model's was chosen before showing: it is the window's place now.
+    const bool shownNormal = (w.style & WS_VISIBLE) && !(w.style & WS_MINIMIZE);
+    if (shownNormal && q->pos() != QPoint(w.rect.left, w.rect.top)) input_.moved(h, q->pos());
 }
 
 void Mirror::syncGeometry(HWND h, const WindowObject& w, QWidget* q) {
@@ -346,22 +399,20 @@ void Mirror::syncGeometry(HWND h, const WindowObject& w, QWidget* q) {
 }
 
 // The frame of an application window: the size limits the window procedure gives, a client
-// area of the model's size, and the model's place.
+// area of the model's size, and the model's place; until it is first shown, a place from
+// which its title bar cannot be reached (another set of monitors) becomes the centre of the
+// primary screen, which the model hears of once the window shows.
 void Mirror::placeTopWindow(HWND h, const WindowObject& w, TopWindow* top) {
     top->syncing = true;
-    ClientArea* area = windows_[h].client;
-    const MINMAXINFO limits = limitsOf(h);
-    const RECT in = model::nonClientInsets(h);
-    QSize maxClient(std::max(0, int(limits.ptMaxTrackSize.x) - in.left - in.right),
-                    std::max(0, int(limits.ptMaxTrackSize.y) - in.top - in.bottom));
-    QSize minClient(std::max(0, int(limits.ptMinTrackSize.x) - in.left - in.right),
-                    std::max(0, int(limits.ptMinTrackSize.y) - in.top - in.bottom));
-    area->setMaximumSize(maxClient);
-    area->setMinimumSize(minClient.boundedTo(maxClient));
-    const QSize size = clientSize(h);
-    area->setHint(size);
-    fitClient(top, area, size);
-    if (top->pos() != QPoint(w.rect.left, w.rect.top)) top->move(w.rect.left, w.rect.top);
+    fitFrame(h, top, windows_[h].client);
+    QPoint at(w.rect.left, w.rect.top);
+    if (!top->isVisible()) {
+        const RECT in = model::nonClientInsets(h);
+        const int titleHeight = in.top - (GetMenu(h) ? GetSystemMetrics(SM_CYMENU) : 0);
+        at = reachablePlace(at, QSize(w.rect.right - w.rect.left, w.rect.bottom - w.rect.top),
+                            titleHeight, availableScreenAreas());
+    }
+    if (top->pos() != at) top->move(at);
     top->syncing = false;
 }
 

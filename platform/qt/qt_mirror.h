@@ -43,7 +43,9 @@ class Mirror final : public QObject {
     // Makes the widget of a window the model announced. A child whose parent shows nothing
     // gets none.
     void create(HWND h);
-    // The window is gone: its widget is hidden at once and deleted from the event loop.
+    // The window is gone: its widget is hidden at once; a top-level one (a dialog's frame with
+    // its controls) is deleted at once, a control with its window's or else from the event
+    // loop.
     void destroy(HWND h);
 
     void sync(HWND h, WindowChange change);
@@ -63,6 +65,7 @@ class Mirror final : public QObject {
   private:
     struct Mapped {
         QPointer<QWidget> widget;
+        HWND parent = nullptr;             // controls
         ClientArea* client = nullptr;      // application windows
         std::map<UINT, QAction*> actions;  // menu items by ID
         std::vector<std::pair<std::string, std::vector<UINT>>> menuShape;

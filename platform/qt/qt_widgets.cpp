@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <cstdlib>
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -22,16 +23,15 @@ ClientArea::ClientArea(WidgetInput& input, HWND hwnd, QSize size)
 
 void ClientArea::copyToScreen(int x, int y, int width, int height, const std::uint8_t* rgb,
                               std::size_t stride) {
-    for (int row = 0; row < height; ++row) {
-        int py = y + row;
-        if (py < 0 || py >= image_.height()) continue;
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(py));
+    // The part of the block that lands on the image, found once rather than pixel by pixel.
+    const int firstRow = std::max(0, -y), endRow = std::min(height, image_.height() - y);
+    const int firstCol = std::max(0, -x), endCol = std::min(width, image_.width() - x);
+    for (int row = firstRow; row < endRow; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y + row));
         const std::uint8_t* src = rgb + std::size_t(row) * stride;
-        for (int col = 0; col < width; ++col) {
-            int px = x + col;
-            if (px < 0 || px >= image_.width()) continue;
+        for (int col = firstCol; col < endCol; ++col) {
             const std::uint8_t* p = src + std::size_t(col) * 3;
-            line[px] = qRgb(p[0], p[1], p[2]);
+            line[x + col] = qRgb(p[0], p[1], p[2]);
         }
     }
     update(QRect(x, y, width, height));
@@ -77,6 +77,10 @@ void TopWindow::resizeEvent(QResizeEvent* e) {
 void TopWindow::changeEvent(QEvent* e) {
     QMainWindow::changeEvent(e);
     if (e->type() != QEvent::WindowStateChange || syncing) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        input_.maximised(hwnd_);
+        return;
+    }
     input_.minimised(hwnd_, isMinimized());
 }
 

@@ -35,11 +35,13 @@ class WidgetInput {
                            bool twice) = 0;
 
     // The frame of a top-level window or dialog: the close box, a move, a resize that gave
-    // the client area that size, minimising and restoring.
+    // the client area that size, minimising and restoring, and a maximise (or full-screen)
+    // request that a window manager carried out although the frame offers none.
     virtual void closeAsked(HWND window) = 0;
     virtual void moved(HWND window, QPoint to) = 0;
     virtual void resized(HWND window, QSize client) = 0;
     virtual void minimised(HWND window, bool minimised) = 0;
+    virtual void maximised(HWND window) = 0;
 };
 
 // The items of a list box with tab stops (LBS_USETABSTOPS): each tab moves the text on to the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,67 @@ char mnemonicOf(std::string_view text) {
 
 namespace {
 
+// The dialog's tab stops in template order, each as the control that Tab lands on: a control
+// that takes the focus and is a WS_TABSTOP; a group of radio buttons is one stop, taken from its
+// WS_TABSTOP button and landing on its checked button.
+std::vector<HWND> tabStops(const WindowObject& dialog) {
+    std::vector<HWND> stops;
+    for (HWND c : dialog.children) {
+        WindowObject* w = live(c);
+        if (!(w->style & WS_TABSTOP)) continue;
+        HWND landing = takesFocus(*w) ? c : nullptr;
+        if (isAutoRadioButton(*w)) {
+            for (HWND r : groupOf(c)) {
+                WindowObject* b = live(r);
+                if (isAutoRadioButton(*b) && b->checkState == BST_CHECKED && takesFocus(*b)) {
+                    landing = r;
+                }
+            }
+        }
+        if (landing && std::find(stops.begin(), stops.end(), landing) == stops.end()) {
+            stops.push_back(landing);
+        }
+    }
+    return stops;
+}
+
+// True when the focus counts as being on the stop: it is the stop or, for a radio button, a
+// button of its group.
+bool onStop(HWND focus, HWND stop) {
+    if (focus == stop) return true;
+    if (!isAutoRadioButton(*live(stop))) return false;
+    const std::span<const HWND> group = groupOf(stop);
+    return std::find(group.begin(), group.end(), focus) != group.end();
+}
+
+// Where Tab goes from `from`: the stop after the one it is on; from a control that is no stop,
+// the first stop after it (the last before it, backwards); from anything else, such as the
+// dialog itself, the first (the last). Null when the dialog has no stop.
+HWND nextTabStop(HWND dialog, HWND from, bool backwards) {
+    const WindowObject& d = *live(dialog);
+    const std::vector<HWND> stops = tabStops(d);
+    const std::size_t n = stops.size();
+    if (n == 0) return nullptr;
+    for (std::size_t s = 0; s < n; ++s) {
+        if (onStop(from, stops[s])) return stops[backwards ? (s + n - 1) % n : (s + 1) % n];
+    }
+    const auto& kids = d.children;
+    auto position = [&kids](HWND c) {
+        return std::size_t(std::find(kids.begin(), kids.end(), c) - kids.begin());
+    };
+    const std::size_t at = position(from);  // kids.size() for anything but a control
+    if (backwards) {
+        for (auto s = stops.rbegin(); s != stops.rend(); ++s) {
+            if (position(*s) < at) return *s;
+        }
+        return stops.back();
+    }
+    for (HWND s : stops) {
+        if (at < kids.size() && position(s) > at) return s;
+    }
+    return stops.front();
+}
+
 bool mnemonicKey(HWND dialog, UINT key) {
     WindowObject* d = live(dialog);
     const auto& kids = d->children;
@@ -133,14 +195,12 @@ bool mnemonicKey(HWND dialog, UINT key) {
         if (noPrefix || mnemonicOf(c->text) != static_cast<char>(key)) continue;
         if (isClass(*c, "BUTTON") && buttonType(*c) != BS_GROUPBOX) return press(kids[i]);
         if (!takesFocus(*c)) {
-            // A label hands its mnemonic to the control after it.
-            for (std::size_t j = i + 1; j < kids.size(); ++j) {
-                if (takesFocus(*live(kids[j]))) {
-                    SetFocus(kids[j]);
-                    return true;
-                }
-            }
-            return false;
+            // A label hands its mnemonic on as Tab from it would: to the next tab stop, in a
+            // group of radio buttons the checked one.
+            HWND next = nextTabStop(dialog, kids[i], false);
+            if (!next) return false;
+            SetFocus(next);
+            return true;
         }
         SetFocus(kids[i]);
         return true;
@@ -180,16 +240,7 @@ bool arrowKey(HWND focus, UINT key, unsigned modifiers) {
 }
 
 void moveFocus(HWND dialog, bool backwards) {
-    WindowObject* d = live(dialog);
-    std::vector<HWND> stops;
-    for (HWND c : d->children) {
-        if (takesFocus(*live(c))) stops.push_back(c);
-    }
-    if (stops.empty()) return;
-    auto at = std::find(stops.begin(), stops.end(), GetFocus());
-    std::size_t i = at == stops.end() ? 0 : std::size_t(at - stops.begin());
-    std::size_t n = stops.size();
-    SetFocus(stops[backwards ? (i + n - 1) % n : (at == stops.end() ? 0 : (i + 1) % n)]);
+    if (HWND next = nextTabStop(dialog, GetFocus(), backwards)) SetFocus(next);
 }
 
 }  // namespace
@@ -312,7 +363,15 @@ int DialogBox(HINSTANCE, std::string_view templateName, HWND owner, DLGPROC proc
     }
     std::erase(state().modalStack, dialog);
     if (ownerWasEnabled) EnableWindow(owner, TRUE);
+    auto& destroyed = state().destroyed;
+    const std::size_t keptBefore = destroyed.size();
     DestroyWindow(dialog);
+    // The records of the dialog and its controls go now, not when the outermost procedure
+    // returns: a pass that opens one dialog after another (the start-up's new hosts) would keep
+    // them all. Only the code called from here, which has returned, has held them.
+    if (destroyed.size() > keptBefore) {
+        destroyed.erase(destroyed.begin() + std::ptrdiff_t(keptBefore), destroyed.end());
+    }
     if (live(focusBefore) && detail::reachable(focusBefore)) {
         SetFocus(focusBefore);
     } else if (owner && detail::reachable(owner)) {

@@ -73,7 +73,8 @@ class PeriodSeriesReading : public LogFolder {
         std::snprintf(settings.PhoneTxt, sizeof settings.PhoneTxt, "%s", logPath().c_str());
 
         static PeriodSeries series;
-        ASSERT_EQ(computePeriodSeries(settings, table, c.today, c.newestOffset, c.count, series), 1);
+        ASSERT_EQ(computePeriodSeries(settings, table, c.today, c.newestOffset, c.count, series),
+                  1);
         ASSERT_EQ(series.count, c.count);
         int calls = 0;
         for (int k = 0; k < c.count; ++k) calls += series.totals[k].countTotal;
@@ -117,8 +118,14 @@ TEST_F(PeriodSeriesReading, EveryPeriodEqualsItsOwnComputation) {
         {"calendar months with the backup", 1, 0, 1, 0, {1996, 4, 20, 1}, -4, 12},
         {"start day 20", 20, 0, 1, 0, {1996, 3, 25, 1}, 0, 12},
         {"start day 20, access by month", 20, 1, 1, 0, {1996, 3, 25, 1}, 0, 12},
-        {"start day 20, access by month, before the start day", 20, 1, 0, 1, {1996, 3, 5, 1},
-         -1, 7},
+        {"start day 20, access by month, before the start day",
+         20,
+         1,
+         0,
+         1,
+         {1996, 3, 5, 1},
+         -1,
+         7},
         {"start day 28, access by month, into the backup", 28, 1, 1, 0, {1995, 9, 10, 1}, 0, 12},
         {"one period", 5, 0, 1, 0, {1996, 2, 29, 1}, 0, 1},
         {"after the log", 1, 0, 1, 0, {1996, 9, 1, 1}, 0, 12, false},
@@ -154,8 +161,8 @@ TEST_F(PeriodSeriesReading, PeriodsBeforeTheLogOrBefore1990HaveNoData) {
     // April 1989 to March 1990: no data before November 1989 (the log's first line) nor, by
     // the tariffs' range, before 1990.
     for (int k = 0; k < 12; ++k)
-        EXPECT_EQ(series.noData[k], k < 9 ? 1 : 0) << series.periodStart[k].year << "-"
-                                                  << series.periodStart[k].month;
+        EXPECT_EQ(series.noData[k], k < 9 ? 1 : 0)
+            << series.periodStart[k].year << "-" << series.periodStart[k].month;
     EXPECT_EQ(series.totals[10].countTotal, 1u);
     EXPECT_EQ(computePeriodSeries(settings, state::hostTable, {1990, 3, 15, 1}, 0, 13, series), 0);
     EXPECT_EQ(computePeriodSeries(settings, state::hostTable, {1990, 3, 15, 1}, 0, 0, series), 0);
@@ -172,9 +179,8 @@ TEST_F(PeriodSeriesReading, LeavesTheRunStateAsItWas) {
     aggregatedHost = 5;
     state::accessUsage.usageSeconds[3] = 9;
     static PeriodSeries series;
-    ASSERT_EQ(computePeriodSeries(state::settings, state::hostTable, {1996, 3, 15, 1}, 0, 12,
-                                  series),
-              1);
+    ASSERT_EQ(
+        computePeriodSeries(state::settings, state::hostTable, {1996, 3, 15, 1}, 0, 12, series), 1);
     EXPECT_EQ(series.totals[9].countTotal, 1u);  // January 1996
     EXPECT_EQ(monthLength[1], 28);
     EXPECT_EQ(state::hostTallies[host].countTotal, 77u);

@@ -16,6 +16,7 @@
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
 #include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -70,6 +71,11 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
     const CalendarDate april{1996, 4, 1, 1};
     const PeriodTotals totals{};
     char path[kPathBufferSize] = "/home/user/phone.txt";
+    static PlanComparison comparison;
+    static PlanTexts texts;
+    comparePlans(totals, PeriodForecast{}, april, 0, state::hostTable, state::hostTallies, nullptr,
+                 comparison);
+    planTexts(comparison, totals, april, 1, state::hostTable, nullptr, texts);
     const DialogCase cases[] = {
         {"log path", "SetPathDlgBox",
          [&] {
@@ -116,6 +122,9 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
          IDC_CALLS_HELP, IDC_CALLS_OK, nullptr},
         {"budget", "BudgetDlgBox", [] { showBudgetDialog(nullptr); }, {}, IDC_BUDGET_HELP,
          IDC_BUDGET_CANCEL, nullptr},
+        {"plan comparison", kPlanComparisonTemplate,
+         [&] { showPlanComparisonDialog(nullptr, comparison, texts); }, {}, IDC_PLAN_HELP,
+         IDC_PLAN_OK, nullptr},
     };
     const std::map<std::string, std::string> pages = keywordPages();
     for (const DialogCase& c : cases) {

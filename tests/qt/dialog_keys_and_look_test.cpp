@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 
+#include "dialogs/environment_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "tests/qt/program_fixture.h"
 
@@ -82,6 +83,53 @@ TEST_F(ProgramTest, ArrowHomeAndEndKeysMoveInTheHostListAndRoundTheBandGroup) {
     });
     EXPECT_EQ(code, 0);
     EXPECT_EQ(iniBytes(), iniBefore);  // cancelled: nothing changed
+}
+
+// Tab and Shift+Tab walk the environment dialog as its template says: the start-mode group is
+// one stop, and Tab lands on the mode that is checked (connect time here), never on another.
+TEST_F(ProgramTest, TabWalksTheEnvironmentDialogStoppingOnceOnTheModeGroupAtItsCheckedMode) {
+    writeSettings({{"GraphMode", "2"}});
+    const std::vector<int> forwards = {
+        IDC_ENV_BILL_START,     IDC_ENV_FIRST_MODE + 2, IDC_ENV_READ_BAK, IDC_ENV_CHANGE_SCALE,
+        IDC_ENV_ADD_KOTEI,      IDC_ENV_NO_USE_OLD_NTT, IDC_ENV_EXEC_ONE, IDC_ENV_STOP_BEEP,
+        IDC_ENV_OK,             IDC_ENV_CANCEL,         IDC_ENV_HELP,     IDC_ENV_START_DAY,
+    };
+    std::vector<int> backwards(forwards.rbegin() + 1, forwards.rend());
+    backwards.push_back(forwards.back());
+    QDialog* dialog = nullptr;
+    auto environment = [&] { return openDialog(u(u8"動作環境")); };
+    // Each key goes to the widget with the focus, as a person's does; the model's focus and
+    // the widget with the keyboard focus must agree after it.
+    auto walk = [&](Qt::Key key, std::size_t steps) {
+        std::vector<int> reached;
+        for (std::size_t i = 0; i < steps; ++i) {
+            QTest::keyClick(dialog->focusWidget(), key);
+            reached.push_back(GetDlgCtrlID(GetFocus()));
+            EXPECT_EQ(dialog->focusWidget(), front_->widgetFor(GetFocus())) << reached.back();
+        }
+        return reached;
+    };
+    const int code = run({
+        [&] { action(u(u8"動作環境"))->trigger(); return true; },
+        [&] { return (dialog = environment()) != nullptr; },
+        [&] {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_ENV_START_DAY);
+            shot(dialog, "environment-tab-0");
+            EXPECT_EQ(walk(Qt::Key_Tab, forwards.size()), forwards);
+            EXPECT_EQ(walk(Qt::Key_Backtab, backwards.size()), backwards);
+            QTest::keyClick(dialog->focusWidget(), Qt::Key_M, Qt::AltModifier);  // the group's label
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), IDC_ENV_FIRST_MODE + 2);
+            for (int mode = 0; mode < 4; ++mode) {
+                EXPECT_EQ(IsDlgButtonChecked(model(dialog), IDC_ENV_FIRST_MODE + mode),
+                          UINT(mode == 2 ? BST_CHECKED : BST_UNCHECKED));
+            }
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return true;
+        },
+        [&] { return environment() == nullptr; },
+        [&] { mainWidget()->close(); return true; },
+    });
+    EXPECT_EQ(code, 0);
 }
 
 // Where the text of a label lies: the first and last columns that differ from the background,

@@ -286,6 +286,7 @@ class ProgramTest : public ::testing::Test {
         visit(u8"予算の設定", "BudgetDlgBox", menu(u8"予算の設定"));
         visit(u8"月の指定", "MonthDlgBox", menu(u8"月の指定"));
         visit(u8"通話明細", "CallListDlgBox", menu(u8"通話明細"));
+        visit(u8"割引サービスの比較", "CompareDlgBox", menu(u8"割引ｻｰﾋﾞｽの比較"));
         // The discount service stays open below its target hosts, and closes after them.
         steps.push_back([this] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; });
         steps.push_back([this, look] {

@@ -548,21 +548,29 @@ TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
     };
     std::vector<std::function<bool()>> steps = visitStartUpRegistration(look);
     const char8_t* modes[] = {u8"課金情報", u8"接続時間", u8"接続回数", u8"通話料金"};
-    for (int m = 0; m < 4; ++m) {
-        steps.push_back([&, m] {
-            QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
-            return true;
-        });
-        steps.push_back([&, m] {
-            if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
-            faults += layoutFaults(client(), "main window");
-            shot(mainWidget(), QString("main-mode-%1").arg((m + 1) % 4));
-            return true;
-        });
-    }
+    // The main window in every mode, each checked and grabbed as <shots>-<mode>.
+    auto everyMode = [&](const QString& what, const QString& shots) {
+        for (int m = 0; m < 4; ++m) {
+            steps.push_back([&, m] {
+                QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
+                return true;
+            });
+            steps.push_back([&, m, what, shots] {
+                if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
+                faults += layoutFaults(client(), what);
+                shot(mainWidget(), QString("%1-%2").arg(shots).arg((m + 1) % 4));
+                return true;
+            });
+        }
+    };
+    everyMode("main window", "main-mode");
     auto add = [&](std::vector<std::function<bool()>> more) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
+    // The year view in every mode, and back to the daily graph.
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
+    everyMode("main window, year view", "main-year-mode");
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
     add(visitEveryDialog(look));
     // A message box, and the help window.
     add({

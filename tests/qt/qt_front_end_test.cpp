@@ -9,20 +9,26 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTreeView>
 #include <QWindow>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -50,6 +56,10 @@ class QtFrontEndTest : public ::testing::Test {
     void SetUp() override {
         runtimeDir_ = nuvo::test::privateShortFolder("nuvo-qt-test");
         ::setenv("NUVO_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+        // What the toolkit keeps of its dialogs (QtProject.conf) stays in the test's folder.
+        for (const QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat}) {
+            QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(runtimeDir_));
+        }
         resetUiState();
         demo::record() = demo::Record{};
         front_ = std::make_unique<QtFrontEnd>();
@@ -126,9 +136,9 @@ class QtFrontEndTest : public ::testing::Test {
     }
 
     std::unique_ptr<QtFrontEnd> front_;
+    std::string runtimeDir_;  // removed with everything in it
 
   private:
-    std::string runtimeDir_;
     std::vector<std::function<bool()>> steps_;
     std::size_t next_ = 0;
     static inline int generation_ = 0;
@@ -348,6 +358,21 @@ TEST_F(QtFrontEndTest, TheRegistrationDialogTakesARadioButtonADropDownChoiceAndI
     EXPECT_EQ(host.billingType, nuvo::billingTypeListOrder[2]);
 }
 
+// As a start-up under --screenshot meets new hosts: each dialog is cancelled as it opens, and
+// no event loop runs between them that could delete what a dialog left behind.
+TEST_F(QtFrontEndTest, ADialogEndedWhileNoEventLoopRunsLeavesNoWidgetBehind) {
+    HWND main = demo::createMainWindow();
+    QApplication::processEvents();
+    const qsizetype before = QApplication::allWidgets().size();
+    front_->requestScreenshot(runtimeDir_ + "/never-written.png");
+    for (int i = 0; i < 3; ++i) {
+        SendMessage(main, WM_COMMAND, demo::kRegister, 0);
+        EXPECT_EQ(QApplication::allWidgets().size(), before) << "after dialog " << i;
+    }
+    EXPECT_EQ(demo::record().dialogResults.size(), 3u);
+    DestroyWindow(main);
+}
+
 TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReachesTheProgram) {
     HWND main = demo::createMainWindow();
     QAction* ask = action(main, u(u8"質問"));
@@ -361,7 +386,9 @@ TEST_F(QtFrontEndTest, AMessageBoxShowsItsCaptionIconAndButtonsAndItsAnswerReach
             EXPECT_EQ(box->text(), u(u8"このまま継続しますか？"));
             EXPECT_EQ(box->icon(), QMessageBox::Question);
             EXPECT_EQ(box->buttons().size(), 2);
-            EXPECT_FALSE(mainWidget(main)->centralWidget()->isEnabled());  // the owner waits
+            // The owner waits, and keeps its look meanwhile.
+            EXPECT_FALSE(IsWindowEnabled(main));
+            EXPECT_TRUE(mainWidget(main)->centralWidget()->isEnabled());
             QTest::mouseClick(child<QPushButton>(box, u(u8"いいえ(&N)")), Qt::LeftButton);
             return true;
         },
@@ -431,6 +458,120 @@ TEST_F(QtFrontEndTest, HelpOpensTheContentsTheSearchAndEachDialogsTopic) {
     });
     demo::runLoop(main);
     ::unsetenv("NUVO_HELP_DIR");
+}
+
+// The help window opens inside the available area of the owner's screen, centred there (the
+// main window stands near the bottom right, so a place beside it would not fit), and the
+// keyword list shows an entry of the page shown, whichever way the page came.
+TEST_F(QtFrontEndTest, TheHelpWindowOpensInsideTheScreenAndItsKeywordListFollowsThePage) {
+    ::setenv("NUVO_HELP_DIR", NUVO_HELP_SOURCE, 1);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    HWND main = demo::createMainWindow(screen.right() - 300, screen.bottom() - 200);
+    QAction* contents = action(main, u(u8"目次"));
+    ASSERT_NE(contents, nullptr);
+    auto help = [&] { return static_cast<platform::qt::HelpWindow*>(front_->helpWindow()); };
+    auto keyword = [&] {
+        const QListWidgetItem* item = help()->keywordList()->currentItem();
+        return item ? item->text() : QString();
+    };
+    auto linkTo = [&](const char* page) {
+        return QUrl::fromLocalFile(QString(NUVO_HELP_SOURCE) + "/" + page);
+    };
+    script({
+        [&] { contents->trigger(); return true; },
+        [&] { return help() && help()->isVisible(); },
+        [&] {
+            const QRect frame = help()->frameGeometry();
+            EXPECT_TRUE(screen.contains(frame));
+            EXPECT_LE((frame.center() - screen.center()).manhattanLength(), 2);
+            EXPECT_EQ(keyword(), u(u8"目次"));
+            help()->browser()->setSource(linkTo("setenv.html"));  // a link followed
+            EXPECT_EQ(keyword(), u(u8"動作環境ダイアログボックス"));
+            help()->browser()->backward();
+            EXPECT_EQ(keyword(), u(u8"目次"));
+            // A keyword chosen in the list stays the one chosen.
+            QListWidget* list = help()->keywordList();
+            const QList<QListWidgetItem*> chosen = list->findItems(u(u8"自動登録"), Qt::MatchExactly);
+            EXPECT_EQ(chosen.size(), 1);
+            if (chosen.size() == 1) {
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                                  list->visualItemRect(chosen.front()).center());
+                EXPECT_EQ(help()->currentPage(), "register.html");
+                EXPECT_EQ(keyword(), u(u8"自動登録"));
+            }
+            DestroyWindow(main);
+            return true;
+        },
+    });
+    demo::runLoop(main);
+    ::unsetenv("NUVO_HELP_DIR");
+}
+
+// The Open dialog that the log-path dialog's Browse button opens shows its column headers and
+// the entries under them whole, and the names of the places beside them.
+TEST_F(QtFrontEndTest, TheLogPathDialogsFileChooserShowsItsColumnsAndPlacesUncut) {
+    const std::filesystem::path folder = std::filesystem::path(runtimeDir_) / "logs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "phone.txt") << "\r\n";
+    {
+        // The toolkit opens the chooser with the widths of its last use: narrow ones here.
+        QStandardItemModel columns(0, 4);
+        QHeaderView narrow(Qt::Horizontal);
+        narrow.setModel(&columns);
+        for (int c = 0; c < 4; ++c) narrow.resizeSection(c, 24);
+        QSettings kept(QSettings::UserScope, "QtProject");
+        kept.setValue("FileDialog/treeViewHeader", narrow.saveState());
+        kept.setValue("FileDialog/sidebarWidth", 30);
+    }
+    HWND main = demo::createMainWindow();
+    demo::record().logPath = (folder / "phone.txt").string();
+    QAction* path = action(main, u(u8"通話履歴"));
+    ASSERT_NE(path, nullptr);
+    QDialog* dialog = nullptr;
+    QFileDialog* chooser = nullptr;
+    script({
+        [&] { path->trigger(); return true; },
+        [&] { return (dialog = openDialog(u(u8"通話履歴ファイルの指定"))) != nullptr; },
+        [&] {
+            // The click returns only when the chooser has closed: it is made from a timer of
+            // its own, so that the script goes on inside the chooser's loop.
+            QPushButton* browse = child<QPushButton>(dialog, u(u8"参照(&D)..."));
+            EXPECT_NE(browse, nullptr);
+            if (browse) QTimer::singleShot(0, browse, [browse] { QTest::mouseClick(browse, Qt::LeftButton); });
+            return true;
+        },
+        [&] {
+            chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* list = chooser ? chooser->findChild<QTreeView*>("treeView") : nullptr;
+            // Ready once the folder's entry is listed and the columns were fitted to it.
+            if (!list || list->model()->rowCount(list->rootIndex()) < 1) return false;
+            QApplication::processEvents();
+            QHeaderView* header = list->header();
+            EXPECT_GE(header->count(), 4);  // name, size, type, date
+            const QModelIndex entry = list->model()->index(0, 0, list->rootIndex());
+            for (int c = 0; c < header->count(); ++c) {
+                if (header->isSectionHidden(c)) continue;
+                SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+                EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+                EXPECT_GE(header->sectionSize(c), list->sizeHintForIndex(entry.siblingAtColumn(c)).width());
+            }
+            auto* places = chooser->findChild<QListView*>("sidebar");
+            EXPECT_NE(places, nullptr);
+            if (places) {
+                EXPECT_GE(places->viewport()->width(), places->sizeHintForColumn(0));
+            }
+            chooser->reject();
+            return true;
+        },
+        [&] { return openDialog(u(u8"通話履歴ファイルの指定")) != nullptr; },
+        [&] {
+            QTest::keyClick(openDialog(u(u8"通話履歴ファイルの指定")), Qt::Key_Escape);
+            return true;
+        },
+        [&] { return demo::record().dialogResults.size() == 1; },
+        [&] { DestroyWindow(main); return true; },
+    });
+    demo::runLoop(main);
 }
 
 // The platform's own Open dialog speaks the program's language, not the toolkit's English.

@@ -2,6 +2,8 @@
 // click, the view modes from menu, button and shortcut, help and the log path.
 #include "dialogs/month_dialog.h"
 #include "tests/shell/shell_fixture.h"
+#include "views/regions.h"
+#include "views/year_graph.h"
 
 namespace nuvo::test {
 namespace {
@@ -320,6 +322,57 @@ TEST_F(ShellRun, TheSameLogPathInOtherLetterCaseOrACancelChangesNothing) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(ui.messageBoxes().empty());
     EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), logPath());
+}
+
+TEST_F(ShellRun, TheYearViewShowsTheTwelvePeriodsEndingWithTheDisplayedOneUntilItIsChosenAgain) {
+    writeSettings();
+    std::string log;
+    for (int month = 1; month <= 5; ++month) log += logLine("HOST-A", 1996, month, 3);
+    writeLog(log);
+    // Whether a pixel of the graph region has this colour.
+    auto shows = [&](COLORREF colour) {
+        for (int y = kGraphRect.top; y < kGraphRect.bottom; ++y)
+            for (int x = kGraphRect.left; x < kGraphRect.right; ++x)
+                if (pixel(x, y) == colour) return true;
+        return false;
+    };
+    ui.then([&] { EXPECT_FALSE(shows(kYearChargeColour)); })
+        .pressKey('Y', ModControl)
+        .then([&] {
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_EQ(item(IDM_YEAR_VIEW) & MF_CHECKED, MF_CHECKED);
+            EXPECT_TRUE(shows(kYearChargeColour));
+            EXPECT_TRUE(shows(kYearNoDataColour));  // 1995: before the log
+            const PeriodSeries& s = shell().series;
+            ASSERT_EQ(s.count, 12);
+            EXPECT_EQ(s.periodStart[11].month, 5);
+            EXPECT_EQ(s.periodStart[11].isCurrent, 1);
+            EXPECT_EQ(s.periodStart[0].year, 1995);
+            EXPECT_EQ(s.periodStart[0].month, 6);
+            EXPECT_EQ(s.noData[6], 1);   // December 1995
+            EXPECT_EQ(s.noData[7], 0);   // January 1996
+            EXPECT_EQ(s.totals[11].countTotal, shell().totals.countTotal);
+        })
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] {
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_EQ(shell().series.periodStart[11].month, 4);
+            EXPECT_EQ(shell().series.periodStart[11].isCurrent, 0);
+        })
+        .clickButton(226)  // 課金情報: the panel's figures; the year stays
+        .then([&] {
+            EXPECT_EQ(state::settings.viewMode, ViewMode::AccessCharges);
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_TRUE(shows(kYearChargeColour));
+        })
+        .chooseMenu(IDM_YEAR_VIEW)
+        .then([&] {
+            EXPECT_FALSE(shell().yearView);
+            EXPECT_EQ(item(IDM_YEAR_VIEW) & MF_CHECKED, 0u);
+            EXPECT_FALSE(shows(kYearChargeColour));
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "GraphMode"), "0");  // nothing of the view is written
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr DialogTemplate keyDialog{"KeysDlgBox", u8"キー", u8"ＭＳ Ｐゴシ
 std::vector<std::pair<int, WORD>> heard;  // (control ID, notification) the procedure got
 bool disableListAtOpening = false;
 bool disableThirdBand = false;
+int checkedAtOpening = 210;
 
 BOOL keysProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -39,7 +40,7 @@ BOOL keysProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
                 SendDlgItemMessage(dialog, 220, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
             }
             SendDlgItemMessage(dialog, 220, CB_SETCURSEL, 0, 0);
-            CheckRadioButton(dialog, 210, 213, 210);
+            CheckRadioButton(dialog, 210, 213, checkedAtOpening);
             if (disableListAtOpening) EnableWindow(GetDlgItem(dialog, 200), FALSE);
             if (disableThirdBand) EnableWindow(GetDlgItem(dialog, 212), FALSE);
             return TRUE;
@@ -61,6 +62,7 @@ class DialogKeysTest : public UiTest {
         registerDialogTemplate(keyDialog);
         heard.clear();
         disableListAtOpening = disableThirdBand = false;
+        checkedAtOpening = 210;
     }
     int run() { return DialogBox(nullptr, "KeysDlgBox", nullptr, keysProc); }
 
@@ -96,6 +98,52 @@ TEST_F(DialogKeysTest, TheOfferedControlKeepsTheFocusWhenItStaysEnabled) {
         .click(2);
     EXPECT_EQ(run(), IDCANCEL);
     EXPECT_EQ(heard.front(), (std::pair<int, WORD>{200, LBN_SETFOCUS}));
+}
+
+// Tab walks the tab stops: the radio group is one of them, and Tab lands on its checked button
+// (on its first one when the checked button takes no input); from inside the group it goes on
+// to the stops on either side, and nothing is pressed on the way.
+TEST_F(DialogKeysTest, TabStopsOnceOnTheRadioGroupAndLandsOnItsCheckedButton) {
+    using Ids = std::vector<int>;
+    struct Case {
+        const char* what;
+        int checked;
+        bool checkedDisabled;
+        int clickFirst;  // 0: from the list, the first stop
+        unsigned modifiers;
+        Ids reached;
+    };
+    const Case cases[] = {
+        {"forwards", 212, false, 0, ModNone, {212, 220, 230, 240, 1, 2, 200, 212}},
+        {"backwards", 212, false, 0, ModShift, {2, 1, 240, 230, 220, 212, 200, 2}},
+        {"the checked button disabled", 212, true, 0, ModNone, {210, 220}},
+        {"from a button of the group", 210, false, 213, ModNone, {220, 230}},
+        {"backwards from a button of the group", 210, false, 213, ModShift, {200, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        checkedAtOpening = c.checked;
+        disableThirdBand = c.checkedDisabled;
+        heard.clear();
+        Ids reached;
+        HeadlessFrontEnd::DialogScript& script = ui.whenDialog("KeysDlgBox");
+        if (c.clickFirst) script.click(c.clickFirst);
+        for (std::size_t i = 0; i < c.reached.size(); ++i) {
+            script.key(VK_TAB, c.modifiers).then([&reached](HWND) {
+                reached.push_back(GetDlgCtrlID(GetFocus()));
+            });
+        }
+        script.then([&c](HWND d) {
+            const int checked = c.clickFirst ? c.clickFirst : c.checked;
+            EXPECT_EQ(checkedBand(d), checked);
+        });
+        script.key(VK_ESCAPE);
+        EXPECT_EQ(run(), IDCANCEL);
+        EXPECT_EQ(reached, c.reached);
+        for (const auto& [id, code] : heard) {
+            EXPECT_FALSE(code == BN_CLICKED && id != c.clickFirst && id != IDCANCEL) << id;
+        }
+    }
 }
 
 TEST_F(DialogKeysTest, ArrowsMoveRoundTheRadioGroupPressingEachButtonAndSkippingDisabledOnes) {

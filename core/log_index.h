@@ -1,0 +1,154 @@
+// Where in a log a reading of a period may begin without reading the lines before it, exactly
+// as a reading from the first line would.
+//
+// A line before the first one whose date is the reading's earliest (the day before the period,
+// or before the access month) or later is passed over, and none of them can end the reading.
+// The largest date met so far only grows as the lines go by, so the lines before a place where
+// it first reached a date are all of earlier dates, wherever lines out of order, clock slips or
+// damaged dates put them. The index keeps such places (checkpoints: a line start and the count
+// of well-formed lines before it), one where the largest date enters a new month and else one
+// every `spacing` lines; a reading begins at the last checkpoint not after its earliest date,
+// counts the lines before it from the index, and reads on from there as from the first line.
+//
+// The index of a file covers its lines up to `stableEnd`, the first line whose place or length
+// could change when the file grows; a log that grew (the terminal program only appends) is
+// indexed on from there. It belongs to the file by the file's identity and a hash of its first
+// and last indexed bytes: a file truncated, replaced or changed in place gets a new index.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/log_lines.h"
+#include "platform/file.h"
+#include "settings/settings.h"
+
+namespace nuvo {
+
+inline constexpr int kIndexCheckpoints = 4096;
+inline constexpr int kIndexPathBytes = kPhoneTxtLength + 5;  // the log's path or its backup's
+
+struct IndexCheckpoint {
+    std::uint64_t offset;       // a line start; the line's date is larger than every before
+    std::uint32_t linesBefore;  // well-formed lines before it
+    loglines::DateKey date;     // the line's date
+};
+
+struct LogIndex {
+    char path[kIndexPathBytes];       // as the program opened the file; empty: no index
+    platform::FileIdentity identity;  // of the file when the index was last brought up to date
+    std::uint64_t stableEnd;
+    std::uint32_t linesBefore;      // well-formed lines before stableEnd
+    loglines::DateKey largestDate;  // of the lines before stableEnd; kNoDate: none of a real date
+    std::uint32_t linesSinceCheckpoint;
+    std::uint32_t spacing;   // lines between two checkpoints of one month, at least
+    std::uint64_t headHash;  // of the bytes before stableEnd: the first and the last kHashBytes
+    std::uint64_t tailHash;
+    std::int32_t count;
+    IndexCheckpoint checkpoints[kIndexCheckpoints];
+};
+
+inline constexpr std::size_t kHashBytes = 4096;
+inline constexpr std::uint32_t kFirstSpacing = 1024;
+
+// An empty index of the file at `path`, to be built from the file's first line.
+void startIndex(LogIndex& index, const char* path) noexcept;
+
+// Where a reading whose earliest date is `first` begins: a line start, the well-formed lines
+// before it, and whether one of them was of a real date (then the first line of a real date,
+// which decides noOlderData, was passed over).
+struct IndexStart {
+    std::uint64_t offset;
+    std::uint32_t lines;
+    bool realDateBefore;
+};
+IndexStart startFor(const LogIndex& index, loglines::DateKey first) noexcept;
+
+// Adds the well-formed line at `offset`, of date `date` (kNoDate for a date that is none), the
+// next line of the file after those the index covers.
+void addLargerDate(LogIndex& index, loglines::DateKey date, std::uint64_t offset) noexcept;
+inline void addLine(LogIndex& index, loglines::DateKey date, std::uint64_t offset) noexcept {
+    if (date > index.largestDate) addLargerDate(index, date, offset);
+    ++index.linesBefore;
+    ++index.linesSinceCheckpoint;
+}
+
+// Whether `index` may be used for the open `file` now: the same file, grown or as it was, and
+// the bytes it covers hashing as they did.
+bool indexFits(const LogIndex& index, platform::HFILE file,
+               const platform::FileIdentity& identity) noexcept;
+
+// Closes an extension that reached the file's end at `end`: the new stableEnd, the hashes and
+// the identity of the file as it is now.
+void finishIndex(LogIndex& index, platform::HFILE file, const loglines::WalkEnd& end) noexcept;
+
+// Whether the fields of `index` (read from the cache) are such as an index can have; a file
+// that fails this is ignored.
+bool indexIsSound(const LogIndex& index) noexcept;
+
+// Walks `file`, whose index is `index` (fitting it, or just started), for a reading whose
+// earliest date is `first`: from the place the index gives (told to `onStart` before the first
+// line) with `onLine(line, size, offset)` for each well-formed line until it returns Stop or
+// Failed, and brings the index up to the file's end. On Failed the index is started afresh.
+template <typename OnStart, typename OnLine>
+loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines::DateKey first,
+                                 OnStart&& onStart, OnLine&& onLine) {
+    using loglines::LineResult;
+    IndexStart start = startFor(index, first);
+    if (platform::_llseeki64(file, static_cast<std::int64_t>(start.offset), platform::FILE_BEGIN) <
+        0) {
+        startIndex(index, index.path);
+        start = IndexStart{0, 0, false};
+        if (platform::_llseeki64(file, 0, platform::FILE_BEGIN) < 0) return LineResult::Next;
+    }
+    onStart(start);
+    loglines::LogStream stream(file, start.offset);
+    loglines::WalkEnd end;
+    loglines::DateKeyCache dates;
+    const std::uint64_t from = index.stableEnd;
+    const LineResult result = loglines::walkLines(
+        stream, end,
+        [&](const unsigned char* line, std::size_t size, std::uint64_t offset)
+            __attribute__((always_inline)) {
+                if (offset >= from && !end.reached) addLine(index, dates.keyOf(line, size), offset);
+                return onLine(line, size, offset);
+            });
+    if (result == LineResult::Failed) {
+        startIndex(index, index.path);
+        return result;
+    }
+    if (result == LineResult::Stop) {
+        // The rest of the file only for the index: from where it ends, or on from the line
+        // that ended the reading when that was already past it.
+        if (stream.position() < from && !stream.seek(from)) {
+            startIndex(index, index.path);
+            return result;
+        }
+        loglines::walkLines(stream, end,
+                            [&](const unsigned char* line, std::size_t size, std::uint64_t offset) {
+                                if (!end.reached) addLine(index, dates.keyOf(line, size), offset);
+                                return LineResult::Next;
+                            });
+    }
+    finishIndex(index, file, end);
+    return result;
+}
+
+// The indexes of the log and of its backup, kept for the whole run and in the cache file of the
+// log (platform/cache_file.h), so that the next run need not build them again.
+enum class IndexedFile : std::uint8_t { Log = 0, Backup = 1 };
+
+// The index for the open `file` named `path`, the log or its backup of the log `logPath`: the
+// one kept for it when it still fits, else the one in the cache file when that fits, else a new
+// one. It stays valid until the next call for the same file.
+LogIndex& indexFor(IndexedFile which, const char* logPath, const char* path,
+                   platform::HFILE file) noexcept;
+
+// Writes the cache file when an index changed since it was read or written; a cache that cannot
+// be written is left as it is.
+void saveIndexes() noexcept;
+
+// Forgets every index kept, as at the start of a run (the cache files stay).
+void forgetIndexes() noexcept;
+
+}  // namespace nuvo
