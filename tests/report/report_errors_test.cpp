@@ -51,6 +51,8 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
         {{"--select", "0-2"}, 2, "--select: slot 2 is not registered (the register holds 2 hosts)"},
         {{"--new-hosts", "ask"}, 2, "--new-hosts: skip or count"},
         {{"--alert=yes"}, 2, "--alert takes no value"},
+        {{"--calls=all"}, 2, "--calls takes no value"},
+        {{"--calls", "--plans", "--csv", none}, 2, "--csv holds one table: the calls of --calls"},
         {{"--today", "1996-02-30"}, 2, "--today: a date in the form YYYY-MM-DD"},
         {{"--csv"}, 2, "--csv: a file name is missing"},
         {{"--log", none}, 3, "call-history log " + none + ": No such file or directory"},
