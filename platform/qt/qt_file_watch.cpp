@@ -2,12 +2,12 @@
 
 #include <sys/stat.h>
 
-#include <QFile>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QTimer>
 #include <string>
 
+#include "platform/qt/qt_text.h"
 #include "platform/ui/input.h"
 
 namespace platform::qt {
@@ -42,7 +42,7 @@ Identity identityOf(const QByteArray& native) {
 
 struct FileWatch::Watched {
     HWND window;
-    QByteArray native;  // the path's bytes as the system takes them
+    QByteArray native;  // the path as the system takes it
     QString file;       // the same for Qt
     QString folder;
     Identity seen;
@@ -69,8 +69,10 @@ void FileWatch::watch(HWND window, std::string_view path) {
     if (path.empty()) return;
     auto w = std::make_unique<Watched>();
     w->window = window;
-    w->native = QByteArray(path.data(), static_cast<qsizetype>(path.size()));
-    w->file = QFile::decodeName(w->native);
+    // As the platform's files take a path: its Shift-JIS as Unicode, given to the system as
+    // UTF-8.
+    w->file = fromSjis(path);
+    w->native = w->file.toUtf8();
     w->folder = QFileInfo(w->file).absolutePath();
     w->seen = identityOf(w->native);
     w->timer.setSingleShot(true);
