@@ -42,8 +42,8 @@ std::string_view eventSoundOf(UINT type) {
 // still playing may be running its code (a crash seen at the end of short runs). A context
 // that was made is therefore kept for the rest of the process, where it stays reachable.
 EventSounds::~EventSounds() {
-    static std::vector<ca_context*> kept;
-    if (context_) kept.push_back(context_);
+    static auto* const kept = new std::vector<ca_context*>;  // never destroyed, as they are
+    if (context_) kept->push_back(context_);
 }
 
 bool EventSounds::play(std::string_view id) {
