@@ -11,7 +11,8 @@
 #   - in process, on 1,000,000 lines of each kind (the benchmark programs of the build): the
 #     first reading, which builds the index, beside the reading from the first line without
 #     one; the recalculation pass beside counting the file's lines and the lines it reads; one
-#     step of 前月 and 次月 in the window, key to repaint.
+#     step of 前月 and 次月 in the window, key to repaint;
+#   - the start-up figures of bench/startup_bench.sh.
 #
 #   bash bench/report_bench.sh [BUILD_DIR]      (default: build)
 #
@@ -136,3 +137,11 @@ measure dense1m 1996-04-30 "three dense months, 1,000,000 lines:" 2.00
 measure dense10m 1996-04-30 "three dense months, 10,000,000 lines:" 2.00
 in_process years "seven years"
 in_process dense "three dense months"
+
+# The window's start beside the least Qt window, the report's picture with and without the
+# cache folder, and the report's peak memory, also over the long logs above:
+# bench/startup_bench.sh.
+echo
+bash "$(dirname "$0")/startup_bench.sh" "$build" \
+  "$dir/dense10m.txt" "$dir/dense10m.ini" 1996-04-30 \
+  "$dir/years30m.txt" "$dir/years30m.ini" 1996-12-31

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/clock.h"
+#include "platform/sjis.h"
 
 namespace nuvo {
 
@@ -43,16 +44,35 @@ std::int16_t springEquinoxDay(int year) noexcept {
     return ((year - 1990) / 2) % 2 == 0 ? 21 : 20;
 }
 
-bool isHoliday(int year, std::int16_t month, std::int16_t day) noexcept {
+// The names of the holidays, by the entries of holidayTable and then of oneOffHolidays.
+// clang-format off
+constexpr DayName kHolidayNames[] = {
+    DayName::NewYear, DayName::ComingOfAge, DayName::NationalFoundation, DayName::SpringEquinox,
+    DayName::Greenery, DayName::Constitution, DayName::NationsHoliday, DayName::Children,
+    DayName::Marine, DayName::RespectForTheAged, DayName::AutumnEquinox, DayName::Sports,
+    DayName::Culture, DayName::Labour, DayName::EmperorsBirthday,
+    DayName::StateFuneral, DayName::Enthronement, DayName::RoyalWedding,
+};
+// clang-format on
+static_assert(std::size(kHolidayNames) == std::size(holidayTable) + std::size(oneOffHolidays));
+constexpr int kGreeneryEntry = 4;  // the Emperor's birthday until 1988
+
+// The holiday a date is, or DayName::Weekday for none.
+DayName holidayOn(int year, std::int16_t month, std::int16_t day) noexcept {
     for (int e = 0; e < static_cast<int>(std::size(holidayTable)); ++e) {
         if (e == kMarineDayEntry && year < 1996) continue;
         std::int16_t holidayDay = e == kEquinoxEntry ? springEquinoxDay(year) : holidayTable[e].day;
-        if (holidayTable[e].month == month && holidayDay == day) return true;
+        if (holidayTable[e].month == month && holidayDay == day) {
+            if (e == kGreeneryEntry && year < 1989) return DayName::EmperorsBirthday;
+            return kHolidayNames[e];
+        }
     }
-    for (const OneOffHoliday& h : oneOffHolidays) {
-        if (h.year == year && h.month == month && h.day == day) return true;
+    for (std::size_t h = 0; h < std::size(oneOffHolidays); ++h) {
+        const OneOffHoliday& o = oneOffHolidays[h];
+        if (o.year == year && o.month == month && o.day == day)
+            return kHolidayNames[std::size(holidayTable) + h];
     }
-    return false;
+    return DayName::Weekday;
 }
 
 // Days since the start of the Gregorian calendar, 1 January of year 1 being day 1; a multiple
@@ -113,11 +133,13 @@ void buildPeriodCalendar(const CalendarDate& periodStart, std::int16_t startDay,
     }
 }
 
-void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
-                  DayType (&target)[kDaySlots]) noexcept {
+namespace {
+
+// The days of markDayTypes with the name each is charged by.
+void markDays(std::int16_t firstDay, std::int16_t year, std::int16_t month, DayType (&types)[kDaySlots],
+              DayName (&names)[kDaySlots]) noexcept {
     assert(month >= 1 && month <= 12);
     const int n = monthLength[month - 1];
-    DayType types[kDaySlots];
 
     const int firstSunday = (7 - dayNumber(year, month, firstDay) % 7) % 7;
     const int saturday = (firstSunday + 6) % 7;
@@ -125,6 +147,9 @@ void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
         types[i] = i % 7 == firstSunday ? DayType::Holiday
                    : i % 7 == saturday  ? DayType::Saturday
                                         : DayType::Weekday;
+        names[i] = i % 7 == firstSunday ? DayName::Sunday
+                   : i % 7 == saturday  ? DayName::Saturday
+                                        : DayName::Weekday;
     }
 
     // The days run on from the first day into the next month; a holiday on a day that is
@@ -136,15 +161,59 @@ void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
             d -= n;
             m = m == 12 ? 1 : static_cast<std::int16_t>(m + 1);
         }
-        if (!isHoliday(year, m, static_cast<std::int16_t>(d))) continue;
+        DayName holiday = holidayOn(year, m, static_cast<std::int16_t>(d));
+        if (holiday == DayName::Weekday) continue;
         if (types[i] == DayType::Holiday) {
             ++i;
             ++d;
+            holiday = DayName::Substitute;
         }
-        if (i < n) types[i] = DayType::Holiday;
+        if (i < n) {
+            types[i] = DayType::Holiday;
+            names[i] = holiday;
+        }
     }
+}
 
+}  // namespace
+
+void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
+                  DayType (&target)[kDaySlots]) noexcept {
+    DayType types[kDaySlots];
+    DayName names[kDaySlots];
+    markDays(firstDay, year, month, types, names);
+    const int n = monthLength[month - 1];
     for (int i = 0; i < n; ++i) target[i] = types[i];
+}
+
+void markDayNames(std::int16_t firstDay, std::int16_t year, std::int16_t month,
+                  DayName (&target)[kDaySlots]) noexcept {
+    DayType types[kDaySlots];
+    DayName names[kDaySlots];
+    markDays(firstDay, year, month, types, names);
+    const int n = monthLength[month - 1];
+    for (int i = 0; i < n; ++i) target[i] = names[i];
+}
+
+const platform::SjisText& dayNameText(DayName name) noexcept {
+    // clang-format off
+    static const platform::SjisText kTexts[] = {
+        platform::SjisText(u8"平日"), platform::SjisText(u8"土曜日"), platform::SjisText(u8"日曜日"),
+        platform::SjisText(u8"振替休日"), platform::SjisText(u8"元日"), platform::SjisText(u8"成人の日"),
+        platform::SjisText(u8"建国記念の日"), platform::SjisText(u8"春分の日"),
+        platform::SjisText(u8"みどりの日"), platform::SjisText(u8"憲法記念日"),
+        platform::SjisText(u8"国民の休日"), platform::SjisText(u8"こどもの日"),
+        platform::SjisText(u8"海の日"), platform::SjisText(u8"敬老の日"),
+        platform::SjisText(u8"秋分の日"), platform::SjisText(u8"体育の日"),
+        platform::SjisText(u8"文化の日"), platform::SjisText(u8"勤労感謝の日"),
+        platform::SjisText(u8"天皇誕生日"), platform::SjisText(u8"大喪の礼"),
+        platform::SjisText(u8"即位礼正殿の儀"), platform::SjisText(u8"結婚の儀"),
+        platform::SjisText(u8"期間外 (平日扱い)"),
+    };
+    // clang-format on
+    static_assert(std::size(kTexts) == static_cast<std::size_t>(DayName::OutsideCalendar) + 1);
+    const auto i = static_cast<std::size_t>(name);
+    return kTexts[i < std::size(kTexts) ? i : 0];
 }
 
 std::int16_t dayOfCalendarMonth(std::int16_t rangeYear, std::int16_t rangeMonth, std::int16_t y,

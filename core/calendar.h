@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "platform/sjis.h"
 #include "records/records.h"
 
 namespace nuvo {
@@ -46,6 +47,24 @@ void buildPeriodCalendar(const CalendarDate& periodStart, std::int16_t startDay,
 // holidays and their substitutes. Entries of `target` beyond those days are left as they were.
 void markDayTypes(std::int16_t firstDay, std::int16_t year, std::int16_t month,
                   DayType (&target)[kDaySlots]) noexcept;
+
+// What a day is called as the calendar charges it: the holiday's name (元日, 成人の日, ...),
+// 振替休日 for the day a holiday on a Sunday moves to, or the kind of day. A day outside the
+// calendar (the day before a period, the day after it) is charged as a weekday.
+enum class DayName : std::uint8_t {
+    Weekday, Saturday, Sunday, Substitute,
+    NewYear, ComingOfAge, NationalFoundation, SpringEquinox, Greenery, Constitution,
+    NationsHoliday, Children, Marine, RespectForTheAged, AutumnEquinox, Sports, Culture, Labour,
+    EmperorsBirthday, StateFuneral, Enthronement, RoyalWedding,
+    OutsideCalendar,
+};
+
+// The names of the days markDayTypes marks, by the same walk.
+void markDayNames(std::int16_t firstDay, std::int16_t year, std::int16_t month,
+                  DayName (&target)[kDaySlots]) noexcept;
+
+// The name as the program shows it (Shift-JIS).
+const platform::SjisText& dayNameText(DayName name) noexcept;
 
 // Results of the date mappings besides the day of the month (1..31) of a date inside the range.
 inline constexpr std::int16_t kDayBeforeRange = -1;  // only the part after midnight counts

@@ -193,6 +193,13 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
     std::int32_t startSeconds;
     std::int32_t endSeconds;
     loglines::callTimesAt(line, size, startSeconds, endSeconds);
+    const bool observed = callObserver != nullptr;
+    AccessChargeNote access;  // written only for an observer
+    CallUnits units;
+    if (observed) {
+        access = AccessChargeNote{};
+        units = CallUnits{};
+    }
 
     // Access charges belong to the start day only, never split at midnight.
     const std::int16_t accessIndex = date.accessIndex;
@@ -200,8 +207,12 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
         date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange;
     std::uint32_t accessYen = 0;
     if (accessCharged) {
-        accessYen = computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
-                                        date.month, date.day, date.accessDayType, *target.usage);
+        accessYen =
+            observed ? computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
+                                           date.month, date.day, date.accessDayType, *target.usage,
+                                           access)
+                     : computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
+                                           date.month, date.day, date.accessDayType, *target.usage);
         tally.accessChargeByDay[accessIndex] += accessYen;
         tally.accessChargeTotal += accessYen;
     }
@@ -212,7 +223,13 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
         const bool startsInPeriod = dayIndex >= 0;
         const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
         const std::int16_t band = host.distanceBand;
-        if (band >= 0 && band < kDistanceBandCount) {
+        if (observed) {
+            // The observer is told the units of every hour: the two functions themselves.
+            split =
+                splitCallTime(startSeconds, endSeconds, date.startDayType, date.nextDayType, band);
+            charge = computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds,
+                                       band, date.era, date.startDayType, date.nextDayType, units);
+        } else if (band >= 0 && band < kDistanceBandCount) {
             splitAndChargeCall(date.callDays[band], startSeconds, endSeconds, split, charge);
         } else {
             splitAndChargeCall(callDaysOf(band, date.era, date.startDayType, date.nextDayType),
@@ -238,9 +255,10 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
                       charge.nextDayLateNightCharge);
         }
     }
-    if (callObserver != nullptr) {
-        const BookedCall call{slot,          &host,     &date,         startSeconds, endSeconds,
-                              accessCharged, accessYen, date.inPeriod, split,        charge};
+    if (observed) {
+        const BookedCall call{slot,       &host,         &date,     startSeconds,
+                              endSeconds, accessCharged, accessYen, date.inPeriod,
+                              split,      charge,        &access,   &units};
         callObserver(call, callObserverContext);
     }
 }

@@ -157,6 +157,11 @@ struct BookedCall {
     bool telephoneCharged;  // the call is in the telephone period: split and charge hold
     CallTimeSplit split;
     CallCharge charge;
+    // With an observer installed, what the two tariff functions told of their work: how the
+    // access charge came about (with accessCharged) and the units begun in each hour (with
+    // telephoneCharged); the same functions give the same charges with or without.
+    const AccessChargeNote* access;  // null without an observer; all 0 unless accessCharged
+    const CallUnits* units;          // null without an observer; all 0 unless telephoneCharged
 };
 using CallObserver = void (*)(const BookedCall& call, void* context);
 

@@ -150,12 +150,12 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
             startIndex(index, index.path);
             return result;
         }
-        loglines::walkLines(stream, end,
-                            [&](const unsigned char* line, std::size_t size, std::uint64_t offset,
-                                auto stable) {
-                                if (stable) extension.add(dates.keyOf(line, size), offset);
-                                return LineResult::Next;
-                            });
+        loglines::walkLines(
+            stream, end,
+            [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable) {
+                if (stable) extension.add(dates.keyOf(line, size), offset);
+                return LineResult::Next;
+            });
     }
     extension.flush();
     finishIndex(index, file, end);

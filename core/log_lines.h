@@ -254,6 +254,13 @@ constexpr DateKey dateKey(std::int16_t year, std::int16_t month, std::int16_t da
            static_cast<DateKey>(day);
 }
 inline constexpr DateKey kNoDate = 0;
+// The year, month and day of a key that is not kNoDate.
+constexpr LineDate dateOfKey(DateKey key) noexcept {
+    return {static_cast<std::int16_t>(static_cast<int>(key >> 9) - 32768),
+            static_cast<std::int16_t>((key >> 5) & 15), static_cast<std::int16_t>(key & 31), true};
+}
+static_assert(dateOfKey(dateKey(1996, 2, 29)).year == 1996 &&
+              dateOfKey(dateKey(-1, 12, 31)).day == 31);
 
 // The bytes a line's three date numbers depend on, from the year to the byte after the day,
 // when they are plain digits (only then do they depend on these bytes alone): lines of one

@@ -125,6 +125,24 @@ HFILE openLog(HWND owner, bool& pathChanged) {
     return log;
 }
 
+// The latest date of the file's well-formed lines, of a real date; kNoDate when it has none.
+// The index knows it for the lines it covers; the reading from its last place, which every
+// later line follows, brings it up to the file's end. Lines are framed as the reading frames
+// them.
+loglines::DateKey newestDateOf(HFILE file, IndexedFile which, const char* path) {
+    LogIndex& index = indexFor(which, state::settings.PhoneTxt, path, file);
+    loglines::DateKeyCache dates;
+    loglines::DateKey newest = loglines::kNoDate;
+    walkIndexed(
+        file, index, ~loglines::DateKey{0}, [](const IndexStart&) {},
+        [&](const unsigned char* line, std::size_t size, std::uint64_t, loglines::DateKey& key) {
+            key = dates.keyOf(line, size);
+            if (key > newest) newest = key;
+            return LineResult::Next;
+        });
+    return index.largestDate > newest ? index.largestDate : newest;
+}
+
 // Reads the log or its backup, named `path`, from where its index lets the reading begin: the
 // lines before that place are passed over in any reading from the first line, and the index
 // tells how many well-formed lines they are. 1, or 0 as readCallLog.
@@ -172,6 +190,30 @@ int readLogFile(HWND owner, HFILE file, const CalendarDate& periodStart,
     const std::int64_t offset = platform::_llseeki64(file, 0, platform::FILE_CURRENT);
     return readFrom(owner, file, offset > 0 ? static_cast<std::uint64_t>(offset) : 0,
                     readingPeriodOf(periodStart, totals));
+}
+
+int newestLineDate(CalendarDate& newest) {
+    const Settings& settings = state::settings;
+    loglines::DateKey key = loglines::kNoDate;
+    char backupPath[kPhoneTxtLength + 4];
+    if (settings.ReadBak != 0 && backupPathOf(settings.PhoneTxt, backupPath, sizeof backupPath)) {
+        const HFILE backup = platform::_lopen(backupPath, platform::OF_READ);
+        if (backup != HFILE_ERROR) {
+            key = newestDateOf(backup, IndexedFile::Backup, backupPath);
+            platform::_lclose(backup);
+        }
+    }
+    const HFILE log = platform::_lopen(settings.PhoneTxt, platform::OF_READ);
+    if (log != HFILE_ERROR) {
+        const loglines::DateKey inLog = newestDateOf(log, IndexedFile::Log, settings.PhoneTxt);
+        if (inLog > key) key = inLog;
+        platform::_lclose(log);
+        saveIndexes();
+    }
+    if (key == loglines::kNoDate) return 0;
+    const loglines::LineDate date = loglines::dateOfKey(key);
+    newest = CalendarDate{date.year, date.month, date.day, 0};
+    return 1;
 }
 
 int readCallLog(HWND owner, const CalendarDate& periodStart, const PeriodTotals& totals) {

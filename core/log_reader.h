@@ -49,4 +49,10 @@ int readCallLog(platform::HWND owner, const CalendarDate& periodStart, const Per
 int readLogFile(platform::HWND owner, platform::HFILE file, const CalendarDate& periodStart,
                 const PeriodTotals& totals);
 
+// The date of the log's newest line: the latest date of a well-formed line, of any host, in
+// the log named by PhoneTxt and, with ReadBak, its backup. A date that no calendar has (a
+// month 13, a 30 February) is no date. Returns 0, leaving `newest` as it was, when neither
+// file opens or holds such a line. Asks nothing and changes no tally or flag.
+int newestLineDate(CalendarDate& newest);
+
 }  // namespace nuvo

@@ -97,17 +97,25 @@ void sumPeriodTotals(const Settings& settings, const CalendarDate& periodStart,
 }
 
 void sumDiscountTargets(PeriodTotals& totals) {
+    const HostTable& table = state::hostTable;
+    std::int16_t targets[kHostCapacity] = {};
+    for (int slot = 0; slot < usedSlots(table); ++slot)
+        targets[slot] = table.hosts[slot].discountTarget;
+    sumDiscountTargets(totals, table, state::hostTallies, targets);
+}
+
+void sumDiscountTargets(PeriodTotals& totals, const HostTable& table,
+                        const HostTally (&tallies)[kHostCapacity],
+                        const std::int16_t (&targets)[kHostCapacity]) {
     totals.discountTargetCharge = 0;
     totals.discountTargetSeconds = 0;
     totals.discountTargetCount = 0;
     totals.discountTargetLateNightCharge = 0;
     totals.discountTargetLateNightSeconds = 0;
     totals.discountTargetLateNightCount = 0;
-    const HostTable& table = state::hostTable;
     for (int slot = 0; slot < usedSlots(table); ++slot) {
-        const HostEntry& host = table.hosts[slot];
-        if (host.selected != 0 && host.discountTarget != 0)
-            addDiscountTarget(totals, state::hostTallies[slot]);
+        if (table.hosts[slot].selected != 0 && targets[slot] != 0)
+            addDiscountTarget(totals, tallies[slot]);
     }
 }
 

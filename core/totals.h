@@ -27,4 +27,11 @@ void sumPeriodTotals(const Settings& settings, const CalendarDate& periodStart,
 // targets that needs no new reading; the other fields stay as they are.
 void sumDiscountTargets(PeriodTotals& totals);
 
+// The same for any choice of targets: the selected hosts of `table` whose flag in `targets` is
+// set count, with their tallies in `tallies`, by the rule of the totals pass. What another
+// choice of target hosts would make of the period is worked out on a copy of its totals so.
+void sumDiscountTargets(PeriodTotals& totals, const HostTable& table,
+                        const HostTally (&tallies)[kHostCapacity],
+                        const std::int16_t (&targets)[kHostCapacity]);
+
 }  // namespace nuvo

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/ranking.h"
 #include "platform/types.h"
@@ -21,6 +22,13 @@ enum RankingDialogId : int {
     IDC_RANK_FIRST_RANK = 414,
     IDC_RANK_FIRST_SHARE = 419,
     IDC_RANK_OTHERS_SHARE = 424,  // stays blank
+    IDC_RANK_FIRST_CALLS = 425,  // rows 1..5: the button that lists the row's calls, 424 + r
+};
+
+// The period the call list of a row's host is of, the one the dialog shows.
+struct CallListPeriod {
+    CalendarDate today;
+    int monthOffset;
 };
 
 void registerRankingDialog();
@@ -30,8 +38,9 @@ platform::BOOL RANKINGDLGPROC(platform::HWND dialog, platform::UINT message,
 
 // Runs the dialog modal to `owner` over the displayed period: the register, tallies, settings
 // and view mode of the running program, the period's first day and its calendar (the access
-// month). Returns 0, or -1 when it could not be shown.
+// month). With `calls`, each row's button opens the call list of its host for that period;
+// without, the buttons are disabled. Returns 0, or -1 when it could not be shown.
 int showRankingDialog(platform::HWND owner, const CalendarDate& periodStart,
-                      const PeriodTotals& totals);
+                      const PeriodTotals& totals, std::optional<CallListPeriod> calls = {});
 
 }  // namespace nuvo

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "core/budget.h"
 #include "core/ranking.h"
+#include "report/calls_report.h"
+#include "report/series_json.h"
 #include "tariffs/billing_types.h"
 #include "tariffs/discount.h"
 #include "views/daily_graph.h"
@@ -35,7 +38,8 @@ Json settingsJson(const Settings& s) {
             {"AddKotei", s.AddKotei},
             {"NoUseOldNTT", s.NoUseOldNTT},
             {"BillStart", s.BillStart},
-            {"Service", s.Service}};
+            {"Service", s.Service},
+            {"Budget", s.Budget}};
 }
 
 Json calendarJson(const PeriodFigures& figures) {
@@ -158,6 +162,25 @@ Json discountJson(const PeriodFigures& figures) {
             {"forecastDenominator", d},
             {"baseSeconds", f.baseSeconds},
             {"baseCount", f.baseCount}};
+}
+
+// The forecast bill against the budget, as the window's title and warnings take it, for a
+// job that warns (--alert).
+Json budgetJson(const PeriodFigures& figures) {
+    const Settings& s = figures.settings;
+    const BudgetShare share = budgetShare(s.Budget, budgetedBill(figures.forecast, s.Service));
+    Json thresholds = Json::array(), passed = Json::array();
+    for (const std::int16_t t : kBudgetThresholds) {
+        thresholds.push_back(t);
+        if (share.passes(t)) passed.push_back(t);
+    }
+    return {{"yen", share.budget},
+            {"bill", s.Service != 0 ? "forecastBill" : "chargeForecast"},
+            {"forecastBill", share.forecastBill},
+            {"shareTenths", share.tenths},
+            {"thresholds", thresholds},
+            {"thresholdsPassed", passed},
+            {"passesBudget", share.passes(100)}};
 }
 
 std::string colourOf(platform::COLORREF c) {
@@ -288,7 +311,8 @@ Json rankingJson(const PeriodFigures& figures) {
 
 }  // namespace
 
-std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options) {
+std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options,
+                       const CallList* calls) {
     const Date today{figures.today.year, figures.today.month, figures.today.day};
     Json newHosts = Json::array();
     for (int slot = figures.registeredHosts; slot < figures.hosts.NumofNet; ++slot)
@@ -315,10 +339,14 @@ std::string jsonReport(const PeriodFigures& figures, const ReportOptions& option
         {"accessForecast", figures.forecast.accessForecast},
         {"fixedFeeTotal", figures.totals.fixedFeeTotal},
         {"discount", discountJson(figures)},
+        {"budget", budgetJson(figures)},
         {"graph", graphJson(figures)},
         {"panel", panelJson(figures)},
         {"ranking", rankingJson(figures)},
     };
+    if (calls != nullptr) out["calls"] = callsJson(*calls, figures);
+    if (options.plans) out["plans"] = plansJson(figures);
+    if (options.year) out["year"] = yearJson(figures);
     // Paths are the system's bytes and need not be UTF-8: what JSON cannot carry is replaced.
     return out.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }

@@ -4,10 +4,13 @@
 
 #include <string>
 
+#include "core/call_list.h"
 #include "report/period_figures.h"
 
 namespace nuvo::report {
 
-std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options);
+// `calls`: the calls one by one (--calls), or null.
+std::string jsonReport(const PeriodFigures& figures, const ReportOptions& options,
+                       const CallList* calls = nullptr);
 
 }  // namespace nuvo::report

@@ -13,6 +13,8 @@
 #include "core/calendar.h"
 #include "core/log_reader.h"
 #include "core/period.h"
+#include "core/period_series.h"
+#include "core/plan_comparison.h"
 #include "core/registration.h"
 #include "core/run_state.h"
 #include "core/today.h"
@@ -240,6 +242,25 @@ int computeFigures(const ReportOptions& options, PeriodFigures& figures, ReportF
     figures.aggregatedHost = aggregatedHost;
     figures.linesRead = linesRead;
     figures.noOlderData = noOlderData;
+
+    figures.seriesRead = false;
+    if (options.plans || options.year) {
+        int read = 0;
+        {
+            ReadProgress progress(figures.logPath);
+            read = computePeriodSeries(state::settings, state::hostTable, figures.today,
+                                       figures.monthOffset, kSeriesPeriods, figures.series);
+        }
+        if (read != 1)
+            return failWith(failure, ReportExit::ComputeFailed,
+                            "call-history log " + figures.logPath +
+                                ": the twelve periods could not be computed");
+        figures.seriesRead = true;
+    }
+    if (options.plans)
+        comparePlans(figures.totals, figures.forecast, figures.periodStart,
+                     figures.settings.Service, figures.hosts, figures.tallies, &figures.series,
+                     figures.plans);
     return 1;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "core/period_forecast.h"
+#include "core/period_series.h"
+#include "core/plan_comparison.h"
 #include "records/records.h"
 #include "report/report_error.h"
 #include "report/report_options.h"
@@ -32,6 +34,11 @@ struct PeriodFigures {
     std::string backupPath;  // native; read only when backupRead
     std::string settingsPath;  // native; the file need not exist
     bool settingsFound;
+    // With --plans or --year: the twelve periods ending with this one, read in one pass with
+    // the register as this period's reading left it; with --plans the comparison over them.
+    bool seriesRead;
+    PeriodSeries series;
+    PlanComparison plans;
 };
 
 // Today (of --today, else the system's date) and the month offset of the period the options

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/budget.h"
 #include "records/version.h"
+#include "report/calls_report.h"
 #include "report/csv_report.h"
 #include "report/json_report.h"
 #include "report/output_file.h"
@@ -113,22 +115,46 @@ int reportMain(int argc, char** argv) {
     if (!checkOutputsApart(options, *figures, failure)) return failed(failure);
     if (!computeFigures(options, *figures, failure)) return failed(failure);
 
+    // The calls one by one: the same period read once more, with an observer on the booking.
+    const CallList* calls = nullptr;
+    if (options.calls) {
+        static CallList list;
+        listPeriodCalls(figures->settings, figures->hosts, figures->today, -figures->monthOffset,
+                        list);
+        calls = &list;
+    }
+
     OutputFiles files;
     std::string error;
     const auto outputFailed = [&] { return failed({ReportExit::OutputFailed, error}); };
-    if (options.json && !files.stage("--json", options.jsonPath, jsonReport(*figures, options), error))
+    if (options.json &&
+        !files.stage("--json", options.jsonPath, jsonReport(*figures, options, calls), error))
         return outputFailed();
-    if (!options.csvPath.empty() && !files.stage("--csv", options.csvPath, csvReport(*figures), error))
-        return outputFailed();
+    if (!options.csvPath.empty()) {
+        std::string csv = calls != nullptr ? callsCsv(*calls, *figures)
+                          : options.plans  ? plansCsv(*figures)
+                          : options.year   ? yearCsv(*figures)
+                                           : csvReport(*figures);
+        if (!files.stage("--csv", options.csvPath, std::move(csv), error)) return outputFailed();
+    }
     if (!options.pngPath.empty()) {
         std::string png;
-        if (!windowPicture(*figures, png, error)) {
+        if (!windowPicture(*figures, options.year, png, error)) {
             error = "--png " + options.pngPath + ": " + error;
             return outputFailed();
         }
         if (!files.stage("--png", options.pngPath, std::move(png), error)) return outputFailed();
     }
     if (!files.commit(error)) return outputFailed();
+    if (options.alert) {
+        const Settings& s = figures->settings;
+        const BudgetShare share = budgetShare(s.Budget, budgetedBill(figures->forecast, s.Service));
+        if (share.passes(100)) {
+            std::fprintf(stderr, "nuvo report: the forecast bill of %ld yen passes the budget of %ld yen\n",
+                         static_cast<long>(share.forecastBill), static_cast<long>(share.budget));
+            return static_cast<int>(ReportExit::BudgetPassed);
+        }
+    }
     return 0;
 }
 

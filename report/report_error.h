@@ -13,6 +13,7 @@ enum class ReportExit : int {
     UnknownPeriod = 5,  // no such period: after the current one, or before the calendar
     OutputFailed = 6,  // an output file could not be written
     ComputeFailed = 7,  // the recalculation itself failed
+    BudgetPassed = 8,  // with --alert: the forecast bill passes the budget (the report is written)
 };
 
 struct ReportFailure {

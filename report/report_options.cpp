@@ -27,11 +27,22 @@ constexpr char kUsage[] =
     "                         as local hosts without access charge (never written; default skip)\n"
     "  --ini FILE             the settings file (default: the program's NUVO.INI)\n"
     "  --log FILE             the call-history log (default: PhoneTxt of the settings)\n"
+    "  --calls                the calls one by one, with what made each one's charges, in\n"
+    "                         the JSON; the CSV then has one row per call\n"
+    "  --alert                exit with 8 when the forecast bill of the period (with the\n"
+    "                         discount service in force) passes the Budget of the settings\n"
+    "  --plans                every discount service compared for the period and over the\n"
+    "                         twelve periods ending with it: in the JSON, and as the rows of\n"
+    "                         the CSV\n"
+    "  --year                 the twelve periods ending with the period: in the JSON, as the\n"
+    "                         rows of the CSV, and as the window's year view in the PNG\n"
     "Output (any combination, each to a file of its own; --json to standard output when\n"
     "none is given). A FIFO, a device or standard output is written into first, then the\n"
     "files are renamed into place, each keeping the mode of the file it replaces:\n"
     "  --json [FILE]          everything as JSON (UTF-8), to FILE or standard output (-)\n"
-    "  --csv FILE             one row per day and host\n"
+    "  --csv FILE             one row per day and host; per call with --calls, per service\n"
+    "                         with --plans, per period with --year (one table a file, so\n"
+    "                         only one of the three)\n"
     "  --png FILE             the 540 x 340 picture of the main window\n"
     "  --help, --version\n"
     "\n"
@@ -42,7 +53,8 @@ constexpr char kUsage[] =
     "  4  the settings file cannot be read or is not a settings file\n"
     "  5  no such period (after the current one, or before 1970)\n"
     "  6  an output could not be written (no partial file is left)\n"
-    "  7  the figures could not be computed\n";
+    "  7  the figures could not be computed\n"
+    "  8  with --alert: the forecast bill passes the budget (the report is written)\n";
 
 bool fail(ReportFailure& failure, const std::string& message) {
     failure = {ReportExit::BadArguments, message};
@@ -153,6 +165,12 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             options.help = true;
         } else if (arg == "--version") {
             options.version = true;
+        } else if (arg == "--calls") {
+            if (hasValue) return fail(failure, "--calls takes no value");
+            options.calls = true;
+        } else if (arg == "--alert") {
+            if (hasValue) return fail(failure, "--alert takes no value");
+            options.alert = true;
         } else if (arg == "--json") {
             options.json = true;
             // The file is optional: a following word that is not an option names it.
@@ -196,6 +214,9 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
             if (!take() || !parseSlots(value, options))
                 return fail(failure, "--select: all, or slots 0 to 63 such as 0,2,5-7, is expected, "
                                      "not \"" + shownArgument(value) + "\"");
+        } else if (arg == "--plans" || arg == "--year") {
+            if (hasValue) return fail(failure, arg + " takes no value");
+            (arg == "--plans" ? options.plans : options.year) = true;
         } else if (arg == "--new-hosts") {
             if (!take() || (value != "skip" && value != "count"))
                 return fail(failure, "--new-hosts: skip or count is expected, not \"" +
@@ -206,6 +227,10 @@ int parseReportOptions(int argc, char** argv, int first, ReportOptions& options,
                                      "\" (see nuvo report --help)");
         }
     }
+    if (int{options.calls} + int{options.plans} + int{options.year} > 1 && !options.csvPath.empty())
+        return fail(failure, "--csv holds one table: the calls of --calls, the services of "
+                             "--plans or the periods of --year, only one of them (write one "
+                             "report for each)");
     if (!options.json && options.csvPath.empty() && options.pngPath.empty()) options.json = true;
     if (options.jsonPath == "-") options.jsonPath.clear();
     return 1;

@@ -24,6 +24,10 @@ struct ReportOptions {
     std::string ini;  // --ini FILE; empty: the program's own settings file
     std::string log;  // --log FILE; empty: PhoneTxt of the settings
     bool countNewHosts = false;  // --new-hosts count
+    bool calls = false;  // --calls: the calls one by one (JSON; the CSV then has a row per call)
+    bool alert = false;  // --alert: exit 8 when the forecast bill passes the budget
+    bool plans = false;  // --plans: every discount service compared
+    bool year = false;  // --year: the twelve periods ending with the period
     bool json = false;
     std::string jsonPath;  // empty or "-": standard output
     std::string csvPath;

@@ -47,6 +47,16 @@ std::string isoDate(Date date) {
     return text;
 }
 
+std::string csvField(const std::string& text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"') quoted += '"';
+        quoted += c;
+    }
+    return quoted + "\"";
+}
+
 const char* dayTypeName(DayType type) noexcept {
     switch (type) {
         case DayType::Weekday:

@@ -26,6 +26,10 @@ Date dateAfter(Date date, int days) noexcept;
 
 std::string isoDate(Date date);
 
+// A field of a CSV row: within quotes when it holds a comma, a quote or a line break, its
+// quotes doubled.
+std::string csvField(const std::string& text);
+
 // The day types as the JSON names them.
 const char* dayTypeName(DayType type) noexcept;
 

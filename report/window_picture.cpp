@@ -15,6 +15,8 @@
 #include "views/regions.h"
 #include "views/service_caption.h"
 #include "views/summary_panel.h"
+#include "views/year_graph.h"
+#include "views/year_panel.h"
 
 namespace nuvo::report {
 
@@ -118,7 +120,8 @@ void drawPushButtonFaces(HWND mainWindow, HDC picture) {
     }
 }
 
-int windowPicture(const PeriodFigures& figures, std::string& png, std::string& error) {
+int windowPicture(const PeriodFigures& figures, bool yearView, std::string& png,
+                  std::string& error) {
     // Registered on every call: a second registration is refused and changes nothing, and a
     // process that resets its windowing (the tests) loses the class in between.
     WNDCLASS wc;
@@ -149,10 +152,15 @@ int windowPicture(const PeriodFigures& figures, std::string& png, std::string& e
     const Settings& settings = figures.settings;
     drawModeLamps(p.window, p.surface, settings.viewMode);
     drawPanelFrame(p.surface);
-    drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, settings,
-                   figures.forecast, p.fonts);
-    drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, settings,
-                     figures.forecast, p.fonts);
+    if (yearView && figures.seriesRead) {
+        drawYearGraph(p.window, p.surface, figures.series, settings, p.fonts);
+        drawYearPanel(p.window, p.surface, figures.series, settings, p.fonts);
+    } else {
+        drawDailyGraph(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                       figures.forecast, p.fonts);
+        drawSummaryPanel(p.window, p.surface, figures.totals, figures.periodStart, settings,
+                         figures.forecast, p.fonts);
+    }
     drawHostBanner(p.window, p.surface, p.fonts);
     drawServiceCaption(p.window, p.surface, p.fonts);
 

@@ -16,7 +16,9 @@ void drawPushButtonFaces(platform::HWND mainWindow, platform::HDC picture);
 
 // Paints the main window for the figures just computed (the run state still holds them) in a
 // window of its own that is never shown, and gives the picture as the bytes of a PNG file in
-// `png`. 1, or 0 with the reason in `error`.
-int windowPicture(const PeriodFigures& figures, std::string& png, std::string& error);
+// `png`; with `yearView`, the year view of the series of `figures` in place of the daily graph
+// and its panel. 1, or 0 with the reason in `error`.
+int windowPicture(const PeriodFigures& figures, bool yearView, std::string& png,
+                  std::string& error);
 
 }  // namespace nuvo::report

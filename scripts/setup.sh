@@ -14,6 +14,7 @@ packages=(
   libbenchmark-dev
   libfreetype-dev
   libpng-dev
+  libxxhash-dev
   xfonts-shinonome
   fonts-ipafont-gothic
   fonts-ipafont-mincho

@@ -64,6 +64,20 @@ int saveLogPath(const Settings& settings) {
                                                kSettingsFile);
 }
 
+int saveBudget(const Settings& settings) {
+    SaveEdits file;
+    file.putNumber(kEnvSection, detail::kBudgetKey.name, detail::kBudgetKey.ref.get(settings));
+    file.put(kEnvSection, detail::kBudgetWarnedKey.name, nullptr);
+    return file.write();
+}
+
+int saveBudgetWarned(const Settings& settings) {
+    char text[32];
+    budgetMarkText(settings.BudgetWarned, text);
+    return platform::WritePrivateProfileString(kEnvSection, detail::kBudgetWarnedKey.name, text,
+                                               kSettingsFile);
+}
+
 int saveNewHost(const HostTable& table, int slot) {
     if (slot < 0 || slot >= kHostCapacity) return 0;
     SaveEdits file;

@@ -67,7 +67,7 @@ void readValue(LoadFile& file, const char* section, const char* keyName, const K
     }
     if (valid) return;
     value = key.fallback;
-    if (count == 0 && !key.writeFallback) return;
+    if (count == 0 ? !key.writeFallback : key.keepInvalid) return;
     file.putNumber(section, keyName, key.fallback);
 }
 
@@ -87,6 +87,14 @@ void migrateOldLayout(LoadFile& file) {
 }
 
 void loadEnvironmentKey(LoadFile& file, const EnvKey& key, Settings& settings) {
+    if (key.kind == KeyKind::Mark) {
+        // Missing or not a mark: nothing warned yet; the file is left as it is.
+        char text[32];
+        settings.BudgetWarned = BudgetMark{};
+        if (file.get(kEnvSection, key.name, text, key.width + 1) > 0)
+            parseBudgetMark(text, settings.BudgetWarned);
+        return;
+    }
     if (key.kind == KeyKind::Text) {
         if (file.get(kEnvSection, key.name, settings.PhoneTxt, sizeof settings.PhoneTxt) > 0)
             return;
@@ -170,6 +178,25 @@ int writeSettingNumber(const char* section, const char* key, std::int32_t value)
     char text[16];
     detail::settingNumberText(value, text);
     return WritePrivateProfileString(section, key, text, kSettingsFile);
+}
+
+void budgetMarkText(const BudgetMark& mark, char (&text)[32]) noexcept {
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %d", mark.year, mark.month, mark.day,
+                  mark.share);
+}
+
+int parseBudgetMark(const char* text, BudgetMark& mark) noexcept {
+    int year = 0, month = 0, day = 0, share = 0, used = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d %3d%n", &year, &month, &day, &share, &used) != 4 ||
+        text[used] != '\0')
+        return 0;
+    static constexpr int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (year < 1 || month < 1 || month > 12 || day < 1 || day > kMonthDays[month - 1] ||
+        share < 1 || share > 100)
+        return 0;
+    mark = BudgetMark{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month),
+                      static_cast<std::int16_t>(day), static_cast<std::int16_t>(share)};
+    return 1;
 }
 
 int loadSettings(Settings& settings, HostTable& table) {

@@ -23,6 +23,18 @@ inline constexpr std::int32_t kVersionStamp = 1710;
 
 inline constexpr int kPhoneTxtLength = 127;
 
+// The monthly budget is whole yen up to this (setting Budget; 0: none).
+inline constexpr std::int32_t kBudgetLimit = 9999999;
+
+// The budget thresholds already warned of: the first day of the period they belong to and the
+// highest share in percent told (80, 90 or 100); all 0 when none. Stored as "1996-11-01 90".
+struct BudgetMark {
+    std::int16_t year;
+    std::int16_t month;
+    std::int16_t day;
+    std::int16_t share;
+};
+
 // One field per key of "NUVO Env", named like the key, and the current view mode.
 struct Settings {
     std::int32_t Version;  // of the program that last stamped the file
@@ -39,6 +51,8 @@ struct Settings {
     std::int16_t Service;  // DiscountService in force, 0..14
     std::int32_t WinPosX;  // main window's left edge
     std::int32_t WinPosY;  // main window's top edge
+    std::int32_t Budget;  // monthly budget in yen, 0..kBudgetLimit; 0: none
+    BudgetMark BudgetWarned;  // what the window has warned of in which period
     ViewMode viewMode;  // current view mode; never written to the file
 };
 
@@ -95,6 +109,19 @@ int saveHostRegister(const HostTable& table, int oldCount);
 // After the discount-service dialog: Service, then NetServ of every registered host, in one
 // write. 0 when it failed (nothing is written then).
 int saveDiscountService(const Settings& settings, const HostTable& table);
+
+// After the budget dialog: Budget, and BudgetWarned removed, as a new budget starts the
+// warnings of the period over; one write. 0 when it failed (nothing is written then).
+int saveBudget(const Settings& settings);
+
+// After a budget warning was shown: BudgetWarned, so that a restart does not repeat it. 1 or
+// 0 as the write.
+int saveBudgetWarned(const Settings& settings);
+
+// The stored form of a mark, "1996-11-01 90", and back: 1 when `text` is one (a day that is
+// no date or a share outside 1..100 is none).
+void budgetMarkText(const BudgetMark& mark, char (&text)[32]) noexcept;
+int parseBudgetMark(const char* text, BudgetMark& mark) noexcept;
 
 // Helpers for the writes that other parts of the program make to the same file.
 

@@ -17,6 +17,7 @@ enum class KeyKind : std::uint8_t {
     Text,  // any characters
     Number,  // decimal, checked against min..max when `checked`
     Digit,  // one character '0' + min .. '0' + max
+    Mark,  // a BudgetMark, "1996-11-01 90"
 };
 
 // How a stored value reaches a field of the record it belongs to.
@@ -52,6 +53,9 @@ struct Key {
     std::int32_t max = 0;
     std::int32_t fallback = 0;  // when missing or invalid
     bool writeFallback = true;  // a missing value's default is written back
+    // An invalid value is taken as the default and left in the file as the user wrote it: the
+    // keys of NUVO's own that are written only once the user sets them.
+    bool keepInvalid = false;
     bool environmentSave = false;  // written by saveEnvironment
     bool newHostSave = false;  // written by saveNewHost
     FieldRef<Record> ref{nullptr, nullptr};  // none for the texts, read into their own buffers
@@ -76,6 +80,8 @@ inline constexpr EnvKey kEnvKeys[] = {
     {.name = "StopBeep",    .width = 1, .kind = KeyKind::Digit, .max = 1, .environmentSave = true, .ref = field<&Settings::StopBeep>()},
     {.name = "BillStart",   .width = 1, .kind = KeyKind::Digit, .max = 1, .environmentSave = true, .ref = field<&Settings::BillStart>()},
     {.name = "Service",     .width = 3, .checked = true, .max = 14, .ref = field<&Settings::Service>()},
+    {.name = "Budget",      .width = 7, .checked = true, .max = kBudgetLimit, .writeFallback = false, .keepInvalid = true, .ref = field<&Settings::Budget>()},
+    {.name = "BudgetWarned", .width = 23, .kind = KeyKind::Mark, .writeFallback = false, .keepInvalid = true},
 };
 
 inline constexpr EnvKey kWindowKeys[] = {
@@ -109,6 +115,8 @@ inline constexpr const EnvKey& kVersionKey = keyNamed(kEnvKeys, "Version");
 inline constexpr const EnvKey& kPhoneTxtKey = keyNamed(kEnvKeys, "PhoneTxt");
 inline constexpr const EnvKey& kServiceKey = keyNamed(kEnvKeys, "Service");
 inline constexpr const EnvKey& kExecOneKey = keyNamed(kEnvKeys, "ExecOne");
+inline constexpr const EnvKey& kBudgetKey = keyNamed(kEnvKeys, "Budget");
+inline constexpr const EnvKey& kBudgetWarnedKey = keyNamed(kEnvKeys, "BudgetWarned");
 inline constexpr const HostKey& kHostNameKey = keyNamed(kHostKeys, "NetName");
 inline constexpr const HostKey& kDiscountTargetKey = keyNamed(kHostKeys, "NetServ");
 

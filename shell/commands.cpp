@@ -1,7 +1,9 @@
 #include "shell/commands.h"
 
+#include <algorithm>
 #include <cstring>
 
+#include "core/calendar.h"
 #include "core/help_file.h"
 #include "core/log_reader.h"
 #include "core/period.h"
@@ -9,6 +11,7 @@
 #include "dialogs/message_boxes.h"
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
+#include "shell/main_window.h"
 #include "shell/navigation.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
@@ -24,6 +27,7 @@ namespace {
 
 const SjisText kPassFailed(u8"集計結果表示の際にエラーが発生しました。\nNUVO を終了します。");
 const SjisText kBackToCurrent(u8"今月の表示に戻って再計算します。");
+const SjisText kNoCalls(u8"通話履歴ファイルに通話の記録がありません。");
 
 HWND button(const ShellState& shell, int id) {
     return GetDlgItem(shell.main, id);
@@ -91,6 +95,21 @@ void viewMode(ShellState& shell, ViewMode mode) {
     UpdateWindow(shell.main);
 }
 
+// The daily graph or the year view in the left half; the displayed period stays as it is.
+void yearView(ShellState& shell) {
+    showBusy();
+    shell.yearView = !shell.yearView;
+    CheckMenuItem(shell.menu, IDM_YEAR_VIEW,
+                  MF_BYCOMMAND | (shell.yearView ? MF_CHECKED : MF_UNCHECKED));
+    clearGraphArea(shell.main, shell.surface);
+    if (shell.yearView) {
+        if (!readShownYear(shell)) return;
+    } else {
+        redrawFigures(shell);
+    }
+    UpdateWindow(shell.main);
+}
+
 void help(const ShellState& shell, UINT id) {
     switch (id) {
         case IDM_HELP_CONTENTS:
@@ -144,14 +163,39 @@ void backToCurrentPeriod(ShellState& shell) {
 }
 
 bool recalculateShown(ShellState& shell) {
-    const int ok = recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
-                               shell.totals, shell.fonts);
+    const int ok =
+        shell.yearView
+            ? recalculateYear(shell.main, shell.surface, state::settings, shell.today,
+                              -shell.MonthOffset, shell.periodStart, shell.totals, shell.series,
+                              shell.fonts)
+            : recalculate(shell.main, shell.surface, state::settings, shell.periodStart,
+                          shell.totals, shell.fonts);
     showArrow();
     if (!ok) {
         fatalStop(shell);
         return false;
     }
+    shell.budgetDue = true;
+    // The log as named now: the path dialog of the reading may have changed it.
+    SetFileWatch(shell.main, state::settings.PhoneTxt, WM_NUVO_LOG_CHANGED);
     return true;
+}
+
+void followLog(ShellState& shell) {
+    if (shell.MonthOffset != 0) return;
+    // Under a dialog or a box (the main window is disabled then) the figures it shows stay.
+    if (!IsWindowEnabled(shell.main)) {
+        shell.logChangePending = true;
+        return;
+    }
+    shell.logChangePending = false;
+    showBusy();
+    // As at start-up: a log that has gone is asked for again, even after an earlier Cancel.
+    logPathCancelled = 0;
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
 }
 
 void previousPeriodStateFull(ShellState& shell) {
@@ -163,10 +207,65 @@ void previousPeriodStateFull(ShellState& shell) {
     setItem(shell, IDM_PREVIOUS_PERIOD, none ? MF_DISABLED : reachable ? MF_ENABLED : MF_GRAYED);
 }
 
+int offsetOfMonth(const ShellState& shell, int year, int month) {
+    CalendarDate current{};
+    periodStartFor(shell.today, state::settings.StartDay, current);
+    const int offset = (current.year * 12 + current.month) - (year * 12 + month);
+    const int oldest = (current.year * 12 + current.month) - (kEarliestYear * 12 + 1);
+    return std::clamp(offset, 0, std::max(oldest, 0));
+}
+
+void showPeriodAt(ShellState& shell, int offset) {
+    showBusy();
+    if (offset == 0) {
+        backToCurrentPeriod(shell);
+    } else {
+        if (shell.MonthOffset == 0) {
+            EnableWindow(button(shell, kButtonNextPeriod), TRUE);
+            setItem(shell, IDM_NEXT_PERIOD, MF_ENABLED);
+            setItem(shell, IDM_CURRENT_PERIOD, MF_ENABLED);
+        }
+        shell.MonthOffset = static_cast<std::int16_t>(offset);
+        setUpShownPeriod(shell);
+    }
+    clearGraphArea(shell.main, shell.surface);
+    if (!recalculateShown(shell)) return;
+    previousPeriodStateFull(shell);
+    UpdateWindow(shell.main);
+}
+
+void newestPeriodCommand(ShellState& shell) {
+    CalendarDate newest{};
+    if (!newestLineDate(newest)) {
+        messageBoxWithSound(shell.main, kNoCalls.view(), "NUVO", MB_OK | MB_ICONASTERISK);
+        return;
+    }
+    CalendarDate start{};
+    periodStartFor(newest, state::settings.StartDay, start);
+    const int offset = offsetOfMonth(shell, start.year, start.month);
+    if (offset == shell.MonthOffset) return;  // shown already
+    showPeriodAt(shell, offset);
+}
+
 void redrawFigures(ShellState& shell) {
-    redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart, shell.totals,
-                     shell.fonts);
+    if (shell.yearView) {
+        redrawYear(shell.main, shell.surface, state::settings, shell.series, shell.fonts);
+    } else {
+        redrawFromTotals(shell.main, shell.surface, state::settings, shell.periodStart,
+                         shell.totals, shell.fonts);
+    }
     showArrow();
+}
+
+bool readShownYear(ShellState& shell) {
+    const int ok = readYear(shell.main, shell.surface, state::settings, shell.today,
+                            -shell.MonthOffset, shell.series, shell.fonts);
+    showArrow();
+    if (!ok) {
+        fatalStop(shell);
+        return false;
+    }
+    return true;
 }
 
 bool runCommand(ShellState& shell, UINT id) {
@@ -197,6 +296,9 @@ bool runCommand(ShellState& shell, UINT id) {
         case IDM_CONNECT_COUNT:
             viewMode(shell, static_cast<ViewMode>(id - IDM_CALL_CHARGES));
             return true;
+        case IDM_YEAR_VIEW:
+            yearView(shell);
+            return true;
         case IDM_HELP_CONTENTS:
         case IDM_HELP_SEARCH:
         case IDM_HELP_ON_HELP:
@@ -217,8 +319,23 @@ bool runCommand(ShellState& shell, UINT id) {
         case IDM_DISCOUNT_SERVICE:
             discountServiceCommand(shell);
             return true;
+        case IDM_PLAN_COMPARISON:
+            planComparisonCommand(shell);
+            return true;
         case IDM_ABOUT:
             aboutCommand(shell);
+            return true;
+        case IDM_BUDGET:
+            budgetCommand(shell);
+            return true;
+        case IDM_CHOOSE_MONTH:
+            chooseMonthCommand(shell);
+            return true;
+        case IDM_NEWEST_PERIOD:
+            newestPeriodCommand(shell);
+            return true;
+        case IDM_CALL_LIST:
+            callListCommand(shell);
             return true;
         default:
             return false;

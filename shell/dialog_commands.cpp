@@ -3,6 +3,10 @@
 #include <cstring>
 
 #include "core/log_reader.h"
+#include "core/period.h"
+#include "core/period_series.h"
+#include "core/plan_comparison.h"
+#include "core/plan_texts.h"
 #include "core/run_state.h"
 #include "core/totals.h"
 #include "dialogs/message_boxes.h"
@@ -11,13 +15,19 @@
 #include "platform/strings.h"
 #include "platform/ui/user.h"
 #include "settings/settings.h"
+#include "core/calendar.h"
 #include "shell/commands.h"
+#include "shell/navigation.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "shell/recalculate.h"
 #include "shell/resources.h"
@@ -95,7 +105,12 @@ void hostSelectionCommand(ShellState& shell) {
 }
 
 void hostDetailCommand(ShellState& shell) {
-    showRankingDialog(shell.main, shell.periodStart, shell.totals);
+    showRankingDialog(shell.main, shell.periodStart, shell.totals,
+                      CallListPeriod{shell.today, shell.MonthOffset});
+}
+
+void callListCommand(ShellState& shell) {
+    showCallListDialog(shell.main, shell.today, shell.MonthOffset, -1);
 }
 
 void environmentCommand(ShellState& shell) {
@@ -110,8 +125,8 @@ void environmentCommand(ShellState& shell) {
     const bool periodChanged = settings.StartDay != before.StartDay ||
                                settings.ReadBak != before.ReadBak ||
                                settings.BillStart != before.BillStart;
-    const bool feesShown =
-        settings.AddKotei != before.AddKotei && settings.viewMode == ViewMode::AccessCharges;
+    const bool feesShown = settings.AddKotei != before.AddKotei &&
+                           (settings.viewMode == ViewMode::AccessCharges || shell.yearView);
     if (!periodChanged && settings.ChangeScale == before.ChangeScale && !feesShown) return;
     if (periodChanged) {
         returnNotice(shell);
@@ -142,8 +157,11 @@ void hostSettingsCommand(ShellState& shell) {
     UpdateWindow(shell.main);
 }
 
-void discountServiceCommand(ShellState& shell) {
-    if (showDiscountServiceDialog(shell.main) <= 0) return;
+namespace {
+
+// After a dialog changed the service in force or its targets in memory: one write of Service
+// and every NetServ, the discount sums anew, and the panel and caption redrawn; no reading.
+void takeNewDiscountService(ShellState& shell) {
     showBusy();
     if (!saveDiscountService(state::settings, state::hostTable)) {
         showArrow();
@@ -151,17 +169,76 @@ void discountServiceCommand(ShellState& shell) {
         return;
     }
     if (serviceUsesTargetHosts(state::settings.Service)) sumDiscountTargets(shell.totals);
-    clearSummaryArea(shell.main, shell.surface);
     clearServiceCaption(shell.main, shell.surface);
-    redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
-                       shell.totals, shell.fonts);
+    if (shell.yearView) {
+        // Every period's bill changes, and its discount sums are the reading's.
+        clearGraphArea(shell.main, shell.surface);
+        if (!readShownYear(shell)) return;
+        showBusy();
+    } else {
+        clearSummaryArea(shell.main, shell.surface);
+        redrawSummaryPanel(shell.main, shell.surface, state::settings, shell.periodStart,
+                           shell.totals, shell.fonts);
+    }
     drawServiceCaption(shell.main, shell.surface, shell.fonts);
     showArrow();
     UpdateWindow(shell.main);
+    shell.budgetDue = true;  // the bill with the new service
+}
+
+}  // namespace
+
+void discountServiceCommand(ShellState& shell) {
+    if (showDiscountServiceDialog(shell.main) <= 0) return;
+    takeNewDiscountService(shell);
+}
+
+void planComparisonCommand(ShellState& shell) {
+    // Large records, one comparison open at a time.
+    static PeriodSeries series;
+    static PlanComparison comparison;
+    static PlanTexts texts;
+    showBusy();
+    const Settings& settings = state::settings;
+    // The twelve periods ending with the displayed one, in one pass over the log.
+    const PeriodSeries* year = computePeriodSeries(settings, state::hostTable, shell.today,
+                                                   -shell.MonthOffset, kSeriesPeriods, series) == 1
+                                   ? &series
+                                   : nullptr;
+    const PeriodForecast forecast = lastReadingForecast(settings, shell.periodStart, shell.totals);
+    comparePlans(shell.totals, forecast, shell.periodStart, settings.Service, state::hostTable,
+                 state::hostTallies, year, comparison);
+    planTexts(comparison, shell.totals, shell.periodStart, settings.StartDay, state::hostTable,
+              year, texts);
+    showArrow();
+    if (showPlanComparisonDialog(shell.main, comparison, texts) <= 0) return;
+    takeNewDiscountService(shell);
 }
 
 void aboutCommand(ShellState& shell) {
     showAboutDialog(shell.main);
+}
+
+void chooseMonthCommand(ShellState& shell) {
+    CalendarDate current{};
+    periodStartFor(shell.today, state::settings.StartDay, current);
+    CalendarDate chosen = shell.periodStart;
+    if (showMonthDialog(shell.main, shell.periodStart, current, kEarliestYear, chosen) <= 0)
+        return;
+    showPeriodAt(shell, offsetOfMonth(shell, chosen.year, chosen.month));
+}
+
+void budgetCommand(ShellState& shell) {
+    Settings& settings = state::settings;
+    const std::int32_t before = settings.Budget;
+    if (showBudgetDialog(shell.main) <= 0) return;
+    if (!saveBudget(settings)) {
+        // The new budget stays in effect for this run.
+        ShowWarning(shell.main, kSaveFailed.view());
+    }
+    // A new budget starts the warnings of the period over, also when it could not be saved.
+    if (settings.Budget != before) settings.BudgetWarned = BudgetMark{};
+    shell.budgetDue = true;
 }
 
 }  // namespace nuvo

@@ -1,7 +1,6 @@
 #include "shell/main_window.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/sjis.h"
 #include "platform/ui/user.h"
 #include "settings/settings.h"
+#include "shell/budget_notice.h"
 #include "shell/commands.h"
 #include "shell/resources.h"
 #include "views/fonts.h"
@@ -36,7 +36,6 @@ const SjisText kWindowsTooOld(u8"Windows のバージョンが古すぎます。
 const SjisText kSettingsBroken(u8"ファイル NUVO.INI が異常です。\nNUVO を終了します。");
 const SjisText kMemoryFault(u8"メモリーに異常があります。");
 const SjisText kOutOfMemory(u8"メモリーが足りません。\nNUVO を終了します。");
-const SjisText kTitleFormat(u8"NUVO [%d年%d月%d日]");
 
 ShellState* attached = nullptr;
 
@@ -48,13 +47,6 @@ constexpr int kOldestMinor = 10;
 void abandon(ShellState& shell) {
     shell.failureShown = true;
     DestroyWindow(shell.main);
-}
-
-void setTitle(const ShellState& shell) {
-    char title[64];
-    std::snprintf(title, sizeof title, kTitleFormat.c_str(), shell.today.year, shell.today.month,
-                  shell.today.day);
-    SetWindowText(shell.main, title);
 }
 
 // WM_CREATE, in the order that the drawing and the settings depend on.
@@ -111,7 +103,7 @@ void initialise(ShellState& shell, HWND window) {
     setUpShownPeriod(shell);
 
     shell.menu = GetMenu(window);
-    setTitle(shell);
+    setMainTitle(shell);
     CheckMenuItem(shell.menu, IDM_CALL_CHARGES + static_cast<UINT>(settings.viewMode),
                   MF_BYCOMMAND | MF_CHECKED);
     EnableMenuItem(shell.menu, IDM_NEXT_PERIOD, MF_BYCOMMAND | MF_GRAYED);
@@ -157,6 +149,21 @@ void paint(const ShellState& shell, HWND window) {
                r.top, SRCCOPY);
     }
     EndPaint(window, &ps);
+}
+
+// What follows every command once it has drawn its figures: the budget share of the figures
+// it changed, and its warning.
+// A change of the log that came under a dialog is posted again once the dialogs are closed.
+void afterCommand(ShellState& shell) {
+    if (!IsWindow(shell.main)) return;  // a fatal stop ended the program
+    if (shell.budgetDue) {
+        shell.budgetDue = false;
+        tellBudget(shell);
+    }
+    if (shell.logChangePending && IsWindowEnabled(shell.main)) {
+        shell.logChangePending = false;
+        PostMessage(shell.main, WM_NUVO_LOG_CHANGED, 0, 0);
+    }
 }
 
 }  // namespace
@@ -214,6 +221,7 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CREATE:
             initialise(shell, window);
+            afterCommand(shell);
             return 0;
         case WM_DESTROY:
             destroy(shell);
@@ -244,8 +252,15 @@ LRESULT MAINWNDPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             }
             return DefWindowProc(window, message, wParam, lParam);
         case WM_COMMAND:
-            if (runCommand(shell, LOWORD(wParam))) return 0;
+            if (runCommand(shell, LOWORD(wParam))) {
+                afterCommand(shell);
+                return 0;
+            }
             return DefWindowProc(window, message, wParam, lParam);
+        case WM_NUVO_LOG_CHANGED:
+            followLog(shell);
+            afterCommand(shell);
+            return 0;
         case WM_LBUTTONDBLCLK:
             doubleClick(shell, static_cast<short>(LOWORD(lParam)),
                         static_cast<short>(HIWORD(lParam)));

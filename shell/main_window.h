@@ -4,9 +4,13 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/ui/messages.h"
 #include "shell/shell_state.h"
 
 namespace nuvo {
+
+// Posted by the platform when the log changed (SetFileWatch on PhoneTxt).
+inline constexpr platform::UINT WM_NUVO_LOG_CHANGED = platform::WM_USER + 1;
 
 // Texts of the start-up failures.
 extern const char* const kCannotStartText;

@@ -2,6 +2,7 @@
 // reading, totals, forecasts), then paint the daily graph and the summary panel from it.
 #pragma once
 
+#include "core/period_series.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "settings/settings.h"
@@ -28,5 +29,24 @@ void redrawFromTotals(platform::HWND mainWindow, platform::HDC surface, const Se
 void redrawSummaryPanel(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
                         const CalendarDate& periodStart, const PeriodTotals& totals,
                         const FontSet& fonts);
+
+// The year view in place of the daily graph and its panel: the periods of `series`, which ends
+// with the displayed one, `monthOffset` periods before the current one.
+
+// Reads the series in one pass (the register's selection; no dialog) and draws the year graph
+// and its panel. Returns 1, or 0 when the reading failed (nothing is drawn then).
+int readYear(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+             const CalendarDate& today, int monthOffset, PeriodSeries& series,
+             const FontSet& fonts);
+
+// The recalculation pass of the displayed period into `totals` (which the per-host detail, the
+// comparison and the way back to the daily graph need), then readYear.
+int recalculateYear(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+                    const CalendarDate& today, int monthOffset, const CalendarDate& periodStart,
+                    PeriodTotals& totals, PeriodSeries& series, const FontSet& fonts);
+
+// The year graph and its panel again from the series already read, for a change of view mode.
+void redrawYear(platform::HWND mainWindow, platform::HDC surface, const Settings& settings,
+                const PeriodSeries& series, const FontSet& fonts);
 
 }  // namespace nuvo

@@ -2,11 +2,15 @@
 
 #include "platform/ui/messages.h"
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/dialog_hooks.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
+#include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 
 namespace nuvo {
@@ -31,13 +35,18 @@ constexpr MenuEntry kMenu[] = {
     {Item, IDM_PREVIOUS_PERIOD, u8"前月(&P)", u8"Ctrl+S"},
     {Item, IDM_NEXT_PERIOD, u8"次月(&N)", u8"Ctrl+D"},
     {Item, IDM_CURRENT_PERIOD, u8"今月(&R)", u8"Ctrl+X"},
+    {Item, IDM_CHOOSE_MONTH, u8"月の指定(&M)...", u8""},
+    {Item, IDM_NEWEST_PERIOD, u8"最新の通話の月(&L)", u8""},
     Separator,
     {Item, IDM_CALL_CHARGES, u8"通話料金(&F)", u8"Ctrl+Q"},
     {Item, IDM_ACCESS_CHARGES, u8"課金情報(&B)", u8"Ctrl+W"},
     {Item, IDM_CONNECT_TIME, u8"接続時間(&T)", u8"Ctrl+E"},
     {Item, IDM_CONNECT_COUNT, u8"接続回数(&A)", u8"Ctrl+R"},
     Separator,
+    {Item, IDM_YEAR_VIEW, u8"年間の推移(&Y)", u8"Ctrl+Y"},
+    Separator,
     {Item, IDM_HOST_DETAIL, u8"ﾎｽﾄ別詳細(&H)...", u8"F7"},
+    {Item, IDM_CALL_LIST, u8"通話明細(&D)...", u8""},
     Separator,
     {Item, IDM_HOST_SELECTION, u8"集計ﾎｽﾄの選択(&S)...", u8"F8"},
     {Popup, 0, u8"設定(&S)", u8""},
@@ -45,6 +54,8 @@ constexpr MenuEntry kMenu[] = {
     Separator,
     {Item, IDM_HOST_SETTINGS, u8"ホストの設定(&H)...", u8""},
     {Item, IDM_DISCOUNT_SERVICE, u8"割引ｻｰﾋﾞｽの設定(&S)...", u8""},
+    {Item, IDM_PLAN_COMPARISON, u8"割引ｻｰﾋﾞｽの比較(&C)...", u8""},
+    {Item, IDM_BUDGET, u8"予算の設定(&B)...", u8""},
     Separator,
     {Item, IDM_LOG_PATH, u8"通話履歴ﾌｧｲﾙの指定(&P)...", u8""},
     {Popup, 0, u8"ﾍﾙﾌﾟ(&H)", u8""},
@@ -67,6 +78,7 @@ constexpr AcceleratorEntry kAccelerators[] = {
     {kCtrl,    'S',             IDM_PREVIOUS_PERIOD},
     {kCtrl,    'D',             IDM_NEXT_PERIOD},
     {kCtrl,    'X',             IDM_CURRENT_PERIOD},
+    {kCtrl,    'Y',             IDM_YEAR_VIEW},
     {FVIRTKEY, platform::VK_F7, IDM_HOST_DETAIL},
     {FVIRTKEY, platform::VK_F8, IDM_HOST_SELECTION},
 };
@@ -94,7 +106,11 @@ void registerShellResources() {
     registerEnvironmentDialog();
     registerHostSettingsDialog();
     registerDiscountServiceDialog();
+    registerPlanComparisonDialog();
     registerAboutDialog();
+    registerBudgetDialog();
+    registerMonthDialog();
+    registerCallListDialog();
 }
 
 }  // namespace nuvo

@@ -22,13 +22,19 @@ enum MenuCommand : platform::UINT {
     IDM_ACCESS_CHARGES = 126,
     IDM_CONNECT_TIME = 127,
     IDM_CONNECT_COUNT = 128,
+    IDM_YEAR_VIEW = 129,  // the last twelve periods in place of the daily graph
     IDM_ENVIRONMENT = 130,
     IDM_HOST_SETTINGS = 131,
     IDM_DISCOUNT_SERVICE = 132,
+    IDM_PLAN_COMPARISON = 133,
     IDM_HELP_CONTENTS = 140,
     IDM_HELP_SEARCH = 141,
     IDM_HELP_ON_HELP = 142,
     IDM_ABOUT = 143,
+    IDM_CHOOSE_MONTH = 150,  // the period of a month the user picks
+    IDM_NEWEST_PERIOD = 151,  // the period of the log's newest line
+    IDM_CALL_LIST = 152,
+    IDM_BUDGET = 160,
 };
 
 inline constexpr platform::UINT kButtonCommandOffset = 100;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "core/period_series.h"
 #include "platform/types.h"
 #include "records/records.h"
 #include "views/fonts.h"
@@ -24,9 +25,18 @@ struct ShellState {
     platform::HBITMAP bitmap = nullptr;
     FontSet fonts{};
     PeriodTotals totals{};
+    // The year view shows the last twelve periods ending with the displayed one in place of
+    // the daily graph and its panel; not kept from run to run.
+    bool yearView = false;
+    PeriodSeries series{};
     bool hostBlocksAllocated = false;
     // A start-up failure has told the user already; the entry adds no message of its own.
     bool failureShown = false;
+    // The shown figures changed; the budget share and its warning follow once the command that
+    // changed them has drawn everything (shell/budget_notice.h).
+    bool budgetDue = false;
+    // The log changed while a dialog or box was open; it is followed once they are closed.
+    bool logChangePending = false;
 };
 
 }  // namespace nuvo

@@ -34,8 +34,8 @@ constexpr char kHelp[] =
     "                         the program or in the folder above it)\n"
     "  NUVO_RUNTIME_DIR       the folder of the socket by which running instances find each\n"
     "                         other (default: $XDG_RUNTIME_DIR, else /tmp/nuvo-UID)\n"
-    "  NUVO_CACHE_DIR         the folder of the index of the log (default: $XDG_CACHE_HOME/nuvo,\n"
-    "                         else ~/.cache/nuvo)\n"
+    "  NUVO_CACHE_DIR         the folder of the index of the log and of the decoded fonts\n"
+    "                         (default: $XDG_CACHE_HOME/nuvo, else ~/.cache/nuvo)\n"
     "  NUVO_NATIVE_DIALOGS    when set, the desktop's own Open dialog is used\n"
     "\n"
     "Reports without a window: nuvo report --help. Everything else: man nuvo.\n";

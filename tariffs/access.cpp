@@ -80,21 +80,29 @@ std::uint32_t connectSeconds(std::int32_t startSeconds, std::int32_t endSeconds)
     return static_cast<std::uint32_t>(d < 0 ? d + kDaySeconds : d);
 }
 
+// What the explanation of a call learns on the way; the charge does not depend on it.
+struct NoteOut {
+    AccessChargeNote* note;  // null: nobody asks
+};
+
 // Adds the call to its group and returns the part of it beyond the group's allowance.
 std::uint32_t beyondAllowance(std::int16_t type, const AccessRule& rule, std::uint32_t billable,
-                              AccessUsage& usage) {
+                              AccessUsage& usage, NoteOut out) {
     usage.usageSeconds[type] += billable;
     std::uint32_t total = usage.usageSeconds[type];
     if (rule.partner >= 0) total += usage.usageSeconds[rule.partner];
-    if (total <= rule.allowance) return 0;
-    return std::min(total - rule.allowance, billable);
+    const std::uint32_t beyond = total <= rule.allowance ? 0 : std::min(total - rule.allowance, billable);
+    if (out.note) out.note->allowanceSeconds = billable - beyond;
+    return beyond;
 }
 
 std::uint32_t withinCap(std::int16_t type, const AccessRule& rule, std::uint32_t charge,
-                        AccessUsage& usage) {
+                        AccessUsage& usage, NoteOut out) {
+    if (out.note) out.note->beforeCap = charge;
     if (rule.cap == 0) return charge;
     std::uint32_t& used = usage.usageCharge[type];
     const std::uint32_t left = used >= rule.cap ? 0 : rule.cap - used;
+    if (out.note) out.note->capHeld = charge > left;
     charge = std::min(charge, left);
     used += charge;
     return charge;
@@ -118,19 +126,38 @@ bool nightReduced(std::int32_t startSeconds, std::int32_t endSeconds, AccessTari
 
 std::uint32_t minutesCharge(std::int32_t startSeconds, std::int32_t endSeconds, std::int16_t type,
                             const AccessRule& rule, std::uint32_t billable, AccessTariffEra era,
-                            AccessUsage& usage) {
+                            AccessUsage& usage, NoteOut out) {
     if (era == AccessTariffEra::From1996) {
         // The high-speed types charge only what lies beyond the allowance of the fixed fee.
-        if (rule.allowance != 0) billable = beyondAllowance(type, rule, billable, usage);
-        return billable == 0 ? 0 : rule.price * chargedMinutes(billable, era);
+        if (rule.allowance != 0) billable = beyondAllowance(type, rule, billable, usage, out);
+        const std::uint32_t minutes = billable == 0 ? 0 : chargedMinutes(billable, era);
+        if (out.note) {
+            out.note->unit = 60;
+            out.note->chargedMinutes = minutes;
+        }
+        return rule.price * minutes;
     }
-    const std::uint32_t charge = rule.altPrice * chargedMinutes(billable, era);
-    return nightReduced(startSeconds, endSeconds, era) ? charge * 4 / 5 : charge;
+    const std::uint32_t minutes = chargedMinutes(billable, era);
+    const std::uint32_t charge = rule.altPrice * minutes;
+    const bool reduced = nightReduced(startSeconds, endSeconds, era);
+    if (out.note) {
+        out.note->price = rule.altPrice;
+        out.note->unit = 60;
+        out.note->chargedMinutes = minutes;
+        out.note->nightReduced = reduced;
+    }
+    return reduced ? charge * 4 / 5 : charge;
 }
 
 std::uint32_t nikkeiMixCharge(std::int16_t type, const AccessRule& rule, std::uint32_t billable,
-                              AccessUsage& usage) {
+                              AccessUsage& usage, NoteOut out) {
     const std::uint32_t used = usage.usageSeconds[type] += billable;
+    if (out.note) {
+        const std::uint32_t before = used - billable;
+        out.note->allowanceSeconds =
+            before >= rule.allowance ? 0 : std::min(rule.allowance - before, billable);
+        out.note->capHeld = usage.usageCharge[type] >= rule.cap;
+    }
     if (usage.usageCharge[type] >= rule.cap || used <= rule.allowance) return 0;
     std::uint32_t charge = 0;
     if (used <= kNikkeiMixSecondPriceFrom) {
@@ -145,12 +172,12 @@ std::uint32_t nikkeiMixCharge(std::int16_t type, const AccessRule& rule, std::ui
             charge += ceilDiv(first, rule.unit);
         }
     }
-    return withinCap(type, rule, charge, usage);
+    return withinCap(type, rule, charge, usage, out);
 }
 
 std::uint32_t copernicusHighSpeedCharge(std::int16_t type, const AccessRule& rule,
-                                        std::uint32_t billable, AccessUsage& usage) {
-    const std::uint32_t beyond = beyondAllowance(type, rule, billable, usage);
+                                        std::uint32_t billable, AccessUsage& usage, NoteOut out) {
+    const std::uint32_t beyond = beyondAllowance(type, rule, billable, usage, out);
     return rule.price * ceilDiv(billable - beyond, 60) + rule.altPrice * ceilDiv(beyond, 60);
 }
 
@@ -186,15 +213,47 @@ std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds
     return connect > kLoggedOverhead ? connect - kLoggedOverhead : 1;
 }
 
-std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
-                                  std::int16_t billingType, std::int16_t year, std::int16_t month,
-                                  std::int16_t day, DayType dayType, AccessUsage& usage) noexcept {
+namespace {
+
+constexpr AccessCharging chargingOf(Rule rule) {
+    switch (rule) {
+        case Rule::Free:
+            return AccessCharging::None;
+        case Rule::PerUnit:
+            return AccessCharging::PerUnit;
+        case Rule::Minutes:
+            return AccessCharging::Minutes;
+        case Rule::Allowance:
+            return AccessCharging::Allowance;
+        case Rule::NikkeiMix:
+            return AccessCharging::NikkeiMix;
+        case Rule::CopernicusHighSpeed:
+            return AccessCharging::HighSpeed;
+        case Rule::Vtx:
+            return AccessCharging::Vtx;
+    }
+    return AccessCharging::None;
+}
+
+std::uint32_t accessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                           std::int16_t billingType, std::int16_t year, std::int16_t month,
+                           std::int16_t day, DayType dayType, AccessUsage& usage, NoteOut out) {
     if (billingType < 1 || billingType >= kBillingTypeCount) return 0;
     if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return 0;
     const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
     if (billable == 0) return 0;
 
     const AccessRule& rule = detail::kAccessRules[billingType];
+    if (out.note) {
+        *out.note = AccessChargeNote{};
+        out.note->how = chargingOf(rule.rule);
+        out.note->price = rule.price;
+        out.note->unit = rule.unit;
+        out.note->altPrice = rule.altPrice;
+        out.note->altUnit = rule.altUnit;
+        out.note->billableSeconds = billable;
+        out.note->weekday = dayType == DayType::Weekday;
+    }
     switch (rule.rule) {
         case Rule::Free:
             return 0;
@@ -202,19 +261,38 @@ std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSec
             return rule.price * callUnits(billable, billingType);
         case Rule::Minutes:
             return minutesCharge(startSeconds, endSeconds, billingType, rule, billable,
-                                 accessTariffEra(year, month, day), usage);
+                                 accessTariffEra(year, month, day), usage, out);
         case Rule::Allowance: {
-            const std::uint32_t beyond = beyondAllowance(billingType, rule, billable, usage);
-            return withinCap(billingType, rule, rule.price * callUnits(beyond, billingType), usage);
+            const std::uint32_t beyond = beyondAllowance(billingType, rule, billable, usage, out);
+            return withinCap(billingType, rule, rule.price * callUnits(beyond, billingType), usage,
+                             out);
         }
         case Rule::NikkeiMix:
-            return nikkeiMixCharge(billingType, rule, billable, usage);
+            return nikkeiMixCharge(billingType, rule, billable, usage, out);
         case Rule::CopernicusHighSpeed:
-            return copernicusHighSpeedCharge(billingType, rule, billable, usage);
+            return copernicusHighSpeedCharge(billingType, rule, billable, usage, out);
         case Rule::Vtx:
             return vtxCharge(startSeconds, endSeconds, rule, billable, dayType);
     }
     return 0;
+}
+
+}  // namespace
+
+std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                                  std::int16_t billingType, std::int16_t year, std::int16_t month,
+                                  std::int16_t day, DayType dayType, AccessUsage& usage) noexcept {
+    return accessCharge(startSeconds, endSeconds, billingType, year, month, day, dayType, usage,
+                        NoteOut{nullptr});
+}
+
+std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                                  std::int16_t billingType, std::int16_t year, std::int16_t month,
+                                  std::int16_t day, DayType dayType, AccessUsage& usage,
+                                  AccessChargeNote& note) noexcept {
+    note = AccessChargeNote{};
+    return accessCharge(startSeconds, endSeconds, billingType, year, month, day, dayType, usage,
+                        NoteOut{&note});
 }
 
 }  // namespace nuvo

@@ -41,6 +41,38 @@ std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds
 std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
                                   std::int16_t billingType, std::int16_t year, std::int16_t month,
                                   std::int16_t day, DayType dayType, AccessUsage& usage) noexcept;
+// How the access charge of one call came about, for an explanation of it.
+enum class AccessCharging : std::uint8_t {
+    None,        // no variable charge: no service, or a fixed monthly fee only
+    PerUnit,     // `price` yen per begun `unit` seconds of the billable seconds
+    Minutes,     // `price` yen per charged minute (NIFTY-Serve)
+    Allowance,   // free seconds shared by a group, then `price` yen per begun `unit` seconds
+    NikkeiMix,   // free seconds, then two prices one after the other
+    HighSpeed,   // a surcharge per begun minute, higher beyond the group's allowance
+    Vtx,         // `price` yen per begun unit, shorter units on weekdays 08:00-19:00
+};
+
+struct AccessChargeNote {
+    AccessCharging how;
+    std::uint16_t price;              // yen per unit or minute (the one in force for the call)
+    std::uint16_t unit;               // seconds per unit; Vtx: the daytime one
+    std::uint16_t altPrice;           // HighSpeed: yen a minute beyond the allowance
+    std::uint16_t altUnit;            // Vtx: the unit of other times; NikkeiMix: second price
+    std::uint32_t billableSeconds;    // the connect time less 12 seconds
+    std::uint32_t allowanceSeconds;   // of them within the group's allowance (free, or cheaper)
+    std::uint32_t chargedMinutes;     // Minutes: the minutes charged
+    std::uint32_t beforeCap;          // capped types: the charge before the monthly cap
+    bool capHeld;                     // the cap took (part of) the charge, or all was used
+    bool nightReduced;                // 20 % off a night call before April 1996
+    bool weekday;                     // Vtx: cut at 08:00 and 19:00
+};
+
+// The same charge, by the same rules, with how it came about in `note`.
+std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
+                                  std::int16_t billingType, std::int16_t year, std::int16_t month,
+                                  std::int16_t day, DayType dayType, AccessUsage& usage,
+                                  AccessChargeNote& note) noexcept;
+
 inline std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
                                          BillingType billingType, std::int16_t year,
                                          std::int16_t month, std::int16_t day, DayType dayType,

@@ -137,6 +137,14 @@ std::uint64_t niftyHighSpeedForecast(const DayRatio& ratio, const AccessUsage& u
 
 }  // namespace
 
+std::int16_t monthlyFeeOf(std::int16_t billingType, bool from1996) noexcept {
+    for (const FeeGroup& group : kFeeGroups) {
+        if (group.from1996Only && !from1996) continue;
+        if (isInGroup(billingType, group)) return group.fee;
+    }
+    return 0;
+}
+
 void computeFixedFees(PeriodTotals& totals, const CalendarDate& periodStart, const HostTable& hosts,
                       bool accessMonthSeparate) noexcept {
     const bool from1996 =

@@ -20,6 +20,10 @@ namespace nuvo {
 void computeFixedFees(PeriodTotals& totals, const CalendarDate& periodStart, const HostTable& hosts,
                       bool accessMonthSeparate) noexcept;
 
+// The fixed monthly fee of the group `billingType` belongs to (0: none), which no call's
+// charge includes; `from1996`: the reference month is April 1996 or later.
+std::int16_t monthlyFeeOf(std::int16_t billingType, bool from1996) noexcept;
+
 // Expected variable access charges at the end of the period in yen, rounded up to ten yen,
 // without fixed fees: the linear types scaled by days, the allowance and cap schemes from the
 // seconds `usage` holds after the last reading, scaled the same way. `tallies` are the 64

@@ -85,21 +85,24 @@ struct Family {
     std::uint32_t PeriodTotals::*seconds;
     std::uint16_t PeriodTotals::*count;
     bool targetHosts;  // applies to the hosts marked as targets only
+    ServiceBase base;  // the part of each call in the sums
 };
 // テレワイズ: every call to a host outside the local band.
 constexpr Family kTeleWise{&PeriodTotals::nonLocalCharge, &PeriodTotals::nonLocalSeconds,
-                           &PeriodTotals::nonLocalCount, false};
+                           &PeriodTotals::nonLocalCount, false, ServiceBase::NonLocalCalls};
 // テレジョーズ: the night-and-weekend part of every call.
 constexpr Family kTeleJaws{&PeriodTotals::nightWeekendCharge, &PeriodTotals::nightWeekendSeconds,
-                           &PeriodTotals::nightWeekendCount, false};
+                           &PeriodTotals::nightWeekendCount, false,
+                           ServiceBase::NightWeekendPart};
 // テレチョイス: every call to a target host.
 constexpr Family kTeleChoice{&PeriodTotals::discountTargetCharge,
                              &PeriodTotals::discountTargetSeconds,
-                             &PeriodTotals::discountTargetCount, true};
+                             &PeriodTotals::discountTargetCount, true, ServiceBase::TargetCalls};
 // テレホーダイ and its INS plans: the late-night part of the calls to target hosts.
 constexpr Family kTeleHoudai{&PeriodTotals::discountTargetLateNightCharge,
                              &PeriodTotals::discountTargetLateNightSeconds,
-                             &PeriodTotals::discountTargetLateNightCount, true};
+                             &PeriodTotals::discountTargetLateNightCount, true,
+                             ServiceBase::TargetLateNightPart};
 
 // Balance = fee + what is still paid for the base - the base. The base is paid less the
 // discount fraction; a prepaid service instead covers the base up to its prepaid amount and
@@ -209,6 +212,11 @@ const platform::SjisText& discountServiceDescriptionPrefix(int service) noexcept
     return teleJaws ? teleJawsPrefix() : noPrefix();
 }
 
+ServiceBase serviceBase(std::int16_t service) noexcept {
+    const ServiceTerms* terms = termsOf(service);
+    return terms == nullptr ? ServiceBase::None : terms->family->base;
+}
+
 bool serviceUsesTargetHosts(std::int16_t service) noexcept {
     const ServiceTerms* terms = termsOf(service);
     return terms != nullptr && terms->family->targetHosts;
@@ -226,6 +234,11 @@ std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& to
     if (terms == nullptr) return 0;
     if (denominator == 0) numerator = denominator = 1;
     return balanceOf(*terms, totals.*(terms->family->charge), numerator, denominator);
+}
+
+std::uint32_t serviceBaseCharge(std::int16_t service, const PeriodTotals& totals) noexcept {
+    const ServiceTerms* terms = termsOf(service);
+    return terms == nullptr ? 0 : totals.*(terms->family->charge);
 }
 
 std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept {

@@ -41,6 +41,17 @@ const platform::SjisText& discountServiceCaption(int service) noexcept;
 const platform::SjisText& discountServiceDescription(int service) noexcept;
 const platform::SjisText& discountServiceDescriptionPrefix(int service) noexcept;
 
+// The part of a call's telephone charge that the service's base takes, call by call: the
+// same parts the period's base sums add up.
+enum class ServiceBase : std::uint8_t {
+    None,                  // "(なし)"
+    NonLocalCalls,         // テレワイズ: all of a call to a host outside the local band
+    NightWeekendPart,      // テレジョーズ: the night-and-weekend part of every call
+    TargetCalls,           // テレチョイス: all of a call to a target host
+    TargetLateNightPart,   // テレホーダイ: the late-night part of a call to a target host
+};
+ServiceBase serviceBase(std::int16_t service) noexcept;
+
 // True for the services that apply to chosen numbers (テレチョイス, テレホーダイ), whose
 // base is the calls of the hosts marked as targets.
 bool serviceUsesTargetHosts(std::int16_t service) noexcept;
@@ -53,7 +64,9 @@ std::int32_t serviceBalance(std::int16_t service, const PeriodTotals& totals) no
 std::int32_t forecastServiceBalance(std::int16_t service, const PeriodTotals& totals,
                                     std::uint32_t numerator, std::uint32_t denominator) noexcept;
 
-// The connect time and the number of calls the service applies to; 0 outside 1..14.
+// The charges, the connect time and the number of calls the service applies to; 0 outside
+// 1..14.
+std::uint32_t serviceBaseCharge(std::int16_t service, const PeriodTotals& totals) noexcept;
 std::uint32_t serviceBaseSeconds(std::int16_t service, const PeriodTotals& totals) noexcept;
 std::uint16_t serviceBaseCount(std::int16_t service, const PeriodTotals& totals) noexcept;
 

@@ -369,9 +369,15 @@ CallTimeSplit splitCallTime(std::int32_t startSeconds, std::int32_t endSeconds,
     return split;
 }
 
-CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
-                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
-                             DayType startDayType, DayType nextDayType) noexcept {
+namespace {
+
+// The walk through a call unit by unit, hour by hour: `onHour(nextDay, hour, begun)` learns
+// how many units began in each hour, for an explanation of the charge; the charge itself does
+// not depend on it.
+template <typename OnHour>
+CallCharge walkCallUnits(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                         std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                         DayType startDayType, DayType nextDayType, OnHour&& onHour) {
     CallCharge charge{};
     const UnitRow* row = findUnitRow(distanceBand, era);
     if (row == nullptr) return charge;
@@ -411,6 +417,7 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         remaining -= static_cast<std::int32_t>(begun) * unit;
         position += static_cast<std::int32_t>(begun) * unit;
         units += begun;
+        if (begun != 0) onHour(onNextDay, hour, begun);
         if ((facts & kNightWeekendBit) != 0) {
             nightWeekendUnits += begun;
             touchesNightWeekend = true;
@@ -451,6 +458,27 @@ CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySe
         charge.touchesLateNight = touchesLateNight ? 1 : 0;
     }
     return charge;
+}
+
+}  // namespace
+
+CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                             DayType startDayType, DayType nextDayType) noexcept {
+    return walkCallUnits(startSeconds, startDaySeconds, nextDaySeconds, distanceBand, era,
+                         startDayType, nextDayType, [](bool, int, std::uint32_t) {});
+}
+
+CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                             DayType startDayType, DayType nextDayType, CallUnits& units) noexcept {
+    units = CallUnits{};
+    return walkCallUnits(startSeconds, startDaySeconds, nextDaySeconds, distanceBand, era,
+                         startDayType, nextDayType,
+                         [&](bool nextDay, int hour, std::uint32_t begun) {
+                             std::uint16_t& n = units.begun[nextDay ? 1 : 0][hour];
+                             n = static_cast<std::uint16_t>(n + begun);
+                         });
 }
 
 CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayType,

@@ -91,6 +91,17 @@ struct CallCharge {
 CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
                              std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
                              DayType startDayType, DayType nextDayType) noexcept;
+// The units of a call by the hour in which they began, on the start day (0) and the next day
+// (1): the rate of each is the one of its hour (ratePeriod), its length unitHalfSeconds.
+struct CallUnits {
+    std::uint16_t begun[2][24];
+};
+
+// The same charge, by the same walk, with the units it counted in each hour.
+CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
+                             std::uint32_t nextDaySeconds, std::int16_t distanceBand, TariffEra era,
+                             DayType startDayType, DayType nextDayType, CallUnits& units) noexcept;
+
 inline CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t startDaySeconds,
                                     std::uint32_t nextDaySeconds, DistanceBand band, TariffEra era,
                                     DayType startDayType, DayType nextDayType) noexcept {

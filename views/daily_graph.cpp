@@ -19,7 +19,6 @@ namespace {
 
 // The plot, before the shift of ChangeScale.
 constexpr int kBaseY = 250;       // the zero line
-constexpr int kPlotHeight = 175;  // from the zero line to the top grid line
 constexpr int kFrameLeft = 53;
 constexpr int kFrameRight = 309;
 constexpr int kFrameTop = 70;
@@ -73,14 +72,6 @@ const SjisText kTitleOneMonth(u8"%d年 %d月");
 const SjisText kTitleDecember(u8"%d年12月 ～ %d年1月");
 const SjisText kTitleTwoMonths(u8"%d年 %d月 ～ %d月");
 
-void place(PlacedText& out, int x, int y, std::string_view text) noexcept {
-    out.x = x;
-    out.y = y;
-    out.count = static_cast<int>(std::min<std::size_t>(text.size(), PlacedText::kCapacity - 1));
-    std::copy_n(text.data(), out.count, out.bytes);
-    out.bytes[out.count] = '\0';
-}
-
 // A number in its field: a formatted text longer than `width` keeps its first characters.
 void placeNumber(PlacedText& out, int x, int y, const char* format, std::uint32_t value,
                  int width) noexcept {
@@ -101,15 +92,6 @@ std::uint32_t largestDailyValue(const PeriodTotals& t, ViewMode mode) noexcept {
     return byViewMode<std::uint32_t>(mode, t.maxChargeByDay, t.maxAccessChargeByDay,
                                      minutesOf(std::max<std::uint32_t>(t.maxSecondsByDay, 1)),
                                      t.maxCountByDay);
-}
-
-// The height of `value` on an axis of `divisions` steps over the plot's 175 pixels; values far
-// above the axis are held where they are still far above the bitmap.
-int heightOn(std::uint64_t value, int divisions, std::uint32_t step) noexcept {
-    const std::uint64_t q =
-        value * kPlotHeight /
-        (static_cast<std::uint64_t>(divisions) * std::max<std::uint32_t>(step, 1));
-    return static_cast<int>(std::min<std::uint64_t>(q, 100000));
 }
 
 void layOutTitle(DailyGraphLayout& g, const PeriodTotals& t, const CalendarDate& start,
@@ -162,6 +144,14 @@ void layOutDays(DailyGraphLayout& g, const PeriodTotals& t,
 
 }  // namespace
 
+void placeText(PlacedText& out, int x, int y, std::string_view text) noexcept {
+    out.x = x;
+    out.y = y;
+    out.count = static_cast<int>(std::min<std::size_t>(text.size(), PlacedText::kCapacity - 1));
+    std::copy_n(text.data(), out.count, out.bytes);
+    out.bytes[out.count] = '\0';
+}
+
 GraphSettings GraphSettings::from(const Settings& s) noexcept {
     return GraphSettings{s.viewMode, s.ChangeScale != 0, s.AddKotei != 0, s.BillStart != 0,
                          s.StartDay};
@@ -190,11 +180,11 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     g.days = std::clamp<int>(ratio.days, 0, kDaySlots);
     g.shown = std::clamp<int>(ratio.shown, 0, g.days);
 
-    place(g.totalHeader, settings.changeScale ? 272 : 15, kHeaderY, mode.totalHeader.view());
-    place(g.dailyHeader, settings.changeScale ? 21 : 275, kHeaderY, mode.dailyHeader.view());
+    placeText(g.totalHeader, settings.changeScale ? 272 : 15, kHeaderY, mode.totalHeader.view());
+    placeText(g.dailyHeader, settings.changeScale ? 21 : 275, kHeaderY, mode.dailyHeader.view());
     // With both options in the access-charge mode the right axis carries the fees instead.
     g.dayUnitShown = !(settings.addFixedFees && settings.changeScale && access);
-    place(g.dayUnit, 310 - s, 255, kDayUnit.view());
+    placeText(g.dayUnit, 310 - s, 255, kDayUnit.view());
 
     g.projected = current ? forecast.forecastOf(g.mode) : modeTotal(t, g.mode);
     const TotalScale total = chooseTotalScale(g.projected);
@@ -239,13 +229,13 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     for (int i = 0; i < g.shown; ++i) {
         const std::uint32_t v = dailyValue(t, g.mode, i);
         if (v == 0) continue;
-        const int q = heightOn(v, g.divisions, g.dailyStep);
+        const int q = plotHeightOf(v, g.divisions, g.dailyStep);
         // Even the smallest value shows as a dot on the base line.
         g.barHeight[i] = q >= 3 ? q - 1 : 1;
     }
 
     g.marker = POINT{50 + kDayWidth * g.days - s,
-                     kBaseY - heightOn(g.projected, g.divisions, g.totalStep) - 5};
+                     kBaseY - plotHeightOf(g.projected, g.divisions, g.totalStep) - 5};
 
     g.runningTotal[0] = POINT{kFrameLeft - s, kBaseY};
     g.runningTotalPoints = 1;
@@ -263,7 +253,7 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
             running += dailyValue(t, g.mode, i);
         }
         g.runningTotal[g.runningTotalPoints++] =
-            POINT{g.dayX[i], kBaseY - heightOn(running, g.divisions, g.totalStep)};
+            POINT{g.dayX[i], kBaseY - plotHeightOf(running, g.divisions, g.totalStep)};
     }
 
     layOutTitle(g, t, start, settings);

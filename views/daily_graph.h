@@ -31,6 +31,9 @@ struct PlacedText {
     std::string_view text() const noexcept { return std::string_view(bytes, count); }
 };
 
+// `text` at (x, y), cut to the capacity.
+void placeText(PlacedText& out, int x, int y, std::string_view text) noexcept;
+
 struct DailyGraphLayout {
     ViewMode mode;
     int shift;                // 6 when ChangeScale swaps the axes: the plot moves left

@@ -1,5 +1,6 @@
 #include "views/graph_scale.h"
 
+#include <algorithm>
 #include <span>
 
 namespace nuvo {
@@ -104,6 +105,13 @@ std::uint32_t chooseDailyStep(int divisions, std::uint32_t largest) noexcept {
         m *= 10;
     }
     return firstStep(table->scaled, largest) * m;
+}
+
+int plotHeightOf(std::uint64_t value, int divisions, std::uint32_t step) noexcept {
+    const std::uint64_t q =
+        value * kPlotHeight /
+        (static_cast<std::uint64_t>(std::max(divisions, 1)) * std::max<std::uint32_t>(step, 1));
+    return static_cast<int>(std::min<std::uint64_t>(q, 100000));
 }
 
 }  // namespace nuvo

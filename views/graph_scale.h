@@ -19,4 +19,11 @@ TotalScale chooseTotalScale(std::uint32_t value) noexcept;
 // grid line.
 std::uint32_t chooseDailyStep(int divisions, std::uint32_t largest) noexcept;
 
+// The plot's height in pixels from the zero line to the top grid line.
+inline constexpr int kPlotHeight = 175;
+
+// The height of `value` on an axis of `divisions` steps over the plot; values far above the
+// axis are held where they are still far above the bitmap.
+int plotHeightOf(std::uint64_t value, int divisions, std::uint32_t step) noexcept;
+
 }  // namespace nuvo

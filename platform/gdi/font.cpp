@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/gdi/font_cache.h"
 #include "platform/sjis.h"
 
 namespace platform {
@@ -54,27 +55,33 @@ int indexOfCode(FT_ULong code, bool doubleByte) {
 
 void storeGlyph(FontFace& face, int index, const FT_GlyphSlot slot) {
     const FT_Bitmap& bitmap = slot->bitmap;
-    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.width > 32 || bitmap.rows > 255) return;
+    if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO || bitmap.width > kMaxGlyphWidth ||
+        bitmap.rows > 255 || slot->bitmap_left < -128 || slot->bitmap_left > 127 ||
+        slot->bitmap_top < -128 || slot->bitmap_top > 127) {
+        return;
+    }
     Glyph g;
-    g.left = static_cast<std::int16_t>(slot->bitmap_left);
-    g.top = static_cast<std::int16_t>(slot->bitmap_top);
+    g.left = static_cast<std::int8_t>(slot->bitmap_left);
+    g.top = static_cast<std::int8_t>(slot->bitmap_top);
     g.width = static_cast<std::uint8_t>(bitmap.width);
     g.rows = static_cast<std::uint8_t>(bitmap.rows);
     g.first = static_cast<std::uint32_t>(face.masks.size());
     for (unsigned y = 0; y < bitmap.rows; ++y) {
         const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch;
-        std::uint32_t mask = 0;
+        unsigned mask = 0;
         for (unsigned x = 0; x < bitmap.width; ++x)
-            if (row[x / 8] & (0x80u >> (x % 8))) mask |= 0x80000000u >> x;
-        face.masks.push_back(mask);
+            if (row[x / 8] & (0x80u >> (x % 8))) mask |= 0x8000u >> x;
+        face.masks.push_back(static_cast<GlyphRow>(mask));
     }
     face.glyphs[index] = g;
-    face.present[index] = true;
 }
 
-std::unique_ptr<FontFace> readFace(FT_Library library, const std::string& path, bool doubleByte) {
+// Decodes every glyph of the file with FreeType: what the cache saves a start.
+std::unique_ptr<FontFace> decodeFontFile(const std::string& path, bool doubleByte) {
+    static FreeTypeLibrary freetype;
     FT_Face ft = nullptr;
-    if (!library || FT_New_Face(library, path.c_str(), 0, &ft) != 0) return nullptr;
+    if (!freetype.library || FT_New_Face(freetype.library, path.c_str(), 0, &ft) != 0)
+        return nullptr;
     // A bitmap font carries one charmap in its own encoding (the JIS code itself); FreeType
     // does not make it current by itself.
     if (ft->num_charmaps < 1 || FT_Set_Charmap(ft, ft->charmaps[0]) != 0 ||
@@ -87,7 +94,6 @@ std::unique_ptr<FontFace> readFace(FT_Library library, const std::string& path, 
     face->ascent = static_cast<int>(ft->size->metrics.ascender >> 6);
     const std::size_t codes = doubleByte ? kJisCells * kJisCells : 256;
     face->glyphs.resize(codes);
-    face->present.assign(codes, false);
     FT_UInt glyphIndex = 0;
     for (FT_ULong code = FT_Get_First_Char(ft, &glyphIndex); glyphIndex != 0;
          code = FT_Get_Next_Char(ft, code, &glyphIndex)) {
@@ -101,13 +107,13 @@ std::unique_ptr<FontFace> readFace(FT_Library library, const std::string& path, 
 }
 
 // Each file is read once per process; a file that could not be read is remembered as such,
-// so that its warning appears once.
+// so that its warning appears once. The faces last as long as the process: freeing them one
+// by one at its end would only cost time.
 const FontFace* loadFace(const std::string& file, bool doubleByte) {
-    static FreeTypeLibrary freetype;
-    static std::map<std::string, std::unique_ptr<FontFace>> faces;
+    static auto& faces = *new std::map<std::string, std::unique_ptr<FontFace>>;
     const std::string path = fontDirectory() + "/" + file;
     if (auto it = faces.find(path); it != faces.end()) return it->second.get();
-    std::unique_ptr<FontFace> face = readFace(freetype.library, path, doubleByte);
+    std::unique_ptr<FontFace> face = readFontFile(path, doubleByte);
     if (!face) std::fprintf(stderr, "nuvo: cannot read the font file %s\n", path.c_str());
     return faces.emplace(path, std::move(face)).first->second.get();
 }
@@ -129,6 +135,18 @@ int nearestHeight(int height) {
 }
 
 }  // namespace
+
+std::unique_ptr<FontFace> readFontFile(const std::string& path, bool doubleByte) {
+    FontSource source;
+    if (!identifyFontFile(path, source)) return nullptr;
+    if (auto cached = readCachedFace(path, source, doubleByte)) return cached;
+    std::unique_ptr<FontFace> face = decodeFontFile(path, doubleByte);
+    // Kept only when the file did not change while it was decoded.
+    FontSource after;
+    if (face && identifyFontFile(path, after) && after == source)
+        writeCachedFace(path, source, *face);
+    return face;
+}
 
 int jisIndexOfSjis(unsigned char lead, unsigned char trail) {
     if (!isSjisLeadByte(lead) || trail < 0x40 || trail == 0x7F || trail > 0xFC) return -1;

@@ -1,4 +1,6 @@
-// Japanese bitmap fonts for the drawing layer: the Shinonome files read once with FreeType.
+// Japanese bitmap fonts for the drawing layer: the Shinonome files decoded with FreeType once
+// per file and kept decoded in the user's cache folder (font_cache.h), so that a start reads
+// the decoded glyphs instead of decoding the compressed files again.
 //
 // A font request is realised as a pair of files of one pixel height (12, 14 or 16; other
 // heights take the nearest of these, 0 the 16): a JIS X 0208 file for the double-byte
@@ -7,7 +9,9 @@
 //   mincho ("ＭＳ 明朝", or any face naming 明朝 or Mincho): shnmk<h>min[b].pcf.gz + the same
 //   half-width file as the gothic, since Shinonome has no half-width mincho
 // where [b] is the bold file, used from weight 600 up. Width, italics, underline and the other
-// CreateFont arguments do not change the glyphs.
+// CreateFont arguments do not change the glyphs. A glyph is at most 16 pixels wide and stands
+// within 127 pixels of the pen, as every glyph of these files does; another one in a file of
+// another origin is left out.
 //
 // A missing file is named once on standard error. A font with neither file keeps the
 // context's current font in effect when selected; a font with only one of them draws the
@@ -15,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,27 +34,34 @@ std::string fontDirectory();
 
 namespace gdi {
 
+// A glyph without rows draws nothing, as one the file lacks does.
 struct Glyph {
-    std::int16_t left = 0;   // from the pen position
-    std::int16_t top = 0;    // rows above the baseline
-    std::uint8_t width = 0;  // at most 32
+    std::int8_t left = 0;    // from the pen position
+    std::int8_t top = 0;     // rows above the baseline
+    std::uint8_t width = 0;  // at most kMaxGlyphWidth
     std::uint8_t rows = 0;
-    std::uint32_t first = 0;  // index of the first row mask in FontFace::masks
+    std::uint32_t first = 0;  // index of the first row in FontFace::masks
+
+    bool operator==(const Glyph&) const = default;
 };
 
-// One font file, decoded once into row masks: bit 31 is the glyph's leftmost pixel.
+// A glyph's row of pixels: bit 15 is its leftmost pixel.
+using GlyphRow = std::uint16_t;
+inline constexpr int kMaxGlyphWidth = 16;
+
+// One font file, decoded into rows of pixels.
 struct FontFace {
     bool doubleByte = false;
     int ascent = 0;
     std::vector<Glyph> glyphs;  // by code: byte value, or (row - 0x21) * 94 + (cell - 0x21)
-    std::vector<bool> present;
-    std::vector<std::uint32_t> masks;
+    std::vector<GlyphRow> masks;
 
     const Glyph* find(int index) const {
-        if (index < 0 || static_cast<std::size_t>(index) >= glyphs.size() || !present[index])
+        if (index < 0 || static_cast<std::size_t>(index) >= glyphs.size() || !glyphs[index].rows)
             return nullptr;
         return &glyphs[index];
     }
+    bool operator==(const FontFace&) const = default;
 };
 
 inline constexpr int kJisCells = 94;
@@ -60,6 +72,11 @@ int jisIndexOfSjis(unsigned char lead, unsigned char trail);
 
 // The file name (without folder) that a request needs, for tests and messages.
 std::string fontFileName(bool mincho, bool bold, int height, bool doubleByte);
+
+// One font file as a face: from the cache when it holds this very file, else decoded and then
+// kept there. Null when the file cannot be read. Each call reads anew; realiseFont reads each
+// file once per process.
+std::unique_ptr<FontFace> readFontFile(const std::string& path, bool doubleByte);
 
 // Realises a CreateFont request. `realised` is false when neither file could be read.
 RealisedFont realiseFont(int height, int weight, LPCSTR faceName, bool& realised);

@@ -200,7 +200,7 @@ void drawShape(const Raster& r, RECT box, int ew, int eh, const Stroke& pen, con
     }
 }
 
-void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const std::uint32_t* masks,
+void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const GlyphRow* masks,
                COLORREF color, const RECT& clip) {
     const int gx = x + g.left, gy = baselineY - g.top;
     const int cl = std::max(clip.left, 0), cr = std::min(clip.right, r.width);
@@ -208,9 +208,9 @@ void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const std:
     for (int row = 0; row < g.rows; ++row) {
         const int y = gy + row;
         if (y < ct || y >= cb) continue;
-        std::uint32_t bits = masks[g.first + row];
-        for (int col = 0; bits != 0; ++col, bits <<= 1) {
-            if (!(bits & 0x80000000u)) continue;
+        unsigned bits = masks[g.first + row];
+        for (int col = 0; bits != 0; ++col, bits = (bits << 1) & 0xFFFFu) {
+            if (!(bits & 0x8000u)) continue;
             const int px = gx + col;
             if (px >= cl && px < cr) put(r, px, y, color);
         }

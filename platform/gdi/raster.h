@@ -59,6 +59,6 @@ void drawShape(const Raster& r, RECT box, int ellipseWidth, int ellipseHeight, c
                const Fill* fill);
 // A glyph whose pen position is (x, baselineY), clipped to `clip`.
 void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& glyph,
-               const std::uint32_t* masks, COLORREF color, const RECT& clip);
+               const GlyphRow* masks, COLORREF color, const RECT& clip);
 
 }  // namespace platform::gdi

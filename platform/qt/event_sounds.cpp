@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/ui/messages.h"
 
@@ -37,8 +38,12 @@ std::string_view eventSoundOf(UINT type) {
     return k == std::end(kSounds) ? std::string_view() : k->id;
 }
 
+// Destroying a context unloads the sound library's output module while the thread of a sound
+// still playing may be running its code (a crash seen at the end of short runs). A context
+// that was made is therefore kept for the rest of the process, where it stays reachable.
 EventSounds::~EventSounds() {
-    if (context_) ca_context_destroy(context_);
+    static auto* const kept = new std::vector<ca_context*>;  // never destroyed, as they are
+    if (context_) kept->push_back(context_);
 }
 
 bool EventSounds::play(std::string_view id) {

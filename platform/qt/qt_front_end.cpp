@@ -1,6 +1,7 @@
 #include "platform/qt/qt_front_end.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCursor>
 #include <QEventLoop>
 #include <QFileDialog>
@@ -29,6 +30,7 @@
 #include "platform/qt/event_sounds.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_event_pump.h"
+#include "platform/qt/qt_file_watch.h"
 #include "platform/qt/qt_input.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_mirror.h"
@@ -48,6 +50,7 @@ struct QtFrontEnd::Impl : public QObject {
     Impl() : mirror(&input), input(mirror, pump) {}
 
     EventPump pump;
+    FileWatch files;
     EventSounds sounds;
     Mirror mirror;
     InputTranslator input;
@@ -196,7 +199,21 @@ void QtFrontEnd::windowChanged(HWND hwnd, WindowChange change) {
 }
 
 void QtFrontEnd::windowDestroyed(HWND hwnd) {
+    d_->files.watch(hwnd, {});
     d_->mirror.destroy(hwnd);
+}
+
+void QtFrontEnd::watchFile(HWND hwnd, std::string_view path) {
+    d_->files.watch(hwnd, path);
+}
+
+bool QtFrontEnd::setClipboardText(std::string_view text) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard) return false;
+    QString shown = fromSjis(text);
+    shown.replace("\r\n", "\n");  // the desktop's line ends
+    clipboard->setText(shown);
+    return true;
 }
 
 void QtFrontEnd::menuChanged(HWND hwnd) {

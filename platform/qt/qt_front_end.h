@@ -81,6 +81,8 @@ class QtFrontEnd final : public FrontEnd {
     void help(HWND owner, std::string_view helpFile, UINT command,
               std::string_view keyword) override;
     void bringToFront(HWND) override;
+    void watchFile(HWND, std::string_view path) override;
+    bool setClipboardText(std::string_view text) override;
     ScreenSink* screenFor(HWND) override;
     LONG dialogBaseUnits(std::string_view fontName, int pointSize) override;
     void messagePosted() override;

@@ -235,6 +235,10 @@ QWidget* Mirror::makeControl(HWND h, QWidget* parent) {
     } else if (isClass(h, "LISTBOX")) {
         auto* l = new QListWidget(parent);
         l->setSelectionMode(QAbstractItemView::MultiSelection);
+        if (w->style & LBS_USETABSTOPS) {
+            l->setItemDelegate(new TabbedItems(h, l));
+            l->setUniformItemSizes(true);  // long lists of one-line rows
+        }
         l->setVerticalScrollBarPolicy((w->style & LBS_DISABLENOSCROLL) ? Qt::ScrollBarAlwaysOn
                                                                         : Qt::ScrollBarAsNeeded);
         made = l;
@@ -424,6 +428,7 @@ void Mirror::syncContent(const WindowObject& w, QWidget* q) {
             bool selected = multi ? w.list.items[i].selected : int(i) == w.list.current;
             item->setSelected(selected);
         }
+        l->viewport()->update();  // the tab stops may have changed
         int caret = w.list.caret >= 0 ? w.list.caret : w.list.current;
         if (caret >= 0 && caret < l->count()) {
             l->setCurrentRow(caret, QItemSelectionModel::NoUpdate);

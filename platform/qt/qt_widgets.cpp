@@ -1,8 +1,14 @@
 #include "platform/qt/qt_widgets.h"
 
+#include "platform/ui/frontend_model.h"
+
 #include <QCloseEvent>
 #include <QMouseEvent>
+#include <QApplication>
 #include <QPainter>
+#include <QStyle>
+#include <cstdlib>
+#include <algorithm>
 
 namespace platform::qt {
 
@@ -17,16 +23,15 @@ ClientArea::ClientArea(WidgetInput& input, HWND hwnd, QSize size)
 
 void ClientArea::copyToScreen(int x, int y, int width, int height, const std::uint8_t* rgb,
                               std::size_t stride) {
-    for (int row = 0; row < height; ++row) {
-        int py = y + row;
-        if (py < 0 || py >= image_.height()) continue;
-        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(py));
+    // The part of the block that lands on the image, found once rather than pixel by pixel.
+    const int firstRow = std::max(0, -y), endRow = std::min(height, image_.height() - y);
+    const int firstCol = std::max(0, -x), endCol = std::min(width, image_.width() - x);
+    for (int row = firstRow; row < endRow; ++row) {
+        auto* line = reinterpret_cast<QRgb*>(image_.scanLine(y + row));
         const std::uint8_t* src = rgb + std::size_t(row) * stride;
-        for (int col = 0; col < width; ++col) {
-            int px = x + col;
-            if (px < 0 || px >= image_.width()) continue;
+        for (int col = firstCol; col < endCol; ++col) {
             const std::uint8_t* p = src + std::size_t(col) * 3;
-            line[px] = qRgb(p[0], p[1], p[2]);
+            line[x + col] = qRgb(p[0], p[1], p[2]);
         }
     }
     update(QRect(x, y, width, height));
@@ -82,6 +87,45 @@ void TopWindow::changeEvent(QEvent* e) {
 void DialogWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     input_.closeAsked(hwnd_);
+}
+
+void TabbedItems::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QModelIndex& index) const {
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    const QStringList columns = o.text.split('\t');
+    o.text.clear();  // the frame and the selection as usual, the text below
+    const QWidget* view = option.widget;
+    QStyle* style = view ? view->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &o, painter, view);
+
+    const WindowObject* w = model::window(list_);
+    const std::vector<int> none;
+    const std::vector<int>& stops = w ? w->tabStops : none;
+    const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &o, view);
+    painter->save();
+    painter->setFont(o.font);
+    painter->setPen(o.palette.color(o.state & QStyle::State_Selected ? QPalette::HighlightedText
+                                                                      : QPalette::Text));
+    painter->setClipRect(text);
+    for (int i = 0; i < columns.size(); ++i) {
+        int stop = i == 0 ? 0 : (i - 1 < int(stops.size()) ? stops[i - 1] : 8 * 4 * i);
+        const bool right = stop < 0;
+        stop = std::abs(stop);
+        // The column runs to the next stop (a right-aligned one: from the stop before).
+        QRect cell = text;
+        if (right) {
+            const int before = i >= 2 && i - 2 < int(stops.size()) ? std::abs(stops[i - 2]) : 0;
+            cell.setLeft(text.left() + before);
+            cell.setRight(text.left() + stop - 1);
+        } else {
+            cell.setLeft(text.left() + stop);
+            if (i < int(stops.size())) cell.setRight(text.left() + std::abs(stops[i]) - 1);
+        }
+        painter->drawText(cell, Qt::AlignVCenter | (right ? Qt::AlignRight : Qt::AlignLeft),
+                          columns[i]);
+    }
+    painter->restore();
 }
 
 }  // namespace platform::qt

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QSize>
+#include <QStyledItemDelegate>
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
@@ -41,6 +42,18 @@ class WidgetInput {
     virtual void resized(HWND window, QSize client) = 0;
     virtual void minimised(HWND window, bool minimised) = 0;
     virtual void maximised(HWND window) = 0;
+};
+
+// The items of a list box with tab stops (LBS_USETABSTOPS): each tab moves the text on to the
+// list's next stop, a negative stop ending the text right there, as columns of a table.
+class TabbedItems final : public QStyledItemDelegate {
+  public:
+    TabbedItems(HWND list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+
+  private:
+    HWND list_;
 };
 
 // The client area of an application window: what reached its screen contexts, kept at the

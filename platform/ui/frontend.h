@@ -59,6 +59,8 @@ class FrontEnd {
     virtual void help(HWND owner, std::string_view helpFile, UINT command,
                       std::string_view keyword) = 0;
     virtual void bringToFront(HWND) = 0;
+    // The text (Shift-JIS, CR LF line ends) onto the system's clipboard; false without one.
+    virtual bool setClipboardText(std::string_view) { return false; }
 
     // Where the pixels that the window's screen contexts receive go. Null: nowhere.
     virtual ScreenSink* screenFor(HWND) = 0;
@@ -69,6 +71,12 @@ class FrontEnd {
     // front end answers from its own font metrics, so that dialogs laid out in dialog units fit
     // the text it draws.
     virtual LONG dialogBaseUnits(std::string_view fontName, int pointSize);
+
+    // Watch the file at `path` for the window (SetFileWatch), in place of the one it watched;
+    // an empty path: watch nothing for it any more. A change (written, truncated, replaced,
+    // removed, made again) is reported through input::fileChanged once it has settled, within
+    // a second of the last write. A window's watch also ends with windowDestroyed.
+    virtual void watchFile(HWND, std::string_view /*path*/) {}
 
     // A message was posted; a front end inside a modal loop should call pumpPostedMessages soon.
     virtual void messagePosted() {}

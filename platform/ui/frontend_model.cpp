@@ -61,6 +61,11 @@ bool reachable(HWND hwnd) {
     return detail::reachable(hwnd);
 }
 
+std::string_view watchedFile(HWND hwnd) {
+    const WindowObject* w = detail::live(hwnd);
+    return w ? std::string_view(w->watchedFile) : std::string_view();
+}
+
 std::vector<int> serviceInstanceChannels() {
     return detail::serviceInstanceChannels();
 }

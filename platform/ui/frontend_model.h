@@ -30,6 +30,8 @@ DWORD buttonType(HWND hwnd);
 RECT nonClientInsets(HWND hwnd);
 // True when the window and its ancestors are visible and enabled.
 bool reachable(HWND hwnd);
+// The file the window watches (SetFileWatch), empty for none.
+std::string_view watchedFile(HWND hwnd);
 
 // Delivers waiting bring-to-front requests of other instances (FrontEnd::bringToFront) and
 // returns the descriptors to watch for more. The main loop and pumpPostedMessages call it too; a

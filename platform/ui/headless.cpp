@@ -185,6 +185,14 @@ HeadlessFrontEnd::DialogScript& HeadlessFrontEnd::DialogScript::then(
     });
 }
 
+HeadlessFrontEnd::DialogScript& HeadlessFrontEnd::DialogScript::fileChanged(
+    std::function<void()> change) {
+    return add("file changed", [change = std::move(change)](HWND) {
+        if (change) change();
+        return input::fileChanged(model::mainWindow()) ? Result::Done : Result::Refused;
+    });
+}
+
 HeadlessFrontEnd::DialogScript& HeadlessFrontEnd::whenDialog(std::string_view templateName) {
     dialogScripts_.emplace_back();
     dialogScripts_.back().name_ = std::string(templateName);
@@ -306,6 +314,13 @@ HeadlessFrontEnd& HeadlessFrontEnd::restore() {
 
 HeadlessFrontEnd& HeadlessFrontEnd::close() {
     return addEvent("close", onMain([](HWND w) { return input::close(w); }));
+}
+
+HeadlessFrontEnd& HeadlessFrontEnd::fileChanged(std::function<void()> change) {
+    return addEvent("file changed", onMain([change = std::move(change)](HWND w) {
+                        if (change) change();
+                        return input::fileChanged(w);
+                    }));
 }
 
 HeadlessFrontEnd& HeadlessFrontEnd::awaitOtherInstance(int timeoutMs) {

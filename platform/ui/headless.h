@@ -49,6 +49,9 @@ class HeadlessFrontEnd : public FrontEnd {
         DialogScript& close();  // the close box
         // Runs a check of the test on the open dialog.
         DialogScript& then(std::function<void(HWND dialog)> check);
+        // Makes `change` (writes to the file the main window watches) and reports it as the
+        // desktop's watcher would, while the dialog is open.
+        DialogScript& fileChanged(std::function<void()> change = {});
 
       private:
         friend class HeadlessFrontEnd;
@@ -92,6 +95,9 @@ class HeadlessFrontEnd : public FrontEnd {
     HeadlessFrontEnd& minimise();
     HeadlessFrontEnd& restore();
     HeadlessFrontEnd& close();
+    // Makes `change` (writes to the file the main window watches, SetFileWatch) and then
+    // reports the change as the desktop's watcher does once the writes have settled.
+    HeadlessFrontEnd& fileChanged(std::function<void()> change = {});
     // Waits until another process asks this one to come to the front.
     HeadlessFrontEnd& awaitOtherInstance(int timeoutMs = 30000);
     HeadlessFrontEnd& then(std::function<void()> check);
@@ -127,6 +133,14 @@ class HeadlessFrontEnd : public FrontEnd {
     const std::vector<FileRequest>& fileRequests() const { return fileRequests_; }
     const std::vector<ScreenUpdate>& screenUpdates() const { return screenUpdates_; }
     const std::vector<HWND>& broughtToFront() const { return broughtToFront_; }
+    // The files watched, in the order the watches were asked for (an empty path ends one).
+    struct FileWatch {
+        HWND window;
+        std::string path;
+    };
+    const std::vector<FileWatch>& fileWatches() const { return fileWatches_; }
+    // What was put on the clipboard last (Shift-JIS).
+    const std::string& clipboardText() const { return clipboard_; }
     const std::vector<std::string>& refusedActions() const { return refused_; }
     // The colour last copied to a client pixel of the window, or 0xFFFFFFFF if none was.
     COLORREF screenPixel(HWND window, int x, int y) const;
@@ -150,6 +164,13 @@ class HeadlessFrontEnd : public FrontEnd {
     void help(HWND owner, std::string_view helpFile, UINT command,
               std::string_view keyword) override;
     void bringToFront(HWND window) override { broughtToFront_.push_back(window); }
+    bool setClipboardText(std::string_view text) override {
+        clipboard_ = std::string(text);
+        return true;
+    }
+    void watchFile(HWND window, std::string_view path) override {
+        fileWatches_.push_back(FileWatch{window, std::string(path)});
+    }
     ScreenSink* screenFor(HWND window) override;
     bool waitForInput(std::span<const int> fds) override;
 
@@ -178,6 +199,8 @@ class HeadlessFrontEnd : public FrontEnd {
     std::vector<FileRequest> fileRequests_;
     std::vector<ScreenUpdate> screenUpdates_;
     std::vector<HWND> broughtToFront_;
+    std::vector<FileWatch> fileWatches_;
+    std::string clipboard_;
     std::vector<std::string> refused_;
     std::vector<std::string> failures_;
     std::map<HWND, std::unique_ptr<Screen>> screens_;

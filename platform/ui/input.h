@@ -33,6 +33,10 @@ bool minimise(HWND window);
 bool restore(HWND window);
 bool close(HWND window);  // the close box
 
+// The file the window watches (SetFileWatch) has changed: its message is posted, unless one is
+// waiting already. False when the window watches no file.
+bool fileChanged(HWND window);
+
 // Handles the posted messages, pending paints and requests of other instances to come to the
 // front now; front ends call it inside their modal loops.
 void pumpPostedMessages();

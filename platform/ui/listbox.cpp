@@ -137,6 +137,19 @@ LRESULT listBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (!multi) return LB_ERR;
             return std::count_if(l.items.begin(), l.items.end(),
                                  [](const ListItem& i) { return i.selected; });
+        case LB_SETTABSTOPS: {
+            if (!(w.style & LBS_USETABSTOPS)) return FALSE;
+            // Dialog units of the dialog the list is in, as its template placed it.
+            const WindowObject* dialog = live(w.parent);
+            const LONG units = frontEnd().dialogBaseUnits(dialog ? dialog->fontName : "",
+                                                          dialog ? dialog->fontPointSize : 0);
+            const int bx = LOWORD(static_cast<DWORD>(units));
+            const int* stops = reinterpret_cast<const int*>(lParam);
+            w.tabStops.clear();
+            for (WPARAM i = 0; stops && i < wParam; ++i) w.tabStops.push_back(stops[i] * bx / 4);
+            changed(hwnd);
+            return TRUE;
+        }
         case LB_SETCARETINDEX:
             if (!validIndex(l, wParam)) return LB_ERR;
             l.caret = static_cast<int>(wParam);

@@ -20,6 +20,7 @@ inline constexpr UINT WM_SIZE = 0x0005;
 inline constexpr UINT WM_SETFOCUS = 0x0007;
 inline constexpr UINT WM_KILLFOCUS = 0x0008;
 inline constexpr UINT WM_ENABLE = 0x000A;
+inline constexpr UINT WM_SETREDRAW = 0x000B;  // wParam: 0 to stop showing changes, 1 to go on
 inline constexpr UINT WM_SETTEXT = 0x000C;  // lParam: const char*
 inline constexpr UINT WM_GETTEXT = 0x000D;  // wParam: buffer size, lParam: char*
 inline constexpr UINT WM_GETTEXTLENGTH = 0x000E;
@@ -116,6 +117,7 @@ inline constexpr WORD EN_CHANGE = 0x0300;
 inline constexpr DWORD LBS_NOTIFY = 0x0001;
 inline constexpr DWORD LBS_SORT = 0x0002;
 inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;  // a tab in an item moves to the next stop
 inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
 inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;  // the scroll bar is always shown
 inline constexpr UINT LB_ADDSTRING = 0x0180;          // lParam: const char*
@@ -129,6 +131,10 @@ inline constexpr UINT LB_GETTEXT = 0x0189;  // wParam: index, lParam: char* (lar
 inline constexpr UINT LB_GETTEXTLEN = 0x018A;
 inline constexpr UINT LB_GETCOUNT = 0x018B;
 inline constexpr UINT LB_GETSELCOUNT = 0x0190;
+// wParam: the number of stops, lParam: const int* stops in dialog units. A negative stop
+// aligns the text after the tab to its right end at the stop, as the platform's tabbed text
+// output does, for columns of figures.
+inline constexpr UINT LB_SETTABSTOPS = 0x0192;
 inline constexpr UINT LB_SETCARETINDEX = 0x019E;
 inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 inline constexpr LRESULT LB_ERR = -1;

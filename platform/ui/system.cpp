@@ -88,6 +88,10 @@ int MessageBox(HWND owner, std::string_view text, std::string_view caption, UINT
     });
 }
 
+BOOL SetClipboardText(HWND, std::string_view text) {
+    return frontEnd().setClipboardText(text) ? TRUE : FALSE;
+}
+
 BOOL MessageBeep(UINT type) {
     frontEnd().beep(type);
     return TRUE;

@@ -21,6 +21,11 @@ BOOL MessageBeep(UINT type);
 int cancelAnswer(UINT type);
 bool boxOffers(UINT type, int button);
 
+// Puts `text` (Shift-JIS, lines ended by CR LF) on the clipboard as text, as OpenClipboard,
+// EmptyClipboard, SetClipboardData with CF_TEXT and CloseClipboard do together. FALSE when
+// the front end keeps no clipboard.
+BOOL SetClipboardText(HWND owner, std::string_view text);
+
 // Standard cursors only (no instance): IDC_ARROW, IDC_IBEAM, IDC_WAIT.
 HCURSOR LoadCursor(HINSTANCE instance, int id);
 HCURSOR SetCursor(HCURSOR cursor);  // returns the previous one

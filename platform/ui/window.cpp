@@ -108,7 +108,14 @@ bool reachable(HWND hwnd) {
 }
 
 void notify(HWND hwnd, WindowChange change) {
-    if (live(hwnd)) frontEnd().windowChanged(hwnd, change);
+    WindowObject* w = live(hwnd);
+    if (!w) return;
+    // A list being filled with redrawing off is shown once, when redrawing is on again.
+    if (w->redrawOff && change == WindowChange::Content) {
+        w->contentPending = true;
+        return;
+    }
+    frontEnd().windowChanged(hwnd, change);
 }
 
 namespace {
@@ -391,6 +398,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowObject* w = live(hwnd);
     if (!w) return 0;
     switch (message) {
+        case WM_SETREDRAW:
+            w->redrawOff = wParam == 0;
+            if (!w->redrawOff && w->contentPending) {
+                w->contentPending = false;
+                detail::notify(hwnd, WindowChange::Content);
+            }
+            return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;

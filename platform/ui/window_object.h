@@ -69,6 +69,11 @@ struct WindowObject {
     // Controls.
     UINT checkState = 0;  // BST_CHECKED or not
     ListState list;
+    // A list box's tab stops in pixels of its client area, negative for a right-aligned stop.
+    std::vector<int> tabStops;
+    // WM_SETREDRAW off: changes of the content wait, and are shown together when it is on.
+    bool redrawOff = false;
+    bool contentPending = false;
     int selStart = 0;  // edits
     int selEnd = 0;
 
@@ -76,6 +81,10 @@ struct WindowObject {
     std::unique_ptr<InstanceListener> listener;
     // A stand-in for the main window of another running instance (FindWindow).
     bool proxy = false;
+
+    // The file the window watches (SetFileWatch), empty for none, and the message it gets.
+    std::string watchedFile;
+    UINT watchMessage = 0;
 };
 
 struct MenuItem {

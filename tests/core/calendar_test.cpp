@@ -116,6 +116,58 @@ TEST(DayTypes, MarkHolidaysSubstitutesAndWeekends) {
             << c.date.year << "-" << c.date.month << "-" << c.date.day << ": " << c.why;
 }
 
+// The names the call list shows come from the same walk as the day types: every named
+// holiday is a holiday, every day of a month gets the name of what it is charged as.
+TEST(DayNames, NameEachHolidayItsSubstituteAndTheKindOfDay) {
+    struct Case {
+        Date date;
+        const char8_t* name;
+    } cases[] = {
+        {{1996, 1, 1}, u8"元日"},
+        {{1996, 1, 15}, u8"成人の日"},
+        {{1996, 2, 11}, u8"日曜日"},  // a holiday on a Sunday stays a Sunday,
+        {{1996, 2, 12}, u8"振替休日"},  // and the Monday after is its substitute
+        {{1996, 3, 20}, u8"春分の日"},
+        {{1996, 4, 29}, u8"みどりの日"},
+        {{1988, 4, 29}, u8"天皇誕生日"},
+        {{1992, 5, 4}, u8"振替休日"},  // 3 May on a Sunday
+        {{1993, 5, 4}, u8"国民の休日"},
+        {{1996, 7, 20}, u8"海の日"},
+        {{1995, 7, 20}, u8"平日"},
+        {{1996, 9, 15}, u8"日曜日"},
+        {{1996, 9, 16}, u8"振替休日"},
+        {{1996, 11, 23}, u8"勤労感謝の日"},  // on a Saturday: no substitute
+        {{1996, 11, 30}, u8"土曜日"},
+        {{1996, 12, 23}, u8"天皇誕生日"},
+        {{1989, 2, 24}, u8"大喪の礼"},
+        {{1990, 11, 12}, u8"即位礼正殿の儀"},
+        {{1993, 6, 9}, u8"結婚の儀"},
+    };
+    for (const Case& c : cases) {
+        setFebruaryFor(c.date.year);
+        DayName names[kDaySlots];
+        markDayNames(1, static_cast<std::int16_t>(c.date.year),
+                     static_cast<std::int16_t>(c.date.month), names);
+        EXPECT_EQ(dayNameText(names[c.date.day - 1]).view(), platform::SjisText(c.name).view())
+            << c.date.year << "-" << c.date.month << "-" << c.date.day;
+    }
+    // Over years of months, a name of a holiday and a holiday go together.
+    for (int year = 1989; year <= 2000; ++year) {
+        for (int month = 1; month <= 12; ++month) {
+            setFebruaryFor(year);
+            DayName names[kDaySlots];
+            DayType types[kDaySlots];
+            markDayNames(10, static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), names);
+            markDayTypes(10, static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), types);
+            for (int i = 0; i < monthLength[month - 1]; ++i) {
+                const bool holidayName = names[i] != DayName::Weekday && names[i] != DayName::Saturday;
+                EXPECT_EQ(holidayName, types[i] == DayType::Holiday) << year << "-" << month << " " << i;
+                EXPECT_EQ(names[i] == DayName::Saturday, types[i] == DayType::Saturday);
+            }
+        }
+    }
+}
+
 TEST(DayTypes, SpringEquinoxAlternatesInPairsOfYearsUntil2011) {
     struct Case {
         int year, holiday, ordinary;  // the equinox day and the other candidate

@@ -684,3 +684,56 @@ TEST_F(LogReader, PathsDifferingOnlyInCaseAreDifferentFiles) {
 
 }  // namespace
 }  // namespace nuvo
+
+namespace nuvo {
+namespace {
+
+using test::logLine;
+
+// The date the jump to the newest line goes by: the latest date of any line, in file order or
+// not, framed as the reading frames lines.
+TEST_F(LogReader, TheNewestLineIsTheLatestRealDateOfEitherFile) {
+    struct Case {
+        const char* what;
+        std::string log;
+        std::string backup;
+        bool readBak;
+        int newest;  // year * 10000 + month * 100 + day; 0: none
+    };
+    const std::string lfOnly = std::string(logLine("X", 1996, 7, 1)).erase(63, 1);
+    const Case cases[] = {
+        {"in order", logLine("A", 1996, 1, 3) + logLine("B", 1996, 2, 9), "", false, 19960209},
+        {"out of order", logLine("A", 1996, 3, 3) + logLine("B", 1996, 2, 9), "", false, 19960303},
+        {"a date no calendar has is none", logLine("A", 1996, 2, 9) + logLine("A", 1996, 2, 30) +
+             logLine("A", 1996, 13, 1) + logLine("A", 1995, 2, 29), "", false, 19960209},
+        {"the 29th of a leap February", logLine("A", 1996, 2, 29), "", false, 19960229},
+        {"a damaged line is passed over", logLine("A", 1996, 2, 9) + std::string(62, 'x') + "\n" +
+             logLine("A", 1996, 4, 1), "", false, 19960401},
+        {"a line ended by LF alone is read", logLine("A", 1996, 2, 9) + lfOnly, "", false, 19960701},
+        {"the backup with ReadBak", logLine("A", 1996, 2, 9), logLine("A", 1996, 6, 1), true,
+         19960601},
+        {"the backup without ReadBak", logLine("A", 1996, 2, 9), logLine("A", 1996, 6, 1), false,
+         19960209},
+        {"no well-formed line", std::string(62, 'x') + "\n", "", false, 0},
+        {"an empty log", "", "", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeLog(c.log);
+        writeLog(c.backup, "phone.bak");
+        state::settings.ReadBak = c.readBak ? 1 : 0;
+        CalendarDate newest{1, 1, 1, 1};
+        ASSERT_EQ(newestLineDate(newest), c.newest != 0 ? 1 : 0);
+        if (c.newest == 0) {
+            EXPECT_EQ(newest.year, 1);  // left as it was
+            continue;
+        }
+        EXPECT_EQ(newest.year * 10000 + newest.month * 100 + newest.day, c.newest);
+    }
+    std::filesystem::remove(logPath());
+    CalendarDate none{};
+    EXPECT_EQ(newestLineDate(none), 0);  // no log: nothing asked, nothing found
+}
+
+}  // namespace
+}  // namespace nuvo

@@ -7,15 +7,20 @@
 #include <vector>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "platform/sjis.h"
 #include "tariffs/billing_types.h"
+#include "core/plan_texts.h"
 #include "tariffs/discount.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -83,6 +88,8 @@ std::string misfit(const ControlResource& c, std::string_view text) {
             return widthOf(s) + 12 > c.cx ? "wider than the box" : "";  // the mark and its gap
         case ControlKind::GroupBox:
             return widthOf(s) + 8 > c.cx ? "wider than the frame" : "";
+        case ControlKind::ListBox:
+            return widthOf(s) + 12 > c.cx ? "wider than the list" : "";  // its scroll bar
         default:
             return "";
     }
@@ -100,11 +107,15 @@ class DialogLayoutTest : public test::DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         registerAboutDialog();
+        registerBudgetDialog();
+        registerCallListDialog();
         registerDiscountServiceDialog();
         registerEnvironmentDialog();
         registerHostSelectionDialog();
         registerHostSettingsDialog();
         registerLogPathDialog();
+        registerMonthDialog();
+        registerPlanComparisonDialog();
         registerRankingDialog();
         registerRegistrationDialog();
     }
@@ -120,7 +131,9 @@ class DialogLayoutTest : public test::DialogTest {
 
 TEST_F(DialogLayoutTest, EveryTemplateTextFitsItsControl) {
     for (const char* name : {"AboutDlgBox", "ServiceDlgBox", "SetEnvDlgBox", "SelNetDlgBox",
-                             "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox"}) {
+                             "SetAreaDlgBox", "SetPathDlgBox", "RankingDlgBox", "RegAreaDlgBox",
+                             "BudgetDlgBox", "MonthDlgBox", "CallListDlgBox",
+                             kPlanComparisonTemplate}) {
         const DialogResource& d = dialog(name);
         for (const ControlResource& c : d.controls)
             EXPECT_EQ(misfit(c, c.text), "") << name << " " << c.id << ": " << c.text;
@@ -153,6 +166,72 @@ TEST_F(DialogLayoutTest, EveryTextPutInAtRunTimeFitsItsControl) {
     EXPECT_EQ(showDiscountServiceDialog(nullptr), 0);
     ASSERT_FALSE(targetPrompt.empty());
     expectFits(dialog(kHostSelectionTemplate), IDC_SEL_PROMPT, targetPrompt);
+
+    // The range of months the month dialog offers, at its longest.
+    std::string range;
+    ui.whenDialog("MonthDlgBox")
+        .then([&](platform::HWND d) { range = itemText(d, IDC_MONTH_RANGE); })
+        .click(IDC_MONTH_CANCEL);
+    const CalendarDate latest{2099, 12, 28, 1};
+    CalendarDate chosen{};
+    EXPECT_EQ(showMonthDialog(nullptr, latest, latest, 1990, chosen), 0);
+    ASSERT_FALSE(range.empty());
+    expectFits(dialog("MonthDlgBox"), IDC_MONTH_RANGE, range);
+
+    // The call list's count, at its longest: more calls than the list holds, and sums of a
+    // period of eight figures.
+    expectFits(dialog("CallListDlgBox"), IDC_CALLS_SUMMARY,
+               sj(u8"8192件 (最初の8192件だけを表示)\n通話料金 99999999円  課金 99999999円"));
+    // The comparison at its longest: five best targets of 29 characters, the longest service
+    // name cheapest with a best choice and over the series, bills of 99,999,999 yen a period,
+    // balances of -9,999,999 and sums of 999,999,999 over the series.
+    {
+        static PlanComparison c{};
+        static PlanTexts texts{};
+        c.inForce = 9;
+        c.current = true;
+        for (int v = 0; v < kDiscountServiceCount; ++v) {
+            PlanFigures& plan = c.plans[v];
+            plan.service = static_cast<std::int16_t>(v);
+            plan.usesTargets = serviceUsesTargetHosts(plan.service);
+            plan.marked = {-9999999, 99999999, -9999999, 99999999, 0, 0};
+            plan.best.count = plan.usesTargets ? kMaxBestTargets : 0;
+            for (int i = 0; i < plan.best.count; ++i) plan.best.slots[i] = static_cast<std::int16_t>(i);
+            plan.best.figures = plan.marked;
+            plan.year = {-99999999, 999999999};
+            c.rows[c.rowCount++] = {plan.service, PlanTargets::Marked, 99999999};
+            if (plan.usesTargets) c.rows[c.rowCount++] = {plan.service, PlanTargets::Best, 99999999};
+        }
+        c.rows[0] = {14, PlanTargets::Best, 99999999};
+        c.saving = 99999999;
+        c.yearPeriods = kSeriesPeriods;
+        c.yearPeriodsWithData = kSeriesPeriods - 1;
+        c.yearCheapest = 14;
+        c.paysFrom = kSeriesPeriods - 1;
+        static PeriodSeries series{};
+        series.count = kSeriesPeriods;
+        for (int k = 0; k < kSeriesPeriods; ++k)
+            series.periodStart[k] = CalendarDate{1999, static_cast<std::int16_t>(k + 1), 28, 0};
+        state::hostTable = HostTable{};
+        for (int i = 0; i < kMaxBestTargets; ++i)
+            addHost(std::string(kHostNameLength, 'W').c_str(), 0, 0, 1);
+        PeriodTotals totals{};
+        totals.chargeTotal = 99999999;
+        totals.calendar.periodDays = 31;
+        totals.calendar.shownDays = 30;
+        planTexts(c, totals, CalendarDate{1999, 12, 28, 1}, 28, state::hostTable, &series, texts);
+        const DialogResource& d = dialog(kPlanComparisonTemplate);
+        expectFits(d, IDC_PLAN_PERIOD, texts.title);
+        for (int id : {IDC_PLAN_HEAD_NAME, IDC_PLAN_HEAD_BILL, IDC_PLAN_HEAD_BALANCE,
+                       IDC_PLAN_HEAD_YEAR})
+            expectFits(d, id, texts.head[id == IDC_PLAN_HEAD_NAME ? 0 : id - IDC_PLAN_HEAD_BILL + 1]);
+        expectFits(d, IDC_PLAN_SUMMARY, texts.summary);
+        for (int i = 0; i < texts.rowCount; ++i) {
+            expectFits(d, IDC_PLAN_LIST, texts.row[i]);
+            expectFits(d, IDC_PLAN_DETAIL, texts.detail[i]);
+        }
+        EXPECT_EQ(texts.rowCount, c.rowCount);
+    }
 
     // A host name takes its 29 characters in the lists and the detail's rows.
     const std::string name(kHostNameLength, 'W');

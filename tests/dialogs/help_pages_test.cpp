@@ -8,11 +8,15 @@
 #include <string>
 
 #include "dialogs/about_dialog.h"
+#include "dialogs/budget_dialog.h"
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/discount_service_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
 #include "dialogs/log_path_dialog.h"
+#include "dialogs/month_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -67,6 +71,11 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
     const CalendarDate april{1996, 4, 1, 1};
     const PeriodTotals totals{};
     char path[kPathBufferSize] = "/home/user/phone.txt";
+    static PlanComparison comparison;
+    static PlanTexts texts;
+    comparePlans(totals, PeriodForecast{}, april, 0, state::hostTable, state::hostTallies, nullptr,
+                 comparison);
+    planTexts(comparison, totals, april, 1, state::hostTable, nullptr, texts);
     const DialogCase cases[] = {
         {"log path", "SetPathDlgBox",
          [&] {
@@ -102,6 +111,20 @@ TEST_F(HelpPages, EachDialogsPageNamesTheCaptionItsTitleBarShows) {
          [&] { ui.whenDialog("ServiceDlgBox").click(IDC_SERV_TARGETS).click(IDC_SERV_CANCEL); },
          IDC_SEL_HELP, IDC_SEL_CANCEL, nullptr},
         {"about", "AboutDlgBox", [] { showAboutDialog(nullptr); }, {}, 0, platform::IDOK, "about.html"},
+        {"month", "MonthDlgBox",
+         [&] {
+             CalendarDate chosen{};
+             showMonthDialog(nullptr, april, april, 1990, chosen);
+         },
+         {}, IDC_MONTH_HELP, IDC_MONTH_CANCEL, nullptr},
+        {"call list", "CallListDlgBox",
+         [&] { showCallListDialog(nullptr, CalendarDate{1996, 4, 10, 1}, 0, -1); }, {},
+         IDC_CALLS_HELP, IDC_CALLS_OK, nullptr},
+        {"budget", "BudgetDlgBox", [] { showBudgetDialog(nullptr); }, {}, IDC_BUDGET_HELP,
+         IDC_BUDGET_CANCEL, nullptr},
+        {"plan comparison", kPlanComparisonTemplate,
+         [&] { showPlanComparisonDialog(nullptr, comparison, texts); }, {}, IDC_PLAN_HELP,
+         IDC_PLAN_OK, nullptr},
     };
     const std::map<std::string, std::string> pages = keywordPages();
     for (const DialogCase& c : cases) {

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/env_var.h"
+
 namespace platform {
 namespace {
 
@@ -27,33 +29,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kIni = "NUVO.INI";
 
-// Restores an environment variable when the test ends, so that tests stay independent.
-class EnvVar {
-  public:
-    explicit EnvVar(const char* name) : name_(name) {
-        if (const char* value = std::getenv(name)) saved_ = value;
-    }
-    EnvVar(const EnvVar&) = delete;
-    EnvVar& operator=(const EnvVar&) = delete;
-    ~EnvVar() {
-        if (saved_) {
-            ::setenv(name_, saved_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    void set(const char* value) const {
-        if (value != nullptr) {
-            ::setenv(name_, value, 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-  private:
-    const char* name_;
-    std::optional<std::string> saved_;
-};
+using nuvo::test::EnvVar;
 
 std::string readBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -283,6 +283,10 @@ class ProgramTest : public ::testing::Test {
         visit(u8"動作環境", "SetEnvDlgBox", menu(u8"動作環境"));
         visit(u8"NUVO のバージョン情報", "AboutDlgBox", menu(u8"NUVO について"));
         visit(u8"通話履歴ファイルの指定", "SetPathDlgBox", menu(u8"通話履歴ﾌｧｲﾙの指定"));
+        visit(u8"予算の設定", "BudgetDlgBox", menu(u8"予算の設定"));
+        visit(u8"月の指定", "MonthDlgBox", menu(u8"月の指定"));
+        visit(u8"通話明細", "CallListDlgBox", menu(u8"通話明細"));
+        visit(u8"割引サービスの比較", "CompareDlgBox", menu(u8"割引ｻｰﾋﾞｽの比較"));
         // The discount service stays open below its target hosts, and closes after them.
         steps.push_back([this] { action(u(u8"割引ｻｰﾋﾞｽの設定"))->trigger(); return true; });
         steps.push_back([this, look] {

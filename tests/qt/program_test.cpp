@@ -1,6 +1,7 @@
 // The program NUVO on the desktop front end: its window against the headless render, its
 // dialogs driven with QTest, and what reaches the model and NUVO.INI.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QStyle>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <cstdlib>
 
+#include "dialogs/call_list_dialog.h"
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
@@ -20,6 +22,7 @@
 #include "dialogs/registration_dialog.h"
 #include "platform/qt/help_window.h"
 #include "platform/ui/headless.h"
+#include "shell/main_window.h"
 #include "tariffs/billing_types.h"
 #include "tests/qt/program_fixture.h"
 
@@ -386,6 +389,82 @@ TEST_F(ProgramTest, HostSettingsChangeBandAndTypeAndDeleteAHostIntoNuvoIni) {
     EXPECT_EQ(stored("NUVO", "NetArea03"), "<missing>");
 }
 
+// The terminal program appends a line after a call: the window reads it and repaints on its
+// own, the file system's watcher telling it, with nothing done by the person.
+TEST_F(ProgramTest, ALineAppendedToTheLogIsPaintedWithoutAnyInput) {
+    QImage before;
+    int countBefore = -1;
+    const auto count = [] { return static_cast<int>(attachedShell()->totals.countTotal); };
+    EXPECT_EQ(run({
+                  [&] {
+                      if (!mainWidget() || !mainWidget()->isVisible()) return false;
+                      before = front_->clientImage(main());
+                      countBefore = count();
+                      std::ofstream(logPath(), std::ios::binary | std::ios::app)
+                          << test::logLine("PEOPLE", 1996, 11, 20, {9, 0, 0}, {11, 0, 0});
+                      return true;
+                  },
+                  [&] { return count() == countBefore + 1 && front_->clientImage(main()) != before; },
+                  // Replaced by another file: read afresh.
+                  [&] {
+                      const fs::path other = folder_ / "other.txt";
+                      std::ofstream(other, std::ios::binary)
+                          << test::logLine("PEOPLE", 1996, 11, 19, {9, 0, 0}, {9, 5, 0});
+                      fs::rename(other, logPath());
+                      return true;
+                  },
+                  [&] { return count() == 1; },
+                  [&] { mainWidget()->close(); return true; },
+              }),
+              0);
+}
+
+// The call list on the desktop: its rows in columns, a heading that sorts, and the copy that
+// reaches the desktop's clipboard as tab-separated text.
+TEST_F(ProgramTest, TheCallListSortsByAHeadingAndCopiesItsTableToTheClipboard) {
+    QApplication::clipboard()->clear();
+    QDialog* open = nullptr;
+    QStringList before, after;
+    const auto rows = [&](QDialog* d) {
+        QStringList out;
+        auto* list = control<QListWidget>(d, IDC_CALLS_LIST);
+        for (int i = 0; i < list->count(); ++i) out << list->item(i)->text();
+        return out;
+    };
+    EXPECT_EQ(run({
+                  [&] { action(u(u8"通話明細"))->trigger(); return true; },
+                  [&] {
+                      if (!(open = openDialog(u(u8"通話明細")))) return false;
+                      before = rows(open);
+                      QTest::mouseClick(control<QPushButton>(open, IDC_CALLS_FIRST_COLUMN + 4),
+                                        Qt::LeftButton);
+                      return true;
+                  },
+                  [&] {
+                      after = rows(open);
+                      QTest::mouseClick(control<QPushButton>(open, IDC_CALLS_COPY), Qt::LeftButton);
+                      return true;
+                  },
+                  [&] { return !QApplication::clipboard()->text().isEmpty(); },
+                  [&] {
+                      QTest::keyClick(open, Qt::Key_Escape);
+                      return true;
+                  },
+                  [&] { return openDialog(QString()) == nullptr; },
+                  [&] { mainWidget()->close(); return true; },
+              }),
+              0);
+    ASSERT_GT(before.size(), 10);
+    EXPECT_EQ(after.size(), before.size());
+    EXPECT_NE(after, before);
+    // By the call charge, the dearest last; each row's fourth tab leads to its charge.
+    const auto charge = [](const QString& row) { return row.section('\t', 4, 4).toInt(); };
+    for (int i = 1; i < after.size(); ++i) EXPECT_LE(charge(after[i - 1]), charge(after[i]));
+    const QStringList lines = QApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), before.size() + 1);
+    EXPECT_TRUE(lines[0].startsWith(u(u8"日付\t開始\t終了")));
+}
+
 TEST_F(ProgramTest, AWindowMovedOnTheScreenIsSavedAtClose) {
     const int code = run({
         [&] { return mainWidget() && mainWidget()->isVisible(); },
@@ -469,21 +548,29 @@ TEST_F(ProgramTest, EveryDialogShowsItsTextsWholeAndNoControlOverAnother) {
     };
     std::vector<std::function<bool()>> steps = visitStartUpRegistration(look);
     const char8_t* modes[] = {u8"課金情報", u8"接続時間", u8"接続回数", u8"通話料金"};
-    for (int m = 0; m < 4; ++m) {
-        steps.push_back([&, m] {
-            QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
-            return true;
-        });
-        steps.push_back([&, m] {
-            if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
-            faults += layoutFaults(client(), "main window");
-            shot(mainWidget(), QString("main-mode-%1").arg((m + 1) % 4));
-            return true;
-        });
-    }
+    // The main window in every mode, each checked and grabbed as <shots>-<mode>.
+    auto everyMode = [&](const QString& what, const QString& shots) {
+        for (int m = 0; m < 4; ++m) {
+            steps.push_back([&, m] {
+                QTest::mouseClick(child(client(), u(modes[m])), Qt::LeftButton);
+                return true;
+            });
+            steps.push_back([&, m, what, shots] {
+                if (state::settings.viewMode != static_cast<ViewMode>((m + 1) % 4)) return false;
+                faults += layoutFaults(client(), what);
+                shot(mainWidget(), QString("%1-%2").arg(shots).arg((m + 1) % 4));
+                return true;
+            });
+        }
+    };
+    everyMode("main window", "main-mode");
     auto add = [&](std::vector<std::function<bool()>> more) {
         steps.insert(steps.end(), more.begin(), more.end());
     };
+    // The year view in every mode, and back to the daily graph.
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
+    everyMode("main window, year view", "main-year-mode");
+    steps.push_back([&] { action(u(u8"年間の推移"))->trigger(); return true; });
     add(visitEveryDialog(look));
     // A message box, and the help window.
     add({

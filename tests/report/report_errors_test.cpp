@@ -50,6 +50,9 @@ TEST_F(ReportErrors, EachKindHasItsMessageAndExitCode) {
         {{"--select", "1,5"}, 2, "--select: slot 5 is not registered (the register holds 2 hosts)"},
         {{"--select", "0-2"}, 2, "--select: slot 2 is not registered (the register holds 2 hosts)"},
         {{"--new-hosts", "ask"}, 2, "--new-hosts: skip or count"},
+        {{"--alert=yes"}, 2, "--alert takes no value"},
+        {{"--calls=all"}, 2, "--calls takes no value"},
+        {{"--calls", "--plans", "--csv", none}, 2, "--csv holds one table: the calls of --calls"},
         {{"--today", "1996-02-30"}, 2, "--today: a date in the form YYYY-MM-DD"},
         {{"--csv"}, 2, "--csv: a file name is missing"},
         {{"--log", none}, 3, "call-history log " + none + ": No such file or directory"},
@@ -320,7 +323,8 @@ TEST_F(ReportErrors, HelpListsTheExitCodesAndVersionNamesTheProgram) {
     EXPECT_EQ(run({"--help"}), 0);
     const std::string help = ::testing::internal::GetCapturedStdout();
     for (const char* line : {"  2  bad arguments", "  3  the call-history log", "  4  the settings file",
-                             "  5  no such period", "  6  an output could not be written", "--new-hosts skip|count"})
+                             "  5  no such period", "  6  an output could not be written",
+                             "  8  with --alert", "--new-hosts skip|count", "--alert"})
         EXPECT_NE(help.find(line), std::string::npos) << line;
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(run({"--version"}), 0);

@@ -2,6 +2,7 @@
 // period that begins on the 1st, and a past period that begins on the 25th with access charges
 // by calendar month and a discount service; the CSV adds up to the JSON, and the settings
 // file is left byte for byte as it was.
+#include <algorithm>
 #include <map>
 #include <sstream>
 #include <string>
@@ -193,6 +194,132 @@ std::string marchLog() {
 }
 
 // The names --mode takes are the ones the JSON gives the view mode.
+// The April calls cost 220 yen by the 10th: a forecast of 660 yen over the 30 days, held
+// against the budget of the settings; --alert makes passing it exit 8, the report written.
+TEST_F(ReportFigures, TheBudgetShareAndAlertTellWhetherTheForecastBillPassesTheBudget) {
+    struct Case {
+        const char* budget;
+        std::uint32_t tenths;
+        std::vector<int> passed;
+        int alertExit;
+    };
+    const Case cases[] = {
+        {"", 0, {}, 0},  // no budget: nothing passes
+        {"900", 733, {}, 0},
+        {"800", 825, {80}, 0},
+        {"700", 942, {80, 90}, 0},
+        {"660", 1000, {80, 90}, 0},  // at the budget, not past it
+        {"659", 1001, {80, 90, 100}, 8},
+    };
+    write("phone.txt", aprilLog());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.budget);
+        std::string settings = kAprilSettings;
+        if (*c.budget) settings.insert(settings.find("[NUVO]"), std::string("Budget=") + c.budget + "\r\n");
+        write("NUVO.INI", settings);
+        ASSERT_EQ(run({"--today", "1996-04-10", "--json", path("report.json")}), 0) << stderr_;
+        const json b = json::parse(read("report.json"))["budget"];
+        EXPECT_EQ(b["yen"], *c.budget ? std::atoi(c.budget) : 0);
+        EXPECT_EQ(b["bill"], "chargeForecast");
+        EXPECT_EQ(b["forecastBill"], 660);
+        EXPECT_EQ(b["shareTenths"], c.tenths);
+        EXPECT_EQ(b["thresholds"], json({80, 90, 100}));
+        EXPECT_EQ(b["thresholdsPassed"], json(c.passed));
+        EXPECT_EQ(b["passesBudget"], c.alertExit == 8);
+
+        fs::remove(folder_ / "report.json");
+        EXPECT_EQ(run({"--today", "1996-04-10", "--alert", "--json", path("report.json")}),
+                  c.alertExit);
+        EXPECT_TRUE(fs::exists(folder_ / "report.json"));
+        EXPECT_EQ(stderr_, c.alertExit == 8 ? "nuvo report: the forecast bill of 660 yen passes "
+                                              "the budget of 659 yen\n"
+                                            : "");
+        EXPECT_EQ(read("NUVO.INI"), settings);
+    }
+}
+
+// The April calls one by one: each with the part the period booked, its rate stretches, its
+// access rule and the lines that explain it, adding up to the totals; the CSV a row a call.
+TEST_F(ReportFigures, TheCallsOneByOneExplainTheFiguresWorkedOutByHand) {
+    write("NUVO.INI", kAprilSettings);
+    write("phone.txt", aprilLog());
+    ASSERT_EQ(run({"--today", "1996-04-10", "--calls", "--json", path("report.json"), "--csv",
+                   path("calls.csv")}),
+              0)
+        << stderr_;
+    const json r = json::parse(read("report.json"));
+    const json& calls = r["calls"];
+    EXPECT_EQ(calls["listed"], 5);
+    EXPECT_EQ(calls["truncated"], false);
+    ASSERT_EQ(calls["list"].size(), 5u);
+
+    // From 31 March across midnight: only its 600 seconds of 1 April are the period's.
+    const json& free = calls["list"][0];
+    EXPECT_EQ(free["name"], "FREE DIAL");
+    EXPECT_EQ(free["connectSeconds"], 1200);
+    EXPECT_EQ(free["bookedSeconds"], 600);
+    EXPECT_EQ(free["counted"], false);
+    ASSERT_EQ(free["days"].size(), 2u);
+    EXPECT_EQ(free["days"][0]["booked"], false);
+    EXPECT_EQ(free["days"][0]["name"], "期間外 (平日扱い)");
+    EXPECT_EQ(free["days"][1]["date"], "1996-04-01");
+    EXPECT_EQ(free["days"][1]["booked"], true);
+
+    const json& local = calls["list"][1];
+    EXPECT_EQ(local["rates"], json::parse(R"([{"day": 0, "period": "day", "periodName": "昼間",
+        "fromHour": 10, "toHour": 11, "seconds": 600, "unitHalfSeconds": 360, "units": 4,
+        "charge": 40, "booked": true}])"));
+
+    const json& pcvan = calls["list"][2];
+    EXPECT_EQ(pcvan["charge"], 10);
+    EXPECT_EQ(pcvan["access"]["rule"], "perUnit");
+    EXPECT_EQ(pcvan["access"]["billableSeconds"], 48);
+    EXPECT_EQ(pcvan["access"]["charge"], 16);
+
+    // A Sunday hour of the night rate, and the five free hours of ASCII-net.
+    const json& ascii = calls["list"][4];
+    EXPECT_EQ(ascii["days"][0]["name"], "日曜日");
+    EXPECT_EQ(ascii["rates"][0]["period"], "night");
+    EXPECT_EQ(ascii["rates"][0]["units"], 15);
+    EXPECT_EQ(ascii["access"]["rule"], "allowance");
+    EXPECT_EQ(ascii["access"]["allowanceSeconds"], 3588);
+    EXPECT_EQ(ascii["monthlyFeeNotIncluded"], 2000);
+    EXPECT_EQ(ascii["runningTotal"], 292);
+    EXPECT_EQ(ascii["lines"], json::parse(R"lines([
+        "1996年4月7日 10:00:00～11:00:00 (1:00:00)  ASCII",
+        "区域内、7日は日曜日",
+        "通話料金 150円",
+        "  7日 深夜・休日 10～11時 3600秒: 240秒ごと 15単位 150円",
+        "課金 0円: すべて無料時間内 (3588秒)",
+        "  (固定料金 月2000円は含みません)",
+        "割引サービスなし",
+        "累計 292円 (通話料金と課金)"])lines"));
+
+    std::uint32_t charge = 0, access = 0, seconds = 0, counted = 0;
+    for (const json& c : calls["list"]) {
+        charge += c["charge"].get<std::uint32_t>();
+        access += c["access"].is_null() ? 0 : c["access"]["charge"].get<std::uint32_t>();
+        seconds += c["bookedSeconds"].get<std::uint32_t>();
+        counted += c["counted"].get<bool>() ? 1 : 0;
+    }
+    EXPECT_EQ(charge, r["totals"]["chargeTotal"]);
+    EXPECT_EQ(access, r["totals"]["accessChargeTotal"]);
+    EXPECT_EQ(seconds, r["totals"]["secondsTotal"]);
+    EXPECT_EQ(counted, r["totals"]["countTotal"]);
+
+    const std::string csv = read("calls.csv");
+    EXPECT_EQ(csv.substr(0, csv.find("\r\n")),
+              "date,start,end,connectSeconds,bookedSeconds,counted,slot,host,distanceBand,charge,"
+              "accessCharge,accessRule,monthlyFeeNotIncluded,serviceCharge,runningTotal");
+    EXPECT_NE(csv.find("\r\n1996-04-07,10:00:00,11:00:00,3600,3600,1,2,ASCII,0,150,0,allowance,"
+                       "2000,0,292\r\n"),
+              std::string::npos);
+    EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 6);
+    // Without --calls the report has no calls, and the CSV its rows by day and host.
+    ASSERT_EQ(run({"--today", "1996-04-10", "--json", path("report.json")}), 0);
+    EXPECT_FALSE(json::parse(read("report.json")).contains("calls"));
+}
+
 TEST_F(ReportFigures, EveryModeNameThatModeTakesComesBackInTheJson) {
     write("NUVO.INI", kMarchSettings);
     write("phone.txt", marchLog());

@@ -28,6 +28,7 @@ struct PictureCase {
     const char* name;
     std::map<std::string, std::string> settings;
     int back;  // periods before the current one, stepped back with the window's button
+    bool yearView = false;  // chosen in the window first; --year for the report
 };
 
 const PictureCase kCases[] = {
@@ -42,6 +43,10 @@ const PictureCase kCases[] = {
     {"connect_time_two_back_from_the_10th_scales_swapped",
      {{"StartDay", "10"}, {"GraphMode", "2"}, {"ChangeScale", "1"}, {"Service", "9"}},
      2},
+    {"year_view_past_from_the_10th_with_service_and_fees",
+     {{"StartDay", "10"}, {"GraphMode", "1"}, {"Service", "9"}, {"AddKotei", "1"}},
+     1,
+     true},
 };
 
 // Calls of both hosts every other day from January to today (20 May 1996), some at night.
@@ -103,6 +108,7 @@ TEST_P(ReportPicture, equalsTheProgramsOwnWindowPixelForPixel) {
     const PictureCase& c = GetParam();
     writeSettings(c.settings, kHosts);
     writeLog(pictureLog());
+    if (c.yearView) ui.pressKey('Y', ModControl);
     for (int i = 0; i < c.back; ++i) ui.clickButton(kButtonPreviousPeriod);
     ui.then([this] { capture(); });
     ASSERT_EQ(run(), 0);
@@ -112,6 +118,7 @@ TEST_P(ReportPicture, equalsTheProgramsOwnWindowPixelForPixel) {
     std::vector<std::string> args = {
         "nuvo",    "report",     "--ini",  iniPath().string(),     "--log", logPath(),
         "--today", "1996-05-20", "--back", std::to_string(c.back), "--png", png};
+    if (c.yearView) args.push_back("--year");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

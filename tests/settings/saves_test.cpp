@@ -53,6 +53,29 @@ TEST_F(SettingsSaves, TheLogPathReadsBackByteForByteEvenWithBlanksAroundIt) {
     EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), " C:\\LOG\\PHONE.TXT ");
 }
 
+TEST_F(SettingsSaves, ABudgetIsWrittenWithTheWarningsOfItsPeriodStartedOver) {
+    writeFile("[NUVO Env]\nStartDay=1\nBudgetWarned=1996-11-01 90\n");
+    ASSERT_EQ(load(), 1);
+    ASSERT_EQ(settings_.BudgetWarned.share, 90);
+    settings_.Budget = 12000;
+    ASSERT_EQ(saveBudget(settings_), 1);
+    EXPECT_EQ(stored(kEnvSection, "Budget"), "12000");
+    EXPECT_EQ(stored(kEnvSection, "BudgetWarned"), "<missing>");
+    EXPECT_EQ(stored(kEnvSection, "StartDay"), "1");
+
+    settings_.BudgetWarned = BudgetMark{1996, 12, 10, 100};
+    ASSERT_EQ(saveBudgetWarned(settings_), 1);
+    EXPECT_EQ(stored(kEnvSection, "BudgetWarned"), "1996-12-10 100");
+    Settings again{};
+    HostTable table{};
+    ASSERT_EQ(loadSettings(again, table), 1);
+    EXPECT_EQ(again.Budget, 12000);
+    EXPECT_EQ(again.BudgetWarned.year, 1996);
+    EXPECT_EQ(again.BudgetWarned.month, 12);
+    EXPECT_EQ(again.BudgetWarned.day, 10);
+    EXPECT_EQ(again.BudgetWarned.share, 100);
+}
+
 TEST_F(SettingsSaves, TheHostRegisterRemovesADeletedHostAndRewritesTheCount) {
     writeFile(kThreeHosts);
     ASSERT_EQ(load(), 1);

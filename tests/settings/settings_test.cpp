@@ -39,6 +39,8 @@ TEST_F(SettingsFile, EmptyFileGetsEveryDefaultWrittenBack) {
         {"ChangeScale", "0"},      {"AddKotei", "0"},   {"NoUseOldNTT", "0"}, {"ExecOne", "0"},
         {"StopBeep", "0"},         {"BillStart", "0"},  {"Service", "0"},     {"WinPosX", "30"},
         {"WinPosY", "30"},         {"Version", "<missing>"},
+        // NUVO's own keys are written only once the user sets a budget or a warning is shown.
+        {"Budget", "<missing>"},   {"BudgetWarned", "<missing>"},
     };
     for (const Expected& e : env) EXPECT_EQ(stored(kEnvSection, e.key), e.value) << e.key;
     EXPECT_EQ(stored(kHostSection, "NumofNet"), "0");
@@ -49,6 +51,8 @@ TEST_F(SettingsFile, EmptyFileGetsEveryDefaultWrittenBack) {
     EXPECT_EQ(settings_.WinPosX, 30);
     EXPECT_EQ(settings_.WinPosY, 30);
     EXPECT_EQ(settings_.viewMode, ViewMode::CallCharges);
+    EXPECT_EQ(settings_.Budget, 0);
+    EXPECT_EQ(settings_.BudgetWarned.share, 0);
     EXPECT_EQ(table_.NumofNet, 0);
 }
 
@@ -70,6 +74,8 @@ std::int32_t loadedValue(const Settings& s, std::string_view key) {
     if (key == "WinPosX") return s.WinPosX;
     if (key == "WinPosY") return s.WinPosY;
     if (key == "Version") return s.Version;
+    if (key == "Budget") return s.Budget;
+    if (key == "BudgetWarned") return s.BudgetWarned.share;
     ADD_FAILURE() << "no field for " << key;
     return -1;
 }
@@ -100,6 +106,17 @@ TEST_F(SettingsFile, InvalidValuesAreReplacedByTheirDefaultAndRewritten) {
         {"WinPosX", "abc", 0, "abc"},
         {"WinPosY", "-20", -20, "-20"},
         {"Version", "1700", 1700, "1700"},
+        {"Budget", "8000", 8000, "8000"},
+        // Seven characters are read: at most 9999999 yen.
+        {"Budget", "99999999", 9999999, "99999999"},
+        // A budget the user wrote wrong means none, and is left for the user to mend.
+        {"Budget", "-3", 0, "-3"},
+        {"Budget", "abc", 0, "abc"},
+        {"BudgetWarned", "1996-11-01 90", 90, "1996-11-01 90"},
+        {"BudgetWarned", "1996-02-30 90", 0, "1996-02-30 90"},
+        {"BudgetWarned", "1996-11-01 101", 0, "1996-11-01 101"},
+        {"BudgetWarned", "1996-11-01 90x", 0, "1996-11-01 90x"},
+        {"BudgetWarned", "90", 0, "90"},
     };
     for (const Case& c : cases) {
         writeFile(std::string("[NUVO Env]\r\n") + c.key + "=" + c.storedValue + "\r\n");

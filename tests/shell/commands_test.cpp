@@ -1,6 +1,9 @@
 // The commands of the main window: stepping between periods within the limits, the double
 // click, the view modes from menu, button and shortcut, help and the log path.
+#include "dialogs/month_dialog.h"
 #include "tests/shell/shell_fixture.h"
+#include "views/regions.h"
+#include "views/year_graph.h"
 
 namespace nuvo::test {
 namespace {
@@ -319,6 +322,191 @@ TEST_F(ShellRun, TheSameLogPathInOtherLetterCaseOrACancelChangesNothing) {
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(ui.messageBoxes().empty());
     EXPECT_EQ(stored(kEnvSection, "PhoneTxt"), logPath());
+}
+
+TEST_F(ShellRun, TheYearViewShowsTheTwelvePeriodsEndingWithTheDisplayedOneUntilItIsChosenAgain) {
+    writeSettings();
+    std::string log;
+    for (int month = 1; month <= 5; ++month) log += logLine("HOST-A", 1996, month, 3);
+    writeLog(log);
+    // Whether a pixel of the graph region has this colour.
+    auto shows = [&](COLORREF colour) {
+        for (int y = kGraphRect.top; y < kGraphRect.bottom; ++y)
+            for (int x = kGraphRect.left; x < kGraphRect.right; ++x)
+                if (pixel(x, y) == colour) return true;
+        return false;
+    };
+    ui.then([&] { EXPECT_FALSE(shows(kYearChargeColour)); })
+        .pressKey('Y', ModControl)
+        .then([&] {
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_EQ(item(IDM_YEAR_VIEW) & MF_CHECKED, MF_CHECKED);
+            EXPECT_TRUE(shows(kYearChargeColour));
+            EXPECT_TRUE(shows(kYearNoDataColour));  // 1995: before the log
+            const PeriodSeries& s = shell().series;
+            ASSERT_EQ(s.count, 12);
+            EXPECT_EQ(s.periodStart[11].month, 5);
+            EXPECT_EQ(s.periodStart[11].isCurrent, 1);
+            EXPECT_EQ(s.periodStart[0].year, 1995);
+            EXPECT_EQ(s.periodStart[0].month, 6);
+            EXPECT_EQ(s.noData[6], 1);   // December 1995
+            EXPECT_EQ(s.noData[7], 0);   // January 1996
+            EXPECT_EQ(s.totals[11].countTotal, shell().totals.countTotal);
+        })
+        .chooseMenu(IDM_PREVIOUS_PERIOD)
+        .then([&] {
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_EQ(shell().series.periodStart[11].month, 4);
+            EXPECT_EQ(shell().series.periodStart[11].isCurrent, 0);
+        })
+        .clickButton(226)  // 課金情報: the panel's figures; the year stays
+        .then([&] {
+            EXPECT_EQ(state::settings.viewMode, ViewMode::AccessCharges);
+            EXPECT_TRUE(shell().yearView);
+            EXPECT_TRUE(shows(kYearChargeColour));
+        })
+        .chooseMenu(IDM_YEAR_VIEW)
+        .then([&] {
+            EXPECT_FALSE(shell().yearView);
+            EXPECT_EQ(item(IDM_YEAR_VIEW) & MF_CHECKED, 0u);
+            EXPECT_FALSE(shows(kYearChargeColour));
+        });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "GraphMode"), "0");  // nothing of the view is written
+}
+
+}  // namespace
+}  // namespace nuvo::test
+
+namespace nuvo::test {
+namespace {
+
+using namespace platform;
+
+LRESULT comboOf(HWND dialog, int id, UINT message) {
+    return SendDlgItemMessage(dialog, id, message, 0, 0);
+}
+
+// The period picked in the month dialog is shown as the navigation shows one: the access
+// month moves with it, 次月 and 今月 open, and 前月 follows the reading; picking the current
+// period's month closes 次月 and 今月 again.
+TEST_F(ShellRun, AMonthPickedInItsDialogIsShownWithTheAccessMonthAndTheNavigationState) {
+    writeSettings({{"BillStart", "1"}, {"StartDay", "25"}});
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1995, 12, 28) +
+             logLine("HOST-A", 1996, 5, 3));
+    // 1996-05-20: the current period began on 1996-04-25; the years run from 1990.
+    ui.whenDialog("MonthDlgBox")
+        .then([](HWND d) {
+            EXPECT_EQ(comboOf(d, IDC_MONTH_YEAR, CB_GETCOUNT), 7);
+            EXPECT_EQ(comboOf(d, IDC_MONTH_YEAR, CB_GETCURSEL), 6);  // 1996, the shown period
+            EXPECT_EQ(comboOf(d, IDC_MONTH_MONTH, CB_GETCOUNT), 4);  // up to April
+            EXPECT_EQ(comboOf(d, IDC_MONTH_MONTH, CB_GETCURSEL), 3);
+        })
+        .choose(IDC_MONTH_YEAR, 5)
+        .then([](HWND d) { EXPECT_EQ(comboOf(d, IDC_MONTH_MONTH, CB_GETCOUNT), 12); })
+        .choose(IDC_MONTH_MONTH, 11)
+        .click(IDC_MONTH_OK);
+    ui.chooseMenu(IDM_CHOOSE_MONTH).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 4);
+        EXPECT_EQ(shell().periodStart.year, 1995);
+        EXPECT_EQ(shell().periodStart.month, 12);
+        EXPECT_EQ(shell().periodStart.day, 25);
+        EXPECT_EQ(shell().periodStart.isCurrent, 0);
+        EXPECT_EQ(shell().totals.calendar.accessYear, 1996);  // today's month, 4 back
+        EXPECT_EQ(shell().totals.calendar.accessMonth, 1);
+        EXPECT_EQ(shell().totals.countTotal, 1);
+        EXPECT_TRUE(buttonEnabled(221));
+        EXPECT_EQ(item(IDM_NEXT_PERIOD) & kGreyedOrDisabled, 0u);
+        EXPECT_EQ(item(IDM_CURRENT_PERIOD) & kGreyedOrDisabled, 0u);
+        EXPECT_TRUE(buttonEnabled(220));
+    });
+    // 次月 steps on from the period picked.
+    ui.chooseMenu(IDM_NEXT_PERIOD).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 3);
+        EXPECT_EQ(shell().periodStart.month, 1);
+        EXPECT_EQ(shell().totals.calendar.accessMonth, 2);
+    });
+    // The dialog opens on the period shown; the current period's month closes the way on.
+    ui.whenDialog("MonthDlgBox")
+        .then([](HWND d) {
+            EXPECT_EQ(comboOf(d, IDC_MONTH_YEAR, CB_GETCURSEL), 6);
+            EXPECT_EQ(comboOf(d, IDC_MONTH_MONTH, CB_GETCURSEL), 0);
+        })
+        .choose(IDC_MONTH_MONTH, 3)
+        .click(IDC_MONTH_OK);
+    ui.chooseMenu(IDM_CHOOSE_MONTH).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 0);
+        EXPECT_EQ(shell().periodStart.isCurrent, 1);
+        EXPECT_EQ(shell().periodStart.month, 4);
+        EXPECT_EQ(shell().totals.calendar.accessMonth, 5);
+        EXPECT_FALSE(buttonEnabled(221));
+        EXPECT_EQ(item(IDM_NEXT_PERIOD) & MF_GRAYED, MF_GRAYED);
+        EXPECT_EQ(item(IDM_CURRENT_PERIOD) & MF_GRAYED, MF_GRAYED);
+    });
+    // Cancel, and OK on the month shown, move nothing.
+    ui.whenDialog("MonthDlgBox").choose(IDC_MONTH_YEAR, 0).click(IDC_MONTH_CANCEL);
+    ui.whenDialog("MonthDlgBox").click(IDC_MONTH_OK);
+    ui.chooseMenu(IDM_CHOOSE_MONTH).chooseMenu(IDM_CHOOSE_MONTH).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 0);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(ui.messageBoxes().empty());  // the user chose: no return notice
+}
+
+// January 1990 is the oldest month offered; the log's oldest period closes 前月 as 今月 does.
+TEST_F(ShellRun, TheMonthDialogReachesJanuary1990AndThePreviousPeriodFollowsTheLog) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 5, 3));
+    ui.whenDialog("MonthDlgBox").choose(IDC_MONTH_YEAR, 0).choose(IDC_MONTH_MONTH, 0).click(IDC_MONTH_OK);
+    ui.chooseMenu(IDM_CHOOSE_MONTH).then([&] {
+        EXPECT_EQ(shell().periodStart.year, 1990);
+        EXPECT_EQ(shell().periodStart.month, 1);
+        EXPECT_EQ(noOlderData, 1);
+        EXPECT_FALSE(buttonEnabled(220));
+        EXPECT_EQ(item(IDM_PREVIOUS_PERIOD) & MF_DISABLED, MF_DISABLED);
+    });
+    // After it a double-click brings the current period back, without the notice.
+    ui.doubleClickAt(100, 100).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 0);
+        EXPECT_TRUE(buttonEnabled(220));
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(ui.messageBoxes().empty());
+}
+
+TEST_F(ShellRun, TheNewestCallCommandShowsThePeriodOfTheLatestLine) {
+    writeSettings({{"StartDay", "10"}});
+    // Out of order: the latest date is not the last line. 1996-02-12 is in the period that
+    // began on 1996-02-10; today, 1996-05-20, is in the one of 1996-05-10.
+    writeLog(logLine("HOST-A", 1990, 1, 1) + logLine("HOST-A", 1996, 2, 12) +
+             logLine("HOST-B", 1996, 1, 5) + logLine("HOST-A", 1996, 2, 30));
+    ui.chooseMenu(IDM_NEWEST_PERIOD).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 3);
+        EXPECT_EQ(shell().periodStart.month, 2);
+        EXPECT_EQ(shell().periodStart.day, 10);
+        EXPECT_TRUE(buttonEnabled(221));
+        ui.clearScreenUpdates();
+    });
+    // Shown already: nothing moves.
+    ui.chooseMenu(IDM_NEWEST_PERIOD).then([&] {
+        EXPECT_EQ(shell().MonthOffset, 3);
+        EXPECT_TRUE(ui.screenUpdates().empty());
+    });
+    // A line of today's period makes it the current one.
+    ui.then([&] { writeLog(logLine("HOST-A", 1996, 2, 12) + logLine("HOST-A", 1996, 5, 19)); })
+        .chooseMenu(IDM_NEWEST_PERIOD)
+        .then([&] {
+            EXPECT_EQ(shell().MonthOffset, 0);
+            EXPECT_EQ(shell().periodStart.isCurrent, 1);
+            EXPECT_FALSE(buttonEnabled(221));
+        });
+    // A log without a call says so and stays.
+    ui.then([&] { writeLog(""); });
+    ui.answerMessageBox(IDOK)
+        .expectText(u8"通話履歴ファイルに通話の記録がありません。")
+        .expectIcon(MB_ICONASTERISK);
+    ui.chooseMenu(IDM_NEWEST_PERIOD).then([&] { EXPECT_EQ(shell().MonthOffset, 0); });
+    EXPECT_EQ(run(), 0);
 }
 
 }  // namespace

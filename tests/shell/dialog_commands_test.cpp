@@ -7,6 +7,7 @@
 #include "dialogs/environment_dialog.h"
 #include "dialogs/host_selection_dialog.h"
 #include "dialogs/host_settings_dialog.h"
+#include "dialogs/plan_comparison_dialog.h"
 #include "dialogs/ranking_dialog.h"
 #include "dialogs/registration_dialog.h"
 #include "platform/gdi/text_record.h"
@@ -739,6 +740,56 @@ TEST_F(DialogCommand, AFailedLogPathSaveStillShowsTheNewLog) {
     });
     EXPECT_EQ(run(), 0);
     EXPECT_TRUE(ui.beeps().empty());  // StopBeep silences the notice
+}
+
+// Three-hour calls to HOST-A late at night on twenty days of May: テレホーダイ 1800 with HOST-A
+// as its target pays for itself many times over.
+std::string lateNightMay() {
+    std::string calls;
+    for (int day = 1; day <= 20; ++day)
+        calls += logLine("HOST-A", 1996, 5, day, {23, 0, 0}, {2, 0, 0});
+    return calls;
+}
+
+TEST_F(DialogCommand, ThePlanComparisonsButtonSavesTheCheapestServiceWithItsTargetsAndRedrawsThePanel) {
+    writeSettings({{"Service", "1"}});
+    writeLog(baseLog("", lateNightMay()));
+    ui.chooseMenu(IDM_PLAN_COMPARISON);
+    ui.whenDialog(kPlanComparisonTemplate)
+        .then([&](HWND d) {
+            EXPECT_EQ(SendDlgItemMessage(d, IDC_PLAN_LIST, LB_GETCOUNT, 0, 0),
+                      kDiscountServiceCount + 6);  // every service, and the six テレホーダイ's
+                                                    // best choices (both hosts are local)
+            char detail[256] = {};
+            GetDlgItemText(d, IDC_PLAN_DETAIL, detail, sizeof detail);
+            EXPECT_EQ(HeadlessFrontEnd::utf8(detail),
+                      "最適な対象ホスト (区域内のホストから2つまで): HOST-A");
+            ui.clearScreenUpdates();
+        })
+        .click(IDC_PLAN_USE);
+    ui.then([&] {
+        EXPECT_EQ(state::settings.Service, 9);
+        EXPECT_EQ(state::hostTable.hosts[0].discountTarget, 1);
+        EXPECT_EQ(shell().totals.discountTargetLateNightCharge,
+                  state::hostTallies[0].lateNightCharge);
+        // The panel and the caption again, the graph not.
+        EXPECT_TRUE(anythingRedrawn());
+        EXPECT_FALSE(graphRedrawn());
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(stored(kEnvSection, "Service"), "9");
+    EXPECT_EQ(stored(kHostSection, "NetServ00"), "1");
+    EXPECT_EQ(stored(kHostSection, "NetServ01"), "0");
+}
+
+TEST_F(DialogCommand, ThePlanComparisonClosedWithOkChangesNothing) {
+    startOnBaseLog().chooseMenu(IDM_PLAN_COMPARISON);
+    ui.whenDialog(kPlanComparisonTemplate)
+        .then([&](HWND) { ui.clearScreenUpdates(); })
+        .click(IDC_PLAN_OK);
+    ui.then([&] { EXPECT_FALSE(anythingRedrawn()); });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(iniBytes(), iniBefore_);
 }
 
 }  // namespace

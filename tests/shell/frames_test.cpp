@@ -57,6 +57,8 @@ struct FrameCase {
     std::int16_t billStart;
     FrameHost hosts[4];
     int hostCount;
+    int logMonths = 3;  // up to today's, with today's
+    bool yearView = false;
 };
 
 // clang-format off
@@ -82,6 +84,15 @@ const FrameCase kFrames[] = {
     {"access_charges_current_by_calendar_month", {1996, 5, 20, 1}, 0, ViewMode::AccessCharges,
      25, 0, 0, 0, 1,
      {{"NIFTY-Serve", 0, 1, 0, 1}, {"ASCII-NET", 0, 6, 0, 1}, {"NIKKEI MIX", 3, 7, 0, 1}}, 3},
+    // The year view of the current period: nine months of calls, so that the three periods
+    // before them stand empty, the fixed fees on the bars, テレホーダイ 1800's bill.
+    {"year_current_telehoudai_with_fees", {1996, 11, 20, 1}, 0, ViewMode::CallCharges, 1, 9, 0,
+     1, 0, {{"TOKYO BBS", 0, 11, 1, 1}, {"NIFTY-Serve", 0, 1, 1, 1}, {"FAR NET", 4, 9, 0, 1}}, 3,
+     9, true},
+    // The year view of a past period from the 25th across a year's end, access charges by
+    // calendar month, the panel in the access-charge mode.
+    {"year_past_from_25th_access_by_month", {1997, 2, 10, 1}, -1, ViewMode::AccessCharges, 25,
+     0, 0, 0, 1, {{"NIFTY-Serve", 0, 1, 0, 1}, {"NIKKEI MIX", 3, 7, 0, 1}}, 2, 15, true},
 };
 // clang-format on
 
@@ -96,8 +107,8 @@ int daysOf(int year, int month) {
 std::string frameLog(const FrameCase& c) {
     std::string log;
     int year = c.today.year;
-    int month = c.today.month - 2;
-    if (month < 1) {
+    int month = c.today.month - (c.logMonths - 1);
+    while (month < 1) {
         month += 12;
         --year;
     }
@@ -167,7 +178,14 @@ class Frames : public testing::MainWindowTest, public ::testing::WithParamInterf
         setUpPeriod(c.today, c.monthOffset, s, periodStart, totals);
         drawModeLamps(window, surface, c.mode);
         drawPanelFrame(surface);
-        ASSERT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
+        if (c.yearView) {
+            static PeriodSeries series;
+            ASSERT_EQ(recalculateYear(window, surface, state::settings, c.today, c.monthOffset,
+                                      periodStart, totals, series, fonts),
+                      1);
+        } else {
+            ASSERT_EQ(recalculate(window, surface, state::settings, periodStart, totals, fonts), 1);
+        }
         drawHostBanner(window, surface, fonts);
         drawServiceCaption(window, surface, fonts);
     }

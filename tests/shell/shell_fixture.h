@@ -92,10 +92,13 @@ class ShellRun : public ::testing::Test {
         };
         std::ofstream out(iniPath(), std::ios::binary);
         out << "[NUVO Env]\n";
+        std::map<std::string, std::string> more = env;  // keys beyond the fixed ones
         for (const auto& [key, value] : keys) {
-            auto it = env.find(key);
-            out << key << "=" << (it == env.end() ? value : it->second) << "\n";
+            auto it = more.find(key);
+            out << key << "=" << (it == more.end() ? value : it->second) << "\n";
+            if (it != more.end()) more.erase(it);
         }
+        for (const auto& [key, value] : more) out << key << "=" << value << "\n";
         out << "[NUVO]\n" << hostLines;
     }
 

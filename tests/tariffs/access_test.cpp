@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -316,6 +317,69 @@ TEST(ComputeAccessCharge, takesATimeOutsideTheDayAsNoConnectTime) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace nuvo
+
+namespace nuvo {
+namespace {
+
+// The access charge with its note is the plain one, by the same rules and the same usage; the
+// note says how it came about.
+TEST(AccessChargeNote, GivesThePlainChargeAndTellsTheRuleThatMadeIt) {
+    struct Step {
+        const char* what;
+        std::int16_t type;
+        std::int32_t start, end;
+        Date date;
+        DayType dayType;
+        std::uint32_t yen;
+        AccessCharging how;
+        std::uint32_t allowance;  // seconds of it within the allowance
+        std::uint32_t minutes;
+        bool capHeld, reduced;
+    };
+    const Step steps[] = {
+        {"PC-VAN per 3 seconds", 4, 36000, 36132, k1995, W, 40, AccessCharging::PerUnit, 0, 0, false, false},
+        {"ASCII-net inside its five hours", 6, 0, 17412, k1995, W, 0, AccessCharging::Allowance, 17400, 0, false, false},
+        {"and 588 seconds beyond them", 6, 36000, 37200, k1995, W, 66, AccessCharging::Allowance, 600, 0, false, false},
+        {"NIFTY at night before 1996: reduced", 1, 14400, 18000, k1995, W, 480, AccessCharging::Minutes, 0, 60, false, true},
+        {"NIFTY in 1996: per minute", 1, 36000, 36132, kApril1996, W, 16, AccessCharging::Minutes, 0, 2, false, false},
+        {"Nikkei MIX inside its half hour", 7, 36000, 37752, k1995, W, 0, AccessCharging::NikkeiMix, 1740, 0, false, false},
+        {"and beyond it", 7, 40000, 40612, k1995, W, 180, AccessCharging::NikkeiMix, 60, 0, false, false},
+        {"a fixed fee only", 5, 36000, 39600, k1995, W, 0, AccessCharging::None, 0, 0, false, false},
+        {"VTX on a weekday", 23, at(18, 50), at(19, 10), k1995, W, 180, AccessCharging::Vtx, 0, 0, false, false},
+    };
+    AccessUsage plain{}, noted{};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        const std::uint32_t yen = computeAccessCharge(s.start, s.end, s.type, s.date.year,
+                                                      s.date.month, s.date.day, s.dayType, plain);
+        AccessChargeNote note;
+        EXPECT_EQ(computeAccessCharge(s.start, s.end, s.type, s.date.year, s.date.month,
+                                      s.date.day, s.dayType, noted, note),
+                  yen);
+        EXPECT_EQ(yen, s.yen);
+        EXPECT_EQ(std::memcmp(&plain, &noted, sizeof plain), 0);
+        EXPECT_EQ(note.how, s.how);
+        EXPECT_EQ(note.billableSeconds, billableSeconds(s.start, s.end));
+        EXPECT_EQ(note.allowanceSeconds, s.allowance);
+        EXPECT_EQ(note.chargedMinutes, s.minutes);
+        EXPECT_EQ(note.capHeld, s.capHeld);
+        EXPECT_EQ(note.nightReduced, s.reduced);
+    }
+    // ASAHI-net's cap of 9000 yen: a call that would pass it is held to what is left, and
+    // once it is reached every call says so.
+    AccessUsage usage{};
+    AccessChargeNote note;
+    computeAccessCharge(0, 86399, 8, 1995, 1, 10, W, usage, note);
+    computeAccessCharge(0, 86399, 8, 1995, 1, 11, W, usage, note);
+    EXPECT_EQ(note.beforeCap, 14398u);  // 86387 s, all beyond the two hours: 1 yen per 6 s
+    EXPECT_TRUE(note.capHeld);
+    EXPECT_EQ(usage.usageCharge[8], 9000u);
+    EXPECT_EQ(computeAccessCharge(0, 600, 8, 1995, 1, 12, W, usage, note), 0u);
+    EXPECT_TRUE(note.capHeld);
 }
 
 }  // namespace

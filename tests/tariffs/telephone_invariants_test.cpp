@@ -212,3 +212,45 @@ TEST(TelephoneInvariants, aCallsChargeDoesNotDependOnTheCallsBeforeIt) {
 
 }  // namespace
 }  // namespace nuvo
+
+namespace nuvo {
+namespace {
+
+// The units by hour come from the walk that gives the charge: the same charge, each day's
+// units making its yen, units only in the hours the call is connected.
+TEST(TelephoneUnitsByHour, MakeTheChargeOfEachDayAndLieInTheCallsHours) {
+    for (const Call& c : generatedCalls(20000)) {
+        const CallTimeSplit split = splitCallTime(c.start, c.end, c.startType, c.nextType, c.band);
+        const CallCharge plain = computeCallCharge(c.start, split.startDaySeconds,
+                                                   split.nextDaySeconds, c.band, c.era,
+                                                   c.startType, c.nextType);
+        CallUnits units;
+        const CallCharge counted = computeCallCharge(c.start, split.startDaySeconds,
+                                                     split.nextDaySeconds, c.band, c.era,
+                                                     c.startType, c.nextType, units);
+        ASSERT_TRUE(test::sameCharge(counted, plain));
+        std::uint32_t yen[2] = {};
+        for (int day = 0; day < 2; ++day) {
+            const std::uint32_t seconds = day == 0 ? split.startDaySeconds : split.nextDaySeconds;
+            const int from = day == 0 ? c.start / 3600 : 0;
+            const int to = seconds == 0 ? -1 : ((day == 0 ? c.start : 0) + int(seconds) - 1) / 3600;
+            for (int hour = 0; hour < 24; ++hour) {
+                yen[day] += 10u * units.begun[day][hour];
+                if (hour < from || hour > to) {
+                    ASSERT_EQ(units.begun[day][hour], 0) << hour;
+                }
+            }
+        }
+        ASSERT_EQ(yen[0], plain.startDayCharge);
+        ASSERT_EQ(yen[1], plain.nextDayCharge);
+    }
+    // Band 7 in era 0 from 18:58 to 19:02: ten day-rate units, the tenth begun at 18:59:57,
+    // and five evening units.
+    CallUnits units;
+    computeCallCharge(test::at(18, 58), 240, 0, 7, TariffEra::From1993, test::W, test::W, units);
+    EXPECT_EQ(units.begun[0][18], 10);
+    EXPECT_EQ(units.begun[0][19], 5);
+}
+
+}  // namespace
+}  // namespace nuvo

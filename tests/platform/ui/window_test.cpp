@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "platform/ui/frontend_model.h"
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace platform::testing {
@@ -258,6 +259,55 @@ TEST_F(WindowTest, APostedFontIsKeptByTheWindow) {
     PostMessage(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     input::pumpPostedMessages();
     EXPECT_EQ(SendMessage(button, WM_GETFONT, 0, 0), reinterpret_cast<LRESULT>(font));
+}
+
+}  // namespace
+}  // namespace platform::testing
+
+namespace platform::testing {
+namespace {
+
+constexpr UINT kChanged = WM_USER + 7;
+
+long changesTo(HWND hwnd) {
+    const std::vector<UINT> seen = messagesTo(hwnd);
+    return std::count(seen.begin(), seen.end(), kChanged);
+}
+
+// A file watched for a window: the front end learns of each new path once, a change posts the
+// window's message (once while one waits in the queue), and an empty path or the window's
+// end stops it.
+TEST_F(WindowTest, AWatchedFilesChangePostsTheWindowsMessageOnceWhileOneWaits) {
+    HWND main = makeMain();
+    EXPECT_FALSE(input::fileChanged(main));  // nothing watched yet
+    EXPECT_EQ(SetFileWatch(main, "/logs/phone.txt", kChanged), TRUE);
+    EXPECT_EQ(SetFileWatch(main, "/logs/phone.txt", kChanged), TRUE);
+    ASSERT_EQ(ui.fileWatches().size(), 1u);
+    EXPECT_EQ(ui.fileWatches()[0].window, main);
+    EXPECT_EQ(ui.fileWatches()[0].path, "/logs/phone.txt");
+    EXPECT_EQ(model::watchedFile(main), "/logs/phone.txt");
+
+    EXPECT_TRUE(input::fileChanged(main));
+    EXPECT_TRUE(input::fileChanged(main));  // the first one still waits
+    received.clear();
+    input::pumpPostedMessages();
+    EXPECT_EQ(changesTo(main), 1);
+    EXPECT_TRUE(input::fileChanged(main));  // handled: the next change posts again
+    received.clear();
+    input::pumpPostedMessages();
+    EXPECT_EQ(changesTo(main), 1);
+
+    EXPECT_EQ(SetFileWatch(main, "/logs/other.txt", kChanged), TRUE);
+    EXPECT_EQ(SetFileWatch(main, "", kChanged), TRUE);
+    ASSERT_EQ(ui.fileWatches().size(), 3u);
+    EXPECT_EQ(ui.fileWatches()[1].path, "/logs/other.txt");
+    EXPECT_EQ(ui.fileWatches()[2].path, "");
+    EXPECT_FALSE(input::fileChanged(main));
+
+    quitOnDestroy = false;
+    DestroyWindow(main);
+    EXPECT_EQ(SetFileWatch(main, "/logs/phone.txt", kChanged), FALSE);
+    EXPECT_FALSE(input::fileChanged(main));
 }
 
 }  // namespace
