@@ -391,6 +391,37 @@ TEST_F(IndexedReading, TheCacheFileIsWrittenOnlyWhenTheIndexChanged) {
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
 }
 
+// The newest line's date from the index: the largest date of every line, wherever lines out
+// of order or a clock slip put it, as the log grows, and in a new run from the cache file.
+TEST_F(IndexedReading, TheNewestDateIsTheLargestOfEveryLineAsTheLogGrows) {
+    loggen::LogOptions options = twoYears(43);
+    options.outOfOrderPpm = 20000;  // some lines dated up to 40 days after their place
+    const std::string whole = loggen::logBytes(options);
+    auto newestOf = [](const std::string& log) {
+        int best = 0;
+        for (std::size_t at = 0; at + 65 <= log.size(); at = log.find('\n', at) + 1) {
+            const unsigned char* line = bytesOf(log) + at;
+            const std::size_t length = loglines::wellFormedLength(line, 65);
+            if (length == 0) continue;
+            const loglines::LineDate d = loglines::dateOf(line, length);
+            if (d.real) best = std::max(best, d.year * 10000 + d.month * 100 + d.day);
+        }
+        return best;
+    };
+    useCase({"calendar month", 1, 0, SkipAll, {1996, 12, 31, 1}, 0}, false);
+    for (const std::size_t size : {whole.size() / 3, whole.size() / 3 + 5000, whole.size()}) {
+        writeLog(whole.substr(0, size));
+        for (const bool newRun : {false, true}) {
+            if (newRun) forgetIndexes();
+            CalendarDate newest{};
+            ASSERT_EQ(newestLineDate(newest), 1);
+            EXPECT_EQ(newest.year * 10000 + newest.month * 100 + newest.day,
+                      newestOf(whole.substr(0, size)))
+                << size << (newRun ? " from the cache file" : "");
+        }
+    }
+}
+
 // Every date before the reading's earliest is passed over and none of them ends the reading;
 // every date that ends it comes after the earliest.
 TEST(FirstDateRead, NoEarlierDateIsBookedOrEndsTheReading) {
