@@ -23,6 +23,7 @@
 #include "tests/log_line.h"
 #include "tests/stored_setting.h"
 #include "tests/test_folder.h"
+#include "tools/loggen/log_generator.h"
 
 namespace nuvo::test {
 
@@ -78,6 +79,19 @@ class LogFolder : public ::testing::Test {
         setUpPeriod(today, monthOffset, state::settings, periodStart_, totals_);
         buildPeriodCalendar(periodStart_, state::settings.StartDay, state::settings.BillStart != 0,
                             totals_.calendar);
+    }
+
+    // Registers the hosts a generated log is written for, every seventh from the fourth on not
+    // selected and every third a discount target, so that the selection and the targets count.
+    void addGeneratedHosts(const loggen::LogOptions& options) {
+        loggen::GeneratedHost hosts[kHostCapacity];
+        const int count = loggen::generatedHosts(options, hosts);
+        for (int slot = 0; slot < count; ++slot) {
+            const int at =
+                addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
+            state::hostTable.hosts[at].selected = slot % 7 == 3 ? 0 : 1;
+            state::hostTable.hosts[at].discountTarget = slot % 3 == 0 ? 1 : 0;
+        }
     }
 
     int addHost(const char* name, std::int16_t band = 0, std::int16_t billingType = 0) {

@@ -75,13 +75,7 @@ class IndexedReading : public LogFolder {
         state::settings.StartDay = c.startDay;
         state::settings.BillStart = c.billStart;
         state::settings.ReadBak = withBackup ? 1 : 0;
-        loggen::GeneratedHost hosts[kHostCapacity];
-        const int count = loggen::generatedHosts(twoYears(1), hosts);
-        for (int slot = 0; slot < count; ++slot) {
-            const int at =
-                addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
-            state::hostTable.hosts[at].selected = slot % 7 == 3 ? 0 : 1;
-        }
+        addGeneratedHosts(twoYears(1));
         usePeriod(c.today, c.monthOffset);
     }
 

@@ -90,16 +90,6 @@ class LogReaderDifferential : public LogFolder {
         int monthOffset;
     };
 
-    void registerHosts(const loggen::LogOptions& options) {
-        loggen::GeneratedHost hosts[kHostCapacity];
-        const int count = loggen::generatedHosts(options, hosts);
-        for (int slot = 0; slot < count; ++slot) {
-            const int at =
-                addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
-            state::hostTable.hosts[at].selected = slot % 7 == 3 ? 0 : 1;
-        }
-    }
-
     // Reads the log (and the backup when there is one) both ways from the same state.
     std::uint32_t compare(const Case& c, const std::string& log, const std::string& backup,
                           const loggen::LogOptions& options) {
@@ -117,7 +107,7 @@ class LogReaderDifferential : public LogFolder {
         state::settings.BillStart = c.billStart;
         state::settings.NoUseOldNTT = c.noOldTariff;
         state::settings.ReadBak = withBackup ? 1 : 0;
-        registerHosts(options);
+        addGeneratedHosts(options);
         registrationMode = c.registration;
         usePeriod(c.today, c.monthOffset);
 

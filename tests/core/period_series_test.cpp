@@ -42,14 +42,7 @@ class PeriodSeriesReading : public LogFolder {
     // The register of the generated hosts: some not selected, some discount targets.
     HostTable registerOf(const loggen::LogOptions& options) {
         state::hostTable = HostTable{};
-        loggen::GeneratedHost hosts[kHostCapacity];
-        const int count = loggen::generatedHosts(options, hosts);
-        for (int slot = 0; slot < count; ++slot) {
-            const int at =
-                addHost(hosts[slot].name, hosts[slot].distanceBand, hosts[slot].billingType);
-            state::hostTable.hosts[at].selected = slot % 7 == 3 ? 0 : 1;
-            state::hostTable.hosts[at].discountTarget = slot % 3 == 0 ? 1 : 0;
-        }
+        addGeneratedHosts(options);
         return state::hostTable;
     }
 
