@@ -82,6 +82,18 @@ class DateCache {
         if (valid_ && bytes == bytes_) return facts_;
         return refresh(line, size, p, bytes);
     }
+    // The same, telling `onNewDate` the facts of a date other than the last line's: what only
+    // a new date can change (the first real date of a reading, a larger date) is looked at
+    // there alone.
+    template <typename OnNewDate>
+    const DateFacts& factsOf(const unsigned char* line, std::size_t size, const ReadingPeriod& p,
+                             OnNewDate&& onNewDate) {
+        const loglines::DateBytes bytes = loglines::dateBytesOf(line);
+        if (valid_ && bytes == bytes_) return facts_;
+        const DateFacts& facts = refresh(line, size, p, bytes);
+        onNewDate(facts);
+        return facts;
+    }
 
   private:
     const DateFacts& refresh(const unsigned char* line, std::size_t size, const ReadingPeriod& p,

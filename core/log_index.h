@@ -112,7 +112,8 @@ bool indexIsSound(const LogIndex& index) noexcept;
 // earliest date is `first`: from the place the index gives (told to `onStart` before the first
 // line) with `onLine(line, size, offset, date)` for each well-formed line until it returns Stop
 // or Failed, and brings the index up to the file's end. `onLine` sets `date` to the line's
-// date key (kNoDate for a date that is none). On Failed the index is started afresh.
+// date key (kNoDate for a date that is none); it may leave it so for a line of the last line's
+// date, which can add no larger date. On Failed the index is started afresh.
 template <typename OnStart, typename OnLine>
 loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines::DateKey first,
                                  OnStart&& onStart, OnLine&& onLine) {
@@ -129,15 +130,21 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
     loglines::WalkEnd end;
     const std::uint64_t from = index.stableEnd;
     IndexExtension extension(index);
-    const LineResult result = loglines::walkLines(
-        stream, end,
-        [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable)
-            __attribute__((always_inline)) {
-                loglines::DateKey date = loglines::kNoDate;
-                const LineResult outcome = onLine(line, size, offset, date);
-                if (stable && offset >= from) extension.add(date, offset);
-                return outcome;
-            });
+    // A reading from the indexed end (a new index, above all) adds every line: the test of
+    // where a line lies is left out of its loop.
+    auto walk = [&](auto fromTheStart) {
+        return loglines::walkLines(
+            stream, end,
+            [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable)
+                __attribute__((always_inline)) {
+                    loglines::DateKey date = loglines::kNoDate;
+                    const LineResult outcome = onLine(line, size, offset, date);
+                    if (stable && (fromTheStart || offset >= from)) extension.add(date, offset);
+                    return outcome;
+                });
+    };
+    const LineResult result =
+        start.offset >= from ? walk(std::true_type{}) : walk(std::false_type{});
     if (result == LineResult::Failed) {
         startIndex(index, index.path);
         return result;

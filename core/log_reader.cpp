@@ -68,14 +68,17 @@ bool oldestDateMet = false;
     if (after >= 0) noOlderData = after;
 }
 
-// One well-formed line of the reading: counted, and booked when its date is the period's.
-// Most lines of a long log lie before the period and end at their date.
+// One well-formed line of the reading: counted, and booked when its date is the period's; the
+// line's date in `key` when it is another than the last line's (a line of the same date adds
+// nothing to the index), else left as it was. Most lines of a long log lie before the period
+// and end at their date. The first line of a real date has a date other than the last line's.
 inline LineResult readLine(HWND owner, const unsigned char* line, std::size_t size,
                            const ReadingPeriod& p, DateCache& dates, loglines::DateKey& key) {
     ++linesRead;
-    const DateFacts& date = dates.factsOf(line, size, p);
-    key = date.key;
-    if (!oldestDateMet && date.exists) noteOldestDate(p, date);
+    const DateFacts& date = dates.factsOf(line, size, p, [&](const DateFacts& fresh) {
+        key = fresh.key;
+        if (!oldestDateMet && fresh.exists) noteOldestDate(p, fresh);
+    });
     if (!date.booked) return date.mapped;
     return bookLine(owner, line, size, p, date);
 }
