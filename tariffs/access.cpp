@@ -235,9 +235,14 @@ constexpr AccessCharging chargingOf(Rule rule) {
     return AccessCharging::None;
 }
 
-std::uint32_t accessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
-                           std::int16_t billingType, std::int16_t year, std::int16_t month,
-                           std::int16_t day, DayType dayType, AccessUsage& usage, NoteOut out) {
+// Inlined into both public functions, so that the charge of every logged call carries no test
+// of a note that nobody asks for.
+[[gnu::always_inline]] inline std::uint32_t accessCharge(std::int32_t startSeconds,
+                                                         std::int32_t endSeconds,
+                                                         std::int16_t billingType,
+                                                         std::int16_t year, std::int16_t month,
+                                                         std::int16_t day, DayType dayType,
+                                                         AccessUsage& usage, NoteOut out) {
     if (billingType < 1 || billingType >= kBillingTypeCount) return 0;
     if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return 0;
     const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
