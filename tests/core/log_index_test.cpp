@@ -234,6 +234,52 @@ TEST_F(IndexedReading, ALogThatGrowsIsReadAsTheLiteralReadingAndItsIndexExtended
     }
 }
 
+// A last line read with fewer bytes than a whole line (its CR there, its LF not yet, or LF
+// alone) is read but not taken into the index: the next reading, of the grown file, takes it,
+// and the readings after count it once.
+TEST_F(IndexedReading, ALastLineCutShortIsIndexedOnlyOnceTheFileHasGrownPastIt) {
+    loggen::LogOptions options = twoYears(44);
+    options.damagedPpm = 0;
+    options.lineEnds = loggen::LineEnds::CrLf;  // every line 65 bytes
+    const std::string whole = loggen::logBytes(options);
+    const std::size_t half = whole.size() / 2 / 65 * 65;
+    const Case c{"the last month", 1, 0, SkipAll, {1996, 12, 31, 1}, 0};
+    for (const std::size_t cut : {std::size_t{64}, std::size_t{63}}) {
+        SCOPED_TRACE(cut == 64 ? "CR without its LF" : "LF alone");
+        forgetIndexes();
+        std::string first = whole.substr(0, half + cut);
+        if (cut == 63) first += "\n";  // 63 characters and LF
+        writeLog(first);
+        expectLiteral(c, first, "", "cut short");
+        EXPECT_EQ(logIndex().stableEnd, half);
+        const std::string grown = first.substr(0, half + 63) + "\r\n" + whole.substr(half + 65);
+        writeLog(grown);  // in place: the same inode, the bytes before the cut line kept
+        expectLiteral(c, grown, "", "grown");
+        expectLiteral(c, grown, "", "with the grown index");
+        EXPECT_EQ(logIndex().linesBefore, whole.size() / 65);
+    }
+}
+
+// A checkpoint can fall on the reading's earliest day itself (the day before the period): the
+// reading begins there, and its first line, booked for the day before, is not the log's first
+// line of a real date, which lay before and leaves older data found.
+TEST_F(IndexedReading, AReadingFromACheckpointOnTheDayBeforeThePeriodFindsOlderData) {
+    loggen::LogOptions options = twoYears(45);
+    options.lines = 6000;
+    options.days = 5;  // 1 to 5 January 1995, 1,200 lines a day: a checkpoint every day
+    options.damagedPpm = 0;
+    options.outOfOrderPpm = 0;
+    options.clockSlipPpm = 0;
+    const std::string log = loggen::logBytes(options);
+    writeLog(log);
+    for (const CalendarDate today : {CalendarDate{1995, 1, 4, 1}, CalendarDate{1995, 1, 5, 1}}) {
+        const Case c{"a period from the 4th or the 5th", today.day, 0, SkipAll, today, 0};
+        expectLiteral(c, log, "", "building the index");
+        expectLiteral(c, log, "", "from the checkpoint");
+        EXPECT_EQ(noOlderData, 0);
+    }
+}
+
 TEST_F(IndexedReading, ALogTruncatedReplacedOrChangedInPlaceIsReadAsTheLiteralReading) {
     const std::string first = loggen::logBytes(twoYears(35));
     const std::string other = loggen::logBytes(twoYears(36));
@@ -245,12 +291,13 @@ TEST_F(IndexedReading, ALogTruncatedReplacedOrChangedInPlaceIsReadAsTheLiteralRe
     fs::resize_file(logPath(), truncated.size());
     expectLiteral(c, truncated, "", "truncated");
 
-    // The same size, a date of April moved to March in place: the index is built anew.
-    std::string changed = first;
-    const std::size_t april = changed.find("1996/04/");
-    ASSERT_NE(april, std::string::npos);
-    const std::size_t line = changed.rfind('\n', april) + 1;
-    changed.replace(line + 30, 10, "1996/03/31");
+    // The same size, a line of January moved into April in place, before every checkpoint the
+    // index has in April: the index is built anew (kept, it would begin the reading after it).
+    std::string changed = truncated;
+    const std::size_t january = changed.find("1996/01/");
+    ASSERT_NE(january, std::string::npos);
+    const std::size_t line = changed.rfind('\n', january) + 1;
+    changed.replace(line + 30, 10, "1996/04/15");
     {
         std::fstream out(logPath(), std::ios::binary | std::ios::in | std::ios::out);
         out << changed;
