@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "records/records.h"
+#include "tariffs/access_rules.h"
 #include "tariffs/billing_types.h"
+#include "tariffs/unit_division.h"
 
 namespace nuvo {
 
@@ -30,7 +32,14 @@ struct AccessUsage {
 
 // Billable seconds of a call: its connect time less 12 seconds, at least 1; 0 for a call of no
 // connect time (start equal to end), which has no access charge at all.
-std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds) noexcept;
+inline constexpr std::uint32_t kLoggedOverheadSeconds = 12;  // of every logged call, not billed
+constexpr std::uint32_t billableSeconds(std::int32_t startSeconds,
+                                        std::int32_t endSeconds) noexcept {
+    const std::int32_t d = endSeconds - startSeconds;
+    const std::uint32_t connect = static_cast<std::uint32_t>(d < 0 ? d + kSecondsPerDay : d);
+    if (connect == 0) return 0;
+    return connect > kLoggedOverheadSeconds ? connect - kLoggedOverheadSeconds : 1;
+}
 
 // The access charge in yen of one call, and the call's share of `usage`. `startSeconds` and
 // `endSeconds` are seconds after midnight (an end below the start is on the next day); the
@@ -79,6 +88,71 @@ inline std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t
                                          AccessUsage& usage) noexcept {
     return computeAccessCharge(startSeconds, endSeconds, static_cast<std::int16_t>(billingType),
                                year, month, day, dayType, usage);
+}
+
+// What the access charges of the calls of one day share: the price generation of the date and
+// the day type in the access calendar, worked out once for the day's calls.
+struct AccessDay {
+    AccessTariffEra era;
+    DayType dayType;
+};
+AccessDay accessDayOf(std::int16_t year, std::int16_t month, std::int16_t day,
+                      DayType dayType) noexcept;
+
+// computeAccessCharge of a call on the day of `day`.
+std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSeconds,
+                                  std::int32_t endSeconds, std::int16_t billingType,
+                                  AccessUsage& usage) noexcept;
+
+namespace detail {
+
+// The reciprocal of every type's unit, for quotientBy; and the types whose charge is the call's
+// own, a price per begun unit of its billable seconds (price 0 for the types without a variable
+// charge), for which neither the day nor the usage matters.
+struct PlainAccessRate {
+    bool plain;
+    std::uint16_t price;
+    std::uint64_t reciprocal;
+};
+struct PlainAccessRates {
+    PlainAccessRate of[kBillingTypeCount];
+};
+inline constexpr PlainAccessRates kPlainAccessRates = [] {
+    PlainAccessRates rates{};
+    for (int type = 0; type < kBillingTypeCount; ++type) {
+        const AccessRule& rule = kAccessRules[type];
+        const bool perUnit = rule.rule == Rule::PerUnit;
+        rates.of[type] = {perUnit || rule.rule == Rule::Free,
+                          perUnit ? rule.price : std::uint16_t{0}, reciprocalOf(rule.unit)};
+    }
+    return rates;
+}();
+// The billable seconds of a call are below a day, the units below the limit of quotientBy.
+constexpr bool plainUnitsAreSmall() {
+    for (const AccessRule& rule : kAccessRules)
+        if (rule.unit >= kUnitLimit) return false;
+    return static_cast<std::uint64_t>(kSecondsPerDay) <= kDividendLimit;
+}
+static_assert(plainUnitsAreSmall());
+
+}  // namespace detail
+
+// The same charge as computeAccessCharge, the types of a price per begun unit and those without
+// a variable charge (most of them) worked out here, where the reader books every call; every
+// other type by its rule.
+inline std::uint32_t accessChargeOfCall(const AccessDay& day, std::int32_t startSeconds,
+                                        std::int32_t endSeconds, std::int16_t billingType,
+                                        AccessUsage& usage) noexcept {
+    if (billingType >= 1 && billingType < kBillingTypeCount && isTimeOfDay(startSeconds) &&
+        isTimeOfDay(endSeconds)) {
+        const detail::PlainAccessRate& rate = detail::kPlainAccessRates.of[billingType];
+        if (rate.plain) {
+            const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
+            if (billable == 0) return 0;
+            return rate.price * (detail::quotientBy(billable - 1, rate.reciprocal) + 1);
+        }
+    }
+    return computeAccessCharge(day, startSeconds, endSeconds, billingType, usage);
 }
 
 }  // namespace nuvo

@@ -176,8 +176,8 @@ constexpr RatePeriod periodOfHour(int hour, DayType dayType) {
 // What the hour in which a unit begins decides, by kind of day and hour: the column of the
 // unit table in the low bits and the two bands, so that the walk looks it up once an hour.
 constexpr std::uint8_t kPeriodBits = 3;
-constexpr std::uint8_t kNightWeekendBit = 4;
-constexpr std::uint8_t kLateNightBit = 8;
+constexpr std::uint8_t kNightWeekendBit = kRunNightWeekend;
+constexpr std::uint8_t kLateNightBit = kRunLateNight;
 
 struct HourTable {
     std::uint8_t of[3][24];  // weekday, Saturday (and any other day that is no weekday), holiday
@@ -201,21 +201,7 @@ constexpr int hourTableRow(DayType dayType) {
     return dayType == DayType::Weekday ? 0 : dayType == DayType::Holiday ? 2 : 1;
 }
 
-// The hours of a day in stretches alike, for a row of the unit table and a kind of day: each
-// stretch the consecutive hours with the same unit length and the same bands, in half-seconds
-// from midnight. A stretch is at most 15 hours long (the late-night band changes at 8:00 and
-// 23:00), so the reciprocal divides any part of it.
-struct DayRun {
-    std::int32_t to;  // end, exclusive
-    std::int32_t unit;
-    std::uint64_t reciprocal;
-    std::uint8_t facts;  // the bands' bits of kHours
-};
-struct DayRuns {
-    std::uint8_t count;
-    std::uint8_t runOfHour[24];
-    DayRun runs[24];
-};
+// The stretches of hours alike (DayRun) by row of the unit table and kind of day.
 struct AllDayRuns {
     DayRuns of[std::size(kUnitTable)][3];
 };
@@ -230,7 +216,7 @@ constexpr AllDayRuns kDayRuns = [] {
                 const std::int32_t unit = kUnitTable[row].halfSeconds[facts & kPeriodBits];
                 const std::uint8_t bands = facts & (kNightWeekendBit | kLateNightBit);
                 DayRun* last = day.count > 0 ? &day.runs[day.count - 1] : nullptr;
-                if (last != nullptr && last->unit == unit && last->facts == bands) {
+                if (last != nullptr && last->unit == unit && last->bands == bands) {
                     last->to += kHourHalfSeconds;
                 } else {
                     day.runs[day.count++] =
@@ -268,8 +254,8 @@ void addBandSeconds(const DayRuns& day, std::int32_t from, std::int32_t to,
          i < day.count && from < to; ++i) {
         const DayRun& run = day.runs[i];
         const std::int32_t part = std::min(to, run.to) - from;
-        if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
-        if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+        if ((run.bands & kNightWeekendBit) != 0) nightWeekendHalves += part;
+        if ((run.bands & kLateNightBit) != 0) lateNightHalves += part;
         from = run.to;
     }
     nightWeekend = static_cast<std::uint32_t>(nightWeekendHalves / 2);
@@ -296,11 +282,11 @@ inline void countUnitsOf(const DayRun& run, std::int32_t& at, std::int32_t& rema
     remaining -= covered;
     at += covered;
     count.units += begun;
-    if ((run.facts & kNightWeekendBit) != 0) {
+    if ((run.bands & kNightWeekendBit) != 0) {
         count.nightWeekend += begun;
         count.touchesNightWeekend = true;
     }
-    if ((run.facts & kLateNightBit) != 0) {
+    if ((run.bands & kLateNightBit) != 0) {
         count.lateNight += begun;
         count.touchesLateNight = true;
     }
@@ -499,31 +485,26 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
     split = CallTimeSplit{};
     charge = CallCharge{};
     if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return;
+    // Most calls lie within one stretch: every second of them and every unit in its bands.
+    CallInOneRun one;
+    if (chargeInOneRun(days, startSeconds, endSeconds, one)) {
+        split.startDaySeconds = one.seconds;
+        split.startDayNightWeekendSeconds = one.nightWeekend ? one.seconds : 0;
+        split.startDayLateNightSeconds = one.lateNight ? one.seconds : 0;
+        charge.startDayCharge = one.yen;
+        charge.startDayNightWeekendCharge = one.nightWeekend ? one.yen : 0;
+        charge.startDayLateNightCharge = one.lateNight ? one.yen : 0;
+        charge.touchesNightWeekend = one.nightWeekend && one.yen != 0 ? 1 : 0;
+        charge.touchesLateNight = one.lateNight && one.yen != 0 ? 1 : 0;
+        return;
+    }
     const bool pastMidnight = startSeconds > endSeconds;
     const std::int32_t startDayEnd = pastMidnight ? kDaySeconds : endSeconds;
     split.startDaySeconds = static_cast<std::uint32_t>(startDayEnd - startSeconds);
     split.nextDaySeconds = pastMidnight ? static_cast<std::uint32_t>(endSeconds) : 0;
     if (days.free) return;
-    const DayRuns& startDay = *static_cast<const DayRuns*>(days.startDay);
+    const DayRuns& startDay = *days.startDay;
 
-    // Most calls lie within one stretch: every second of them and every unit in its bands.
-    const DayRun& first = startDay.runs[startDay.runOfHour[startSeconds / 3600]];
-    if (!pastMidnight && endSeconds * 2 <= first.to) {
-        const std::uint32_t seconds = split.startDaySeconds;
-        const bool nightWeekend = (first.facts & kNightWeekendBit) != 0;
-        const bool lateNight = (first.facts & kLateNightBit) != 0;
-        split.startDayNightWeekendSeconds = nightWeekend ? seconds : 0;
-        split.startDayLateNightSeconds = lateNight ? seconds : 0;
-        if (!days.charged || seconds == 0) return;
-        const std::uint32_t units =
-            quotientBy(std::uint64_t{seconds} * 2 - 1, first.reciprocal) + 1;
-        charge.startDayCharge = units * kYenPerUnit;
-        charge.startDayNightWeekendCharge = nightWeekend ? units * kYenPerUnit : 0;
-        charge.startDayLateNightCharge = lateNight ? units * kYenPerUnit : 0;
-        charge.touchesNightWeekend = nightWeekend ? 1 : 0;
-        charge.touchesLateNight = lateNight ? 1 : 0;
-        return;
-    }
     // The start day, stretch by stretch of hours alike: the seconds of the call in each band,
     // and the units that begin in it, each as long and in the same bands, counted at once as
     // the hour walk counts an hour's. The units may run past the call's end, into later
@@ -539,8 +520,8 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
         const DayRun& run = startDay.runs[i];
         if (from < to) {
             const std::int32_t part = std::min(to, run.to) - from;
-            if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
-            if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+            if ((run.bands & kNightWeekendBit) != 0) nightWeekendHalves += part;
+            if ((run.bands & kLateNightBit) != 0) lateNightHalves += part;
             from = run.to;
         }
         if (remaining > 0) countUnitsOf(run, at, remaining, day);
@@ -556,7 +537,7 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
     if (!pastMidnight && at < 2 * kDaySeconds) return;
 
     // The next day; the last start-day unit has paid for its first `at` half-seconds.
-    const DayRuns& nextDay = *static_cast<const DayRuns*>(days.nextDay);
+    const DayRuns& nextDay = *days.nextDay;
     if (pastMidnight)
         addBandSeconds(nextDay, 0, endSeconds * 2, split.nextDayNightWeekendSeconds,
                        split.nextDayLateNightSeconds);

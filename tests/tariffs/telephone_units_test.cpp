@@ -184,6 +184,31 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
         same << "split field " << i << " is " << splits[i][0] << ", expected " << splits[i][1]
              << "; ";
     }
+    // The figures of a call within one stretch, where it is one, are the same.
+    CallInOneRun one{};
+    if (isTimeOfDay(start) && isTimeOfDay(end) &&
+        chargeInOneRun(callDaysOf(band, era, startDay, nextDay), start, end, one)) {
+        const std::uint32_t figures[][2] = {
+            {one.seconds, split.startDaySeconds},
+            {0, split.nextDaySeconds},
+            {one.nightWeekend ? one.seconds : 0, split.startDayNightWeekendSeconds},
+            {one.lateNight ? one.seconds : 0, split.startDayLateNightSeconds},
+            {one.yen, charge.startDayCharge},
+            {0, charge.nextDayCharge},
+            {one.nightWeekend ? one.yen : 0, charge.startDayNightWeekendCharge},
+            {one.lateNight ? one.yen : 0, charge.startDayLateNightCharge},
+            {one.nightWeekend && one.yen != 0 ? 1u : 0u,
+             static_cast<std::uint32_t>(charge.touchesNightWeekend)},
+            {one.lateNight && one.yen != 0 ? 1u : 0u,
+             static_cast<std::uint32_t>(charge.touchesLateNight)},
+        };
+        for (int i = 0; i < 10; ++i) {
+            if (figures[i][0] == figures[i][1]) continue;
+            if (same) same = ::testing::AssertionFailure();
+            same << "one-run figure " << i << " is " << figures[i][0] << ", expected "
+                 << figures[i][1] << "; ";
+        }
+    }
     if (!same) {
         same << "(start " << start << ", end " << end << ", band " << band << ", era "
              << static_cast<int>(era) << ", day types " << static_cast<int>(startDay) << "/"
@@ -192,9 +217,9 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
     return same;
 }
 
-// The reader's split and charge in one: every start within a few seconds of each hour's edges
-// and a sample of the rest, lengths within an hour and across hours and midnight, times that
-// are none, bands and eras without units.
+// The reader's split and charge in one, and its figures of a call within one stretch: every
+// start within a few seconds of each hour's edges and a sample of the rest, lengths within an
+// hour and across hours and midnight, times that are none, bands and eras without units.
 TEST(SplitAndCharge, GivesWhatTheSplitAndTheChargeOfTheCallGive) {
     std::vector<std::int32_t> starts = {-1, 86400, 86399};
     for (int hour = 0; hour < 24; ++hour) {
