@@ -205,12 +205,13 @@ namespace detail {
 void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
                          const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
                          HostTally& tally) {
-    CallTimeSplit split;
-    CallCharge charge;
-    splitAndChargeCall(band >= 0 && band < kDistanceBandCount
-                           ? date.callDays[band]
-                           : callDaysOf(band, date.era, date.startDayType, date.nextDayType),
-                       startSeconds, endSeconds, split, charge);
+    CallTimeSplit split{};
+    CallCharge charge{};
+    if (band >= 0 && band < kDistanceBandCount)
+        walkCall(date.callDays[band], startSeconds, endSeconds, split, charge);
+    else
+        splitAndChargeCall(callDaysOf(band, date.era, date.startDayType, date.nextDayType),
+                           startSeconds, endSeconds, split, charge);
     addTelephone(tally, date.dayIndex, p, split, charge);
 }
 

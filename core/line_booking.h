@@ -199,8 +199,9 @@ inline void* callObserverContext = nullptr;
 void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
                   const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target);
 
-// The telephone charge of a call in the period that is no call within one stretch of hours
-// (chargeInOneRun): split and charged by the walk, booked on its start day and the next.
+// The telephone charge of a call in the period of two times of day that is no call within one
+// stretch of hours (chargeInOneRun) for a band that has stretches: split and charged by the
+// walk, booked on its start day and the next.
 void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
                          const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
                          HostTally& tally);
@@ -215,7 +216,7 @@ inline std::uint16_t plusOne(std::uint16_t count) {
 // the selected host at `slot`. Inline, as every call of the period comes here: the access
 // charge of the types that need no more than the call at once, and a call within one stretch of
 // hours alike (most calls) in one step; the rest by the tariff functions.
-inline void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
+[[gnu::always_inline]] inline void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
                      const HostEntry& host, int slot, const ReadingPeriod& p,
                      BookingTarget& target) {
     std::int32_t startSeconds;
@@ -235,6 +236,8 @@ inline void bookCall(const unsigned char* line, std::size_t size, const DateFact
         tally.accessChargeTotal += yen;
     }
     if (!date.inPeriod) return;
+    // Of the day before the period only a call's part after midnight is booked.
+    if (date.dayIndex < 0 && startSeconds <= endSeconds) return;
     const std::int16_t band = host.distanceBand;
     CallInOneRun call;
     if (date.dayIndex >= 0 && band >= 0 && band < kDistanceBandCount &&

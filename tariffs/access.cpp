@@ -47,9 +47,22 @@ constexpr std::int32_t kStartDelay = 7;
 
 // Begun units of the seconds of one call (below a day) by a multiplication instead of a
 // division, as every logged call of the per-unit types takes one.
+struct UnitReciprocals {
+    std::uint64_t of[kBillingTypeCount];
+};
+
+constexpr UnitReciprocals kUnitReciprocals = [] {
+    UnitReciprocals r{};
+    for (int type = 0; type < kBillingTypeCount; ++type) {
+        r.of[type] = detail::reciprocalOf(detail::kAccessRules[type].unit);
+    }
+    return r;
+}();
+
+// ceilDiv(seconds, unit of `type`) for the seconds of one call.
 std::uint32_t callUnits(std::uint32_t seconds, std::int16_t type) {
     if (seconds == 0) return 0;
-    return detail::quotientBy(seconds - 1, detail::kPlainAccessRates.of[type].reciprocal) + 1;
+    return detail::quotientBy(seconds - 1, kUnitReciprocals.of[type]) + 1;
 }
 
 // What the explanation of a call learns on the way; the charge does not depend on it.
@@ -84,8 +97,7 @@ std::uint32_t withinCap(std::int16_t type, const AccessRule& rule, std::uint32_t
 // less dropped, at least one.
 std::uint32_t chargedMinutes(std::uint32_t seconds, AccessTariffEra era) {
     if (era == AccessTariffEra::Before1994) return ceilDiv(seconds, 60);
-    const std::uint32_t minutes = seconds / 60 + (seconds % 60 > 30 ? 1 : 0);
-    return std::max<std::uint32_t>(minutes, 1);
+    return detail::roundedMinutes(seconds);
 }
 
 bool nightReduced(std::int32_t startSeconds, std::int32_t endSeconds, AccessTariffEra era) {
@@ -181,7 +193,9 @@ AccessTariffEra accessTariffEra(std::int16_t year, std::int16_t month, std::int1
 
 AccessDay accessDayOf(std::int16_t year, std::int16_t month, std::int16_t day,
                       DayType dayType) noexcept {
-    return {accessTariffEra(year, month, day), dayType};
+    const AccessTariffEra era = accessTariffEra(year, month, day);
+    return {era, dayType,
+            &detail::kOwnAccessRates.of[static_cast<int>(era) + 1][dayType == DayType::Weekday ? 0 : 1]};
 }
 
 namespace {

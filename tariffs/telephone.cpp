@@ -498,6 +498,11 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
         charge.touchesLateNight = one.lateNight && one.yen != 0 ? 1 : 0;
         return;
     }
+    detail::walkCall(days, startSeconds, endSeconds, split, charge);
+}
+
+void detail::walkCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                      CallTimeSplit& split, CallCharge& charge) noexcept {
     const bool pastMidnight = startSeconds > endSeconds;
     const std::int32_t startDayEnd = pastMidnight ? kDaySeconds : endSeconds;
     split.startDaySeconds = static_cast<std::uint32_t>(startDayEnd - startSeconds);

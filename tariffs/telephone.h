@@ -180,6 +180,12 @@ inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
 // the days of its band looked up once (callDaysOf).
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept;
+namespace detail {
+// splitAndChargeCall of a call of two times of day that is no call within one stretch
+// (chargeInOneRun gives false), into `split` and `charge` that are all 0: the walk alone.
+void walkCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+              CallTimeSplit& split, CallCharge& charge) noexcept;
+}  // namespace detail
 inline void splitAndChargeCall(std::int32_t startSeconds, std::int32_t endSeconds,
                                DayType startDayType, DayType nextDayType, std::int16_t distanceBand,
                                TariffEra era, CallTimeSplit& split, CallCharge& charge) noexcept {

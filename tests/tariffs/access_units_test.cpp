@@ -41,7 +41,7 @@ TEST(AccessUnits, EveryCallLengthOfThePerUnitTypesCostsItsBegunUnits) {
             ASSERT_EQ(chargeOf(type, length, usage), rule.price * ceilDiv(billable, rule.unit))
                 << "type " << type << ", " << length << " s";
             const std::int32_t start = 10 * 3600;
-            ASSERT_EQ(accessChargeOfCall(AccessDay{AccessTariffEra::From1996, DayType::Weekday},
+            ASSERT_EQ(accessChargeOfCall(accessDayOf(1996, 4, 1, DayType::Weekday),
                                          start, (start + length) % kDay, type, usage),
                       rule.price * ceilDiv(billable, rule.unit))
                 << "the reader's charge: type " << type << ", " << length << " s";
@@ -78,6 +78,39 @@ bool sameUsage(const AccessUsage& a, const AccessUsage& b) {
                       std::begin(b.usageSeconds)) &&
            std::equal(std::begin(a.usageCharge), std::end(a.usageCharge),
                       std::begin(b.usageCharge));
+}
+
+// The types whose charge on a day is the call's own, worked out by the reader at once: every
+// call length on a day of each price generation, a weekday and another day, costs what the
+// type's rule gives.
+TEST(AccessUnits, EveryCallLengthOfATypeWhoseChargeIsTheCallsOwnCostsWhatItsRuleGives) {
+    struct Date {
+        std::int16_t year, month, day;
+    };
+    const Date dates[] = {{1994, 7, 31}, {1995, 6, 1}, {1996, 4, 1}};
+    int own = 0;
+    for (const Date& date : dates) {
+        for (const DayType dayType : {DayType::Weekday, DayType::Holiday}) {
+            const AccessDay day = accessDayOf(date.year, date.month, date.day, dayType);
+            for (std::int16_t type = 1; type < kBillingTypeCount; ++type) {
+                if (day.own->of[type].own == detail::Own::No) continue;
+                ++own;
+                const std::int32_t start = 7 * 3600 + 1800;
+                for (std::int32_t length = 0; length < kDay; ++length) {
+                    const std::int32_t end = (start + length) % kDay;
+                    AccessUsage literal{}, reader{};
+                    ASSERT_EQ(accessChargeOfCall(day, start, end, type, reader),
+                              computeAccessCharge(start, end, type, date.year, date.month,
+                                                  date.day, dayType, literal))
+                        << "type " << type << ", " << length << " s on " << date.year << "-"
+                        << date.month << "-" << date.day;
+                }
+            }
+        }
+    }
+    // Per unit and free everywhere; the two plain minute types from April 1996; the two by
+    // units of other days than weekdays.
+    EXPECT_EQ(own, 6 * 14 + 2 * 2 + 3 * 2);
 }
 
 // The reader's charge of a call, with the day worked out once, is computeAccessCharge's for
