@@ -205,6 +205,18 @@ namespace detail {
 void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
                          const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
                          HostTally& tally) {
+    CallOnStartDay two;
+    if (date.dayIndex >= 0 && band >= 0 && band < kDistanceBandCount &&
+        chargeInTwoRuns(date.callDays[band], startSeconds, endSeconds, two)) {
+        const int day = date.dayIndex;
+        tally.countByDay[day] = plusOne(tally.countByDay[day]);
+        tally.countTotal = plusOne(tally.countTotal);
+        addSeconds(tally, day, two.seconds, two.nightWeekendSeconds, two.lateNightSeconds);
+        if (two.nightWeekendYen != 0) tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
+        if (two.lateNightYen != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
+        addCharge(tally, day, two.yen, two.nightWeekendYen, two.lateNightYen);
+        return;
+    }
     CallTimeSplit split{};
     CallCharge charge{};
     if (band >= 0 && band < kDistanceBandCount)

@@ -200,8 +200,9 @@ void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const Date
                   const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target);
 
 // The telephone charge of a call in the period of two times of day that is no call within one
-// stretch of hours (chargeInOneRun) for a band that has stretches: split and charged by the
-// walk, booked on its start day and the next.
+// stretch of hours (chargeInOneRun), or one on the day before the period: of two stretches at
+// once (chargeInTwoRuns), any other split and charged by the walk, booked on its start day and
+// the next.
 void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
                          const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
                          HostTally& tally);

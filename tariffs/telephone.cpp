@@ -498,7 +498,65 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
         charge.touchesLateNight = one.lateNight && one.yen != 0 ? 1 : 0;
         return;
     }
+    CallOnStartDay two;
+    if (chargeInTwoRuns(days, startSeconds, endSeconds, two)) {
+        split.startDaySeconds = two.seconds;
+        split.startDayNightWeekendSeconds = two.nightWeekendSeconds;
+        split.startDayLateNightSeconds = two.lateNightSeconds;
+        charge.startDayCharge = two.yen;
+        charge.startDayNightWeekendCharge = two.nightWeekendYen;
+        charge.startDayLateNightCharge = two.lateNightYen;
+        charge.touchesNightWeekend = two.nightWeekendYen != 0 ? 1 : 0;
+        charge.touchesLateNight = two.lateNightYen != 0 ? 1 : 0;
+        return;
+    }
     detail::walkCall(days, startSeconds, endSeconds, split, charge);
+}
+
+// The walk below for two stretches, where its loop would end: the seconds of the call in each,
+// the units begun in the first up to its end, then those in the second up to the call's end.
+bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                     CallOnStartDay& call) noexcept {
+    if (startSeconds > endSeconds || days.free) return false;
+    const DayRuns& day = *days.startDay;
+    const int i = day.runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600];
+    const std::int32_t from = startSeconds * 2;  // half-seconds of the day
+    const std::int32_t to = endSeconds * 2;
+    const DayRun& first = day.runs[i];
+    if (to <= first.to || i + 1 >= day.count) return false;
+    const DayRun& second = day.runs[i + 1];
+    if (to > second.to) return false;
+
+    const std::int32_t firstPart = first.to - from;
+    const std::int32_t secondPart = to - first.to;
+    const bool nightWeekend[] = {(first.bands & kNightWeekendBit) != 0,
+                                 (second.bands & kNightWeekendBit) != 0};
+    const bool lateNight[] = {(first.bands & kLateNightBit) != 0,
+                              (second.bands & kLateNightBit) != 0};
+    std::uint32_t begun[] = {0, 0};
+    if (days.charged) {
+        std::int32_t at = from;
+        std::int32_t remaining = to - from;
+        begun[0] = quotientBy(static_cast<std::uint64_t>(firstPart - 1), first.reciprocal) + 1;
+        at += static_cast<std::int32_t>(begun[0]) * first.unit;
+        remaining -= static_cast<std::int32_t>(begun[0]) * first.unit;
+        // What is left ends in the second stretch, at or before its end.
+        if (remaining > 0) {
+            begun[1] = quotientBy(static_cast<std::uint64_t>(remaining - 1), second.reciprocal) + 1;
+            at += static_cast<std::int32_t>(begun[1]) * second.unit;
+        }
+        if (at >= 2 * kDaySeconds) return false;  // the last unit runs into the next day
+    }
+    call.seconds = static_cast<std::uint32_t>(endSeconds - startSeconds);
+    call.nightWeekendSeconds = static_cast<std::uint32_t>(
+        ((nightWeekend[0] ? firstPart : 0) + (nightWeekend[1] ? secondPart : 0)) / 2);
+    call.lateNightSeconds = static_cast<std::uint32_t>(
+        ((lateNight[0] ? firstPart : 0) + (lateNight[1] ? secondPart : 0)) / 2);
+    call.yen = (begun[0] + begun[1]) * kYenPerUnit;
+    call.nightWeekendYen =
+        ((nightWeekend[0] ? begun[0] : 0) + (nightWeekend[1] ? begun[1] : 0)) * kYenPerUnit;
+    call.lateNightYen = ((lateNight[0] ? begun[0] : 0) + (lateNight[1] ? begun[1] : 0)) * kYenPerUnit;
+    return true;
 }
 
 void detail::walkCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,

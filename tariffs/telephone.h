@@ -163,7 +163,8 @@ inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
         call.nightWeekend = call.lateNight = false;
         return true;
     }
-    const DayRun& run = days.startDay->runs[days.startDay->runOfHour[startSeconds / 3600]];
+    const DayRun& run =
+        days.startDay->runs[days.startDay->runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600]];
     if (endSeconds * 2 > run.to) return false;
     call.nightWeekend = (run.bands & kRunNightWeekend) != 0;
     call.lateNight = (run.bands & kRunLateNight) != 0;
@@ -180,6 +181,24 @@ inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
 // the days of its band looked up once (callDaysOf).
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept;
+// A call that ends on its start day, across the end of the stretch of hours its start lies in
+// and within the next stretch, its units ending before midnight: its seconds and yen, and those
+// of them in each band (a band is touched when its yen are not 0).
+struct CallOnStartDay {
+    std::uint32_t seconds;
+    std::uint32_t nightWeekendSeconds;
+    std::uint32_t lateNightSeconds;
+    std::uint32_t yen;
+    std::uint32_t nightWeekendYen;
+    std::uint32_t lateNightYen;
+};
+
+// The figures of the call from `startSeconds` to `endSeconds`, both within 0..86399, when it is
+// such a call and no call within one stretch (chargeInOneRun gives false): splitAndChargeCall's
+// start-day figures, the next day's all 0. False for any other call, which needs the walk.
+bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                     CallOnStartDay& call) noexcept;
+
 namespace detail {
 // splitAndChargeCall of a call of two times of day that is no call within one stretch
 // (chargeInOneRun gives false), into `split` and `charge` that are all 0: the walk alone.
