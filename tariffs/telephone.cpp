@@ -535,17 +535,13 @@ bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32
                               (second.bands & kLateNightBit) != 0};
     std::uint32_t begun[] = {0, 0};
     if (days.charged) {
-        std::int32_t at = from;
-        std::int32_t remaining = to - from;
+        // What the first stretch's units leave of the call ends in the second, at or before its
+        // end. A last unit that runs past midnight is paid on the start day, as the call ends
+        // there.
         begun[0] = quotientBy(static_cast<std::uint64_t>(firstPart - 1), first.reciprocal) + 1;
-        at += static_cast<std::int32_t>(begun[0]) * first.unit;
-        remaining -= static_cast<std::int32_t>(begun[0]) * first.unit;
-        // What is left ends in the second stretch, at or before its end.
-        if (remaining > 0) {
+        const std::int32_t remaining = to - from - static_cast<std::int32_t>(begun[0]) * first.unit;
+        if (remaining > 0)
             begun[1] = quotientBy(static_cast<std::uint64_t>(remaining - 1), second.reciprocal) + 1;
-            at += static_cast<std::int32_t>(begun[1]) * second.unit;
-        }
-        if (at >= 2 * kDaySeconds) return false;  // the last unit runs into the next day
     }
     call.seconds = static_cast<std::uint32_t>(endSeconds - startSeconds);
     call.nightWeekendSeconds = static_cast<std::uint32_t>(

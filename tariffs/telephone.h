@@ -182,8 +182,8 @@ inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept;
 // A call that ends on its start day, across the end of the stretch of hours its start lies in
-// and within the next stretch, its units ending before midnight: its seconds and yen, and those
-// of them in each band (a band is touched when its yen are not 0).
+// and within the next stretch: its seconds and yen, and those of them in each band (a band is
+// touched when its yen are not 0).
 struct CallOnStartDay {
     std::uint32_t seconds;
     std::uint32_t nightWeekendSeconds;
