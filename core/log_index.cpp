@@ -212,6 +212,8 @@ void saveIndexes() noexcept {
         !platform::writeCacheFile(path, cacheBytes, size))
         return;
     for (int i = 0; i < 2; ++i) kept.saved[i] = stampOf(kept.indexes[i]);
+    // One file per log ever read would grow without end: the logs read of late keep theirs.
+    platform::tidyCacheFiles(path, "index", kKeptIndexFiles, kKeptIndexBytes);
 }
 
 void forgetIndexes() noexcept {

@@ -179,8 +179,15 @@ enum class IndexedFile : std::uint8_t { Log = 0, Backup = 1 };
 LogIndex& indexFor(IndexedFile which, const char* logPath, const char* path,
                    platform::HFILE file) noexcept;
 
-// Writes the cache file when an index changed since it was read or written; a cache that cannot
-// be written is left as it is.
+// Of the cache files of the indexes, one per log, the ones written last are kept, at most so
+// many and so large in all (a file holds at most kIndexCacheBytes, about 130 KB): a log read
+// again after many others gets its index built anew.
+inline constexpr int kKeptIndexFiles = 16;
+inline constexpr std::uint64_t kKeptIndexBytes = std::uint64_t{4} << 20;
+
+// Writes the cache file when an index changed since it was read or written, and then removes
+// the cache files of the logs written least recently beyond kKeptIndexFiles and
+// kKeptIndexBytes (platform::tidyCacheFiles); a cache that cannot be written is left as it is.
 void saveIndexes() noexcept;
 
 // Forgets every index kept, as at the start of a run (the cache files stay).

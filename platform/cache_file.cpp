@@ -1,16 +1,24 @@
 #include "platform/cache_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
+#include <string_view>
+#include <vector>
 
 #include "platform/profile.h"
 #include "platform/sjis.h"
@@ -35,6 +43,44 @@ bool makeFolders(const std::string& folder) {
     if (slash != std::string::npos && slash > 0 && !makeFolders(folder.substr(0, slash)))
         return false;
     return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// NAME.XXXXXX as mkostemp makes it of a cache file's name, which has no dot of its own.
+bool isTemporaryName(std::string_view name) {
+    const std::size_t dot = name.find('.');
+    return dot != std::string_view::npos && dot > 0 && name.size() - dot - 1 == 6 &&
+           std::all_of(name.begin() + static_cast<std::ptrdiff_t>(dot) + 1, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+// Removes the temporary `name` in the folder `dir` when it is an abandoned one: untouched for
+// kStaleTemporarySeconds and locked by no writer. The lock is taken first, so that a writer
+// cannot be in it while the name is removed, and the name must still be the file locked.
+void removeAbandonedTemporary(int dir, const char* name, std::time_t now) {
+    const int fd = ::openat(dir, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return;
+    struct stat info {};
+    struct stat named {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+        now - info.st_mtime >= kStaleTemporarySeconds && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == info.st_dev &&
+        named.st_ino == info.st_ino) {
+        ::unlinkat(dir, name, 0);
+    }
+    ::close(fd);
+}
+
+// A cache file that may be removed to bound its kind, and when it was last written.
+struct Bounded {
+    std::string name;
+    timespec written;
+    std::uint64_t bytes;
+};
+
+bool newerFirst(const Bounded& a, const Bounded& b) {
+    if (a.written.tv_sec != b.written.tv_sec) return a.written.tv_sec > b.written.tv_sec;
+    if (a.written.tv_nsec != b.written.tv_nsec) return a.written.tv_nsec > b.written.tv_nsec;
+    return a.name < b.name;
 }
 
 }  // namespace
@@ -105,6 +151,9 @@ BOOL writeCacheFile(const char* file, const void* bytes, std::size_t size) {
         std::string temporary = path + ".XXXXXX";
         const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
         if (fd < 0) return FALSE;
+        // Held until the file is closed: the housekeeping of another process leaves a
+        // temporary alone while its writer lives, however slow the write.
+        ::flock(fd, LOCK_EX | LOCK_NB);
         const auto* at = static_cast<const char*>(bytes);
         std::size_t done = 0;
         bool ok = true;
@@ -120,6 +169,61 @@ BOOL writeCacheFile(const char* file, const void* bytes, std::size_t size) {
         return ok ? TRUE : FALSE;
     } catch (...) {
         return FALSE;
+    }
+}
+
+void tidyCacheFiles(const char* keep, const char* prefix, int keepAtMost,
+                    std::uint64_t keepBytes, bool (*stale)(const char* file)) {
+    try {
+        const std::string_view kept(keep);
+        const std::size_t slash = kept.rfind('/');
+        if (slash == std::string_view::npos) return;
+        const std::string folder(kept.substr(0, slash == 0 ? 1 : slash));
+        const std::string_view keptName = kept.substr(slash + 1);
+        const std::string start = std::string(prefix) + "-";
+        const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
+        if (!dir) return;
+        const int fd = ::dirfd(dir.get());
+        const std::time_t now = std::time(nullptr);
+        std::vector<Bounded> others;
+        std::uint64_t bytes = 0;
+        while (const dirent* entry = ::readdir(dir.get())) {
+            const std::string_view name(entry->d_name);
+            if (name.size() <= start.size() || name.substr(0, start.size()) != start) continue;
+            if (isTemporaryName(name)) {
+                removeAbandonedTemporary(fd, entry->d_name, now);
+                continue;
+            }
+            struct stat info {};
+            if (name.find('.') != std::string_view::npos ||
+                ::fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0 ||
+                !S_ISREG(info.st_mode)) {
+                continue;
+            }
+            if (name == keptName) {
+                bytes = static_cast<std::uint64_t>(info.st_size);
+            } else if (stale != nullptr && stale((folder + "/" + entry->d_name).c_str())) {
+                ::unlinkat(fd, entry->d_name, 0);
+            } else {
+                others.push_back({std::string(name), info.st_mtim,
+                                  static_cast<std::uint64_t>(info.st_size)});
+            }
+        }
+        // The newest that fit after the one just written; the first that does not fit ends it.
+        std::sort(others.begin(), others.end(), newerFirst);
+        int count = 1;
+        bool full = false;
+        for (const Bounded& other : others) {
+            full = full || count >= keepAtMost || bytes + other.bytes > keepBytes;
+            if (full) {
+                ::unlinkat(fd, other.name.c_str(), 0);
+            } else {
+                ++count;
+                bytes += other.bytes;
+            }
+        }
+    } catch (...) {
+        // Without memory for the listing the folder stays as it is, only larger.
     }
 }
 

@@ -69,9 +69,10 @@ void tellBudget(ShellState& shell) {
     const std::int16_t threshold =
         thresholdToWarn(share, settings.BudgetWarned, shell.periodStart);
     if (threshold == 0) return;
-    // Remembered first: a failed write only means that the next start may tell it again.
+    // Remembered first: a failed write only means that the next start may tell it again. A
+    // run that nobody attends tells nobody, so the next start tells it.
     settings.BudgetWarned = budgetMarkOf(shell.periodStart, threshold);
-    saveBudgetWarned(settings);
+    if (!shell.unattended) saveBudgetWarned(settings);
     warn(shell, share, threshold);
 }
 

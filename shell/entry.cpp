@@ -27,10 +27,11 @@ int messageLoop(HWND main, HACCEL accelerators) {
 
 }  // namespace
 
-int nuvoMain(HINSTANCE instance) {
+int nuvoMain(HINSTANCE instance, bool unattended) {
     static ShellState shell;
     shell = ShellState{};
     shell.instance = instance;
+    shell.unattended = unattended;
     registerShellResources();
 
     if (HWND running = FindWindow(kMainClassName, nullptr)) {

@@ -10,6 +10,11 @@ namespace nuvo {
 // could not be set up, otherwise the code of the quit request (0). When the front end stops
 // giving input while the window is still open, the window is closed as by the user, so that
 // its position is saved and everything is released.
-int nuvoMain(platform::HINSTANCE instance = nullptr);
+//
+// An unattended run (a screenshot: nobody sees the window nor answers it) writes to NUVO.INI
+// only what every start writes, the defaults of missing keys and the move of an older
+// layout; it keeps nothing that stands for what a person saw or did: a budget warning is not
+// remembered as told, and the window's place is not saved.
+int nuvoMain(platform::HINSTANCE instance = nullptr, bool unattended = false);
 
 }  // namespace nuvo

@@ -3,7 +3,9 @@
 //
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as
-//                            PNG once it is first painted, and quits; for bug reports and tests
+//                            PNG once it is first painted, and quits; attended by nobody, it
+//                            saves neither the window's place nor a budget warning as told;
+//                            for bug reports and tests
 //   nuvo --today YYYY-MM-DD  takes that day as today, as `nuvo report --today` does
 // The options are read by shell/window_options.cpp, which has the text of --help.
 #include <QApplication>
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
     if (screenshot) frontEnd.requestScreenshot(screenshot);
     platform::setFrontEnd(&frontEnd);
     nameTheProgramAfterTheLauncher();
-    const int code = nuvo::nuvoMain();
+    // A screenshot's run is attended by nobody: its dialogs are cancelled, its warnings unseen.
+    const int code = nuvo::nuvoMain(nullptr, /*unattended=*/screenshot != nullptr);
     platform::setFrontEnd(nullptr);
     if (screenshot && code != 1 && !frontEnd.screenshotWritten()) {
         std::fprintf(stderr, "nuvo: the screenshot %s was not written\n", screenshot);

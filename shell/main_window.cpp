@@ -136,7 +136,8 @@ void destroy(ShellState& shell) {
         shell.surface = nullptr;
         shell.bitmap = nullptr;
     }
-    saveWindowPosition(state::settings);
+    // Where the window stood is kept for the person who put it there.
+    if (!shell.unattended) saveWindowPosition(state::settings);
     PostQuitMessage(0);
 }
 

@@ -37,6 +37,8 @@ struct ShellState {
     bool budgetDue = false;
     // The log changed while a dialog or box was open; it is followed once they are closed.
     bool logChangePending = false;
+    // Nobody attends the run (entry.h): what only a person justifies is not written.
+    bool unattended = false;
 };
 
 }  // namespace nuvo

@@ -21,9 +21,10 @@ using namespace platform;
 
 namespace {
 
-// Rows of the 12-pixel font 11 pixels apart: the heads and twelve periods fill the panel.
-constexpr int kHeadY = 49;
-constexpr int kFirstRowY = 61;
+// Rows of the 12-pixel font 11 pixels apart: the heads and twelve periods fill the panel, the
+// heads clear of its frame.
+constexpr int kHeadY = 52;
+constexpr int kFirstRowY = 65;
 constexpr int kRowPitch = 11;
 constexpr int kMonthX = 358;
 constexpr int kFirstColumnEnd = 458;  // right edges of the two value columns

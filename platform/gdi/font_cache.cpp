@@ -5,6 +5,9 @@
 #include <unistd.h>
 #include <xxhash.h>
 
+#include <cerrno>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <type_traits>
@@ -139,6 +142,24 @@ bool readAll(int fd, void* into, std::size_t n) {
     return true;
 }
 
+// A cached face this program reads no more: one of another layout (its magic, format or byte
+// order), one too short to be any, or one made from a font file that is gone. A file that
+// cannot be opened cannot be told, and stays.
+bool faceReadNoMore(const char* file) {
+    const Fd fd(::open(file, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (fd.get() < 0) return false;
+    Header h{};
+    if (!readAll(fd.get(), &h, sizeof h) || std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 ||
+        h.format != kFormat || h.byteOrder != kByteOrder || h.pathLength == 0 ||
+        h.pathLength > kMaxPathBytes) {
+        return true;
+    }
+    std::string path(h.pathLength, '\0');
+    if (!readAll(fd.get(), path.data(), path.size())) return true;
+    struct stat info {};
+    return ::stat(path.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 }  // namespace
 
 bool identifyFontFile(const std::string& path, FontSource& source) {
@@ -224,7 +245,10 @@ bool writeCachedFace(const std::string& path, const FontSource& source, const Fo
     const std::string file = cachedFacePath(path);
     if (file.empty() || path.size() > kMaxPathBytes) return false;
     const std::string bytes = encodeCachedFace(face, path, source);
-    return writeCacheFile(file.c_str(), bytes.data(), bytes.size()) == TRUE;
+    if (writeCacheFile(file.c_str(), bytes.data(), bytes.size()) != TRUE) return false;
+    // One face per font file in use: only what this program no longer reads is removed.
+    tidyCacheFiles(file.c_str(), "font", INT_MAX, UINT64_MAX, faceReadNoMore);
+    return true;
 }
 
 }  // namespace platform::gdi

@@ -66,12 +66,22 @@ struct QtFrontEnd::Impl : public QObject {
 
 namespace {
 
+// The platforms that draw into memory only (tests, --screenshot without a display): they have
+// no window manager, and a window put on top there only makes the plug-in print that it cannot.
+bool withoutWindowManager() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == "offscreen" || platform == "minimal";
+}
+
+// Puts the window over the others, where windows are stacked.
+void raise(QWidget* w) {
+    if (!withoutWindowManager()) w->raise();
+}
+
 // Makes the window the one that takes the keyboard, also where no window manager does it.
 void activate(QWidget* w) {
     w->activateWindow();
-    if (QGuiApplication::platformName() == "offscreen" || QGuiApplication::platformName() == "minimal") {
-        QApplication::setActiveWindow(w);
-    }
+    if (withoutWindowManager()) QApplication::setActiveWindow(w);
 }
 
 // Each column of the Open dialog's file list as wide as its header and its entries, whenever a
@@ -230,7 +240,7 @@ void QtFrontEnd::runModal(HWND dialog) {
     {
         const EventPump::Modal modal(d_->pump);
         w->show();
-        w->raise();
+        raise(w);
         activate(w);
         d_->mirror.syncFocus();
         input::pumpPostedMessages();
@@ -361,7 +371,7 @@ void QtFrontEnd::help(HWND owner, std::string_view helpFile, UINT command,
         if (screen) h->placeWithin(screen->availableGeometry(), frame);
     }
     h->show();
-    h->raise();
+    raise(h);
     h->activateWindow();
 }
 
@@ -369,12 +379,12 @@ void QtFrontEnd::bringToFront(HWND hwnd) {
     QWidget* w = d_->mirror.widget(hwnd);
     if (!w) return;
     if (w->isMinimized()) w->showNormal();
-    w->raise();
+    raise(w);
     activate(w);
     // A dialog open over it stays on top.
     if (HWND dialog = model::activeDialog()) {
         if (QWidget* dw = d_->mirror.widget(dialog)) {
-            dw->raise();
+            raise(dw);
             activate(dw);
         }
     }

@@ -85,9 +85,16 @@ void fitFrame(HWND h, TopWindow* top, ClientArea* area) {
               std::max(0, int(limits.ptMinTrackSize.y) - in.top - in.bottom))
             .boundedTo(maxClient);
     const QSize size = clientSize(h);
-    // The old limits must not hold the frame while it takes the new size.
-    top->setMinimumSize(0, 0);
-    top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // The old limits must not hold the frame while it takes the new size. They are left as
+    // they are when they admit it: each change of a shown window's limits goes to the window
+    // manager, and to a platform without one only as the plug-in's warning that it cannot.
+    const QSize frame = size + (top->size() - area->size());
+    const QSize oldMin = top->minimumSize(), oldMax = top->maximumSize();
+    if (frame.width() < oldMin.width() || frame.height() < oldMin.height() ||
+        frame.width() > oldMax.width() || frame.height() > oldMax.height()) {
+        top->setMinimumSize(0, 0);
+        top->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
     area->setMaximumSize(maxClient);
     area->setMinimumSize(minClient);
     area->setHint(size);

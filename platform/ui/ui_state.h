@@ -53,6 +53,11 @@ void registerBuiltInClasses(UiState& s);
 // Delivers waiting bring-to-front requests of other instances to the front end; the fds to
 // wait on for more.
 std::vector<int> serviceInstanceChannels();
+// Announces a top-level window of an application class to the user's other processes
+// (instance_channel.h) once it is made and shown, so that a second start finds it: a window
+// that is never shown, such as the one a report draws its picture in, is no running program
+// that anyone could bring to the front, and listens for nobody.
+void announceWhenShown(HWND hwnd);
 // The window frame, caption and menu bar around the client area.
 RECT nonClientInsets(const WindowObject& w);
 void moveWindowTo(HWND hwnd, int x, int y);

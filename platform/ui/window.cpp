@@ -148,6 +148,14 @@ bool sameClassName(std::string_view a, std::string_view b) {
                                               [&](char x, char y) { return lower(x) == lower(y); });
 }
 
+void announceWhenShown(HWND hwnd) {
+    WindowObject* w = live(hwnd);
+    if (!w || !w->created || !(w->style & WS_VISIBLE) || !isTopLevel(*w) || w->listener ||
+        w->windowClass->builtIn)
+        return;
+    w->listener = InstanceListener::open(w->windowClass->name, nullptr);
+}
+
 void moveWindowTo(HWND hwnd, int x, int y) {
     WindowObject* w = live(hwnd);
     if (!w) return;
@@ -304,9 +312,8 @@ HWND CreateWindow(std::string_view className, std::string_view windowName, DWORD
         return nullptr;
     }
     w = live(hwnd);
-    if (detail::isTopLevel(*w) && !w->windowClass->builtIn && !w->listener) {
-        w->listener = InstanceListener::open(w->windowClass->name, nullptr);
-    }
+    w->created = true;
+    detail::announceWhenShown(hwnd);
     if ((style & WS_VISIBLE) && detail::isTopLevel(*w) && !live(state().focus)) SetFocus(hwnd);
     return hwnd;
 }

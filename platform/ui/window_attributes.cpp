@@ -53,6 +53,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             break;
     }
     detail::notify(hwnd, WindowChange::Visible);
+    detail::announceWhenShown(hwnd);
     if (moved) detail::moveWindowTo(hwnd, w->rect.left, w->rect.top);
     // A window that comes into view, from hidden or from an icon, needs all of it painted:
     // nothing of it was on the screen before.

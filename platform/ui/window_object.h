@@ -52,6 +52,7 @@ struct WindowObject {
     std::vector<HWND> children;  // in creation order, which is also the dialog's tab order
     bool alive = true;
     bool destroying = false;
+    bool created = false;  // its WM_CREATE has returned
 
     bool invalid = false;
     RECT invalidRect{};  // client pixels; the union of everything invalidated since the paint
@@ -77,7 +78,7 @@ struct WindowObject {
     int selStart = 0;  // edits
     int selEnd = 0;
 
-    // A top-level window of an application class announces itself to other instances.
+    // A shown top-level window of an application class announces itself to other instances.
     std::unique_ptr<InstanceListener> listener;
     // A stand-in for the main window of another running instance (FindWindow).
     bool proxy = false;

@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -430,6 +431,37 @@ TEST_F(IndexedReading, TheCacheFileIsWrittenOnlyWhenTheIndexChanged) {
     ASSERT_EQ(::stat(cache.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);  // replaced files get new inodes
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+// One cache file per log read would grow without end: the indexes of the logs read last are
+// kept, kKeptIndexFiles of them, and a log read again after the others gets its index anew.
+TEST_F(IndexedReading, TheCacheKeepsTheIndexesOfTheLogsWrittenLast) {
+    const std::string log = logLine("HOST-A", 1996, 1, 10);
+    const int logs = kKeptIndexFiles + 2;
+    const std::time_t start = std::time(nullptr) - 1000;
+    auto nameOf = [](int i) { return "log-" + std::to_string(i) + ".txt"; };
+    auto cacheOf = [&](int i) {
+        char path[4096];
+        EXPECT_NE(platform::cacheFileFor(logPath(nameOf(i).c_str()).c_str(), "index", path,
+                                         sizeof path), 0);
+        return fs::path(path);
+    };
+    for (int i = 0; i < logs; ++i) {
+        writeLog(log, nameOf(i).c_str());
+        setPhoneTxt(logPath(nameOf(i).c_str()));
+        ASSERT_EQ(read(), 1);
+        // Written a second apart, whatever the file system's clock says between two writes.
+        const timespec times[2] = {{start + i, 0}, {start + i, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, cacheOf(i).c_str(), times, 0), 0);
+    }
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folder_ / "cache"))
+        files += entry.path().filename().string().starts_with("index-") ? 1 : 0;
+    EXPECT_EQ(files, kKeptIndexFiles);
+    EXPECT_FALSE(fs::exists(cacheOf(0)));
+    EXPECT_FALSE(fs::exists(cacheOf(1)));
+    EXPECT_TRUE(fs::exists(cacheOf(2)));
+    EXPECT_TRUE(fs::exists(cacheOf(logs - 1)));
 }
 
 // The newest line's date from the index: the largest date of every line, wherever lines out

@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <cstdlib>
+#include <iterator>
 
 #include "dialogs/call_list_dialog.h"
 #include "dialogs/environment_dialog.h"
@@ -140,6 +141,54 @@ TEST_F(ProgramTest, TodayGivenOnTheCommandLineOpensThePeriodThatHoldsItAndOverri
     EXPECT_EQ(asOctober.differing, 0) << "first differing pixel at " << asOctober.first;
     // The two days show other periods, so the comparison above tells them apart.
     EXPECT_GT(compareOutsideTheButtons(window, november).differing, 1000);
+}
+
+// The program started for a screenshot without a display, its standard error kept in a file:
+// the exit code, and what it printed.
+struct ScreenshotRun {
+    int code = -1;
+    std::string err;
+};
+ScreenshotRun screenshotRun(const fs::path& folder) {
+    const fs::path err = folder / "stderr.txt";
+    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(NUVO_PROGRAM) +
+                                "' --screenshot '" + (folder / "window.png").string() + "' 2>'" +
+                                err.string() + "'";
+    ScreenshotRun r;
+    r.code = std::system(command.c_str());
+    std::ifstream in(err, std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+// The offscreen platform stacks no windows and passes no size limits to a window manager: the
+// program asks for neither (the plug-in would print that it cannot), also when a dialog of the
+// start-up opens over the window.
+TEST_F(ProgramTest, AScreenshotWithoutADisplayPrintsNothing) {
+    writeLog(fixtureLog({"NEW-HOST"}));  // the start-up asks to register it
+    const ScreenshotRun r = screenshotRun(folder_);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(folder_ / "window.png"));
+}
+
+// Nobody sees a screenshot's window: NUVO.INI gets what every start writes (a missing key's
+// default) but no budget warning remembered as told and no window's place, here the one the
+// start had to move onto the screen.
+TEST_F(ProgramTest, AScreenshotWritesOnlyWhatEveryStartWritesIntoNuvoIni) {
+    writeLog(fixtureLog({"NEW-HOST"}));
+    writeSettings({{"WinPosX", "3000"}, {"WinPosY", "2000"}});
+    std::string ini = iniBytes();
+    ini.replace(ini.find("ChangeScale=0\r\n"), 15, "Budget=1\r\n");
+    std::ofstream(iniPath(), std::ios::binary | std::ios::trunc) << ini;
+
+    const ScreenshotRun r = screenshotRun(folder_);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(stored("NUVO Env", "ChangeScale"), "0");  // the default, as every start writes it
+    EXPECT_EQ(stored("NUVO Env", "BudgetWarned"), "<missing>");
+    EXPECT_EQ(stored("NUVO Env", "WinPosX"), "3000");
+    EXPECT_EQ(stored("NUVO Env", "WinPosY"), "2000");
+    EXPECT_EQ(stored("NUVO", "NumofNet"), "4");  // the new host's question was cancelled
 }
 
 TEST_F(ProgramTest, HostSelectionTakesExtendedSelectionAndDoubleClickAndTheRankingFollows) {

@@ -52,10 +52,11 @@ class ReportFaults : public ReportFolder {
     }
 
     // What the folder holds besides the settings file and the log, and what the temporary
-    // folder holds: both empty after a failed run.
+    // and the runtime folders hold: all empty after a failed run, and the runtime folder after
+    // any run (a report is no window program that another start could find).
     std::vector<std::string> leftovers(const std::vector<std::string>& expected = {}) const {
         std::vector<std::string> found;
-        for (const fs::path& folder : {folder_, temporary_}) {
+        for (const fs::path& folder : {folder_, temporary_, fs::path(runtime_)}) {
             for (const auto& entry : fs::directory_iterator(folder)) {
                 const std::string name = entry.path().filename().string();
                 if (folder == folder_ && (name == "NUVO.INI" || name == "phone.txt")) continue;
@@ -98,20 +99,24 @@ TEST_F(ReportFaults, ASettingsFileOfAnotherNameIsReadWhereNoFileCanBeWritten) {
 }
 
 // TMPDIR that names nothing, a file, or nothing at all, is no reason to fail: the report
-// needs no temporary folder, for a settings file of another name nor for a stream output.
+// needs no temporary folder, for a settings file of another name nor for a stream output; its
+// picture's window, never shown, leaves nothing in the runtime folder.
 TEST_F(ReportFaults, ATemporaryFolderThatIsNoFolderChangesNothing) {
     write("other.ini", kSettings);
     write("a-file", "x");
     for (const std::string& tmpdir : {std::string(), path("no-such-folder"), path("a-file")}) {
         SCOPED_TRACE("TMPDIR=" + tmpdir);
         const ChildReport r = runChild(
-            {"--ini", path("other.ini"), "--csv", "/dev/stdout", "--json", path("out.json")},
+            {"--ini", path("other.ini"), "--csv", "/dev/stdout", "--json", path("out.json"),
+             "--png", path("out.png")},
             [&] { ::setenv("TMPDIR", tmpdir.c_str(), 1); });
         ASSERT_FALSE(r.hung);
         ASSERT_EQ(r.exit, 0) << r.err;
         expectTheFolderFigures(read("out.json"));
         EXPECT_EQ(r.out.rfind("date,periodDayType,accessDayType,slot,host,", 0), 0u) << r.out;
+        EXPECT_TRUE(fs::exists(folder_ / "out.png"));
         fs::remove(folder_ / "out.json");
+        fs::remove(folder_ / "out.png");
         EXPECT_EQ(leftovers({"other.ini", "a-file"}), none);
     }
 }

@@ -42,8 +42,8 @@ class ReportFolder : public ::testing::Test {
     void SetUp() override {
         folder_ = test::freshTestFolder("nuvo-report");
         fs::create_directories(folder_);
-        // The picture's window announces itself like any window of the program: in a folder
-        // of the test's own, not in the user's.
+        // The runtime folder of the instance channel, of the test's own: the picture's window,
+        // never shown, must leave it empty, and a fault must not reach the user's.
         runtime_ = test::privateShortFolder("nuvo-rp");
         ::setenv("NUVO_RUNTIME_DIR", runtime_.c_str(), 1);
     }

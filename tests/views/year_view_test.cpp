@@ -125,28 +125,28 @@ TEST(YearPanelLayout, ListsEveryPeriodWithTheFiguresOfTheViewMode) {
     s.totals[5].chargeTotal = 123456789;  // not even they fit
     const std::vector<std::string> calls = panelTexts(s, ViewMode::CallCharges);
     ASSERT_EQ(calls.size(), 3u + 2 * 3 + 3 * 9);  // the heads, the empty periods, the rest
-    EXPECT_EQ(calls[0], "358,49 期間");
-    EXPECT_EQ(calls[1], "410,49 通話料金");
-    EXPECT_EQ(calls[2], "462,49 請求料金");
-    EXPECT_EQ(calls[3], "358,61 96年 7月");
-    EXPECT_EQ(calls[4], "462,61 記録なし");
-    EXPECT_EQ(calls[9], "358,94 96年10月");
-    EXPECT_EQ(calls[10], "428,94 3,000");
-    EXPECT_EQ(calls[11], "480,94 4,100");
-    EXPECT_EQ(calls[13], "416,105 1234567");
-    EXPECT_EQ(calls[16], "410,116 ########");
-    EXPECT_EQ(calls.back(), "474,182 12,100");
+    EXPECT_EQ(calls[0], "358,52 期間");
+    EXPECT_EQ(calls[1], "410,52 通話料金");
+    EXPECT_EQ(calls[2], "462,52 請求料金");
+    EXPECT_EQ(calls[3], "358,65 96年 7月");
+    EXPECT_EQ(calls[4], "462,65 記録なし");
+    EXPECT_EQ(calls[9], "358,98 96年10月");
+    EXPECT_EQ(calls[10], "428,98 3,000");
+    EXPECT_EQ(calls[11], "480,98 4,100");
+    EXPECT_EQ(calls[13], "416,109 1234567");
+    EXPECT_EQ(calls[16], "410,120 ########");
+    EXPECT_EQ(calls.back(), "474,186 12,100");
 
     const std::vector<std::string> access = panelTexts(s, ViewMode::AccessCharges);
-    EXPECT_EQ(access[1], "410,49 課金情報");
-    EXPECT_EQ(access[10], "428,94 2,000");
-    EXPECT_EQ(access[11], "480,94 2,500");
+    EXPECT_EQ(access[1], "410,52 課金情報");
+    EXPECT_EQ(access[10], "428,98 2,000");
+    EXPECT_EQ(access[11], "480,98 2,500");
     const std::vector<std::string> time = panelTexts(s, ViewMode::ConnectTime);
     ASSERT_EQ(time.size(), 2u + 2 * 3 + 2 * 9);  // one column
-    EXPECT_EQ(time[1], "410,49 時間(分)");
-    EXPECT_EQ(time[9], "440,94 181");  // 3 hours and a second: every begun minute
+    EXPECT_EQ(time[1], "410,52 時間(分)");
+    EXPECT_EQ(time[9], "440,98 181");  // 3 hours and a second: every begun minute
     const std::vector<std::string> count = panelTexts(s, ViewMode::ConnectCount);
-    EXPECT_EQ(count[9], "446,94 30");
+    EXPECT_EQ(count[9], "446,98 30");
 }
 
 class YearViewPainting : public testing::MainWindowTest {};

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/font.h"
 #include "tests/env_var.h"
@@ -232,6 +234,37 @@ TEST_F(FontCache, ACachedFaceWhoseGlyphsLeaveTheirRowsIsRefused) {
             decodeCachedFace(encodeCachedFace(changed, path, source), path, source, c.doubleByte),
             nullptr);
     }
+}
+
+// Writing a face tidies the cache: a face of another format, one too short to be any and one
+// whose font file is gone are removed; the faces of font files in use stay.
+TEST_F(FontCache, AFaceWrittenRemovesTheFacesThatNoLongerFitAnyFontFile) {
+    const Copied font = copiedHalfWidthFont();
+    ASSERT_NE(font.truth, nullptr);
+    ASSERT_TRUE(writeCachedFace(font.path, font.source, *font.truth));
+    const std::string current = cachedFacePath(font.path);
+
+    const std::string other = copyFont("shnm6x12r.pcf.gz", "other.pcf.gz");
+    const std::string gone = copyFont("shnm6x12r.pcf.gz", "gone.pcf.gz");
+    for (const std::string& path : {other, gone}) {
+        FontSource source;
+        ASSERT_TRUE(identifyFontFile(path, source));
+        ASSERT_TRUE(writeCachedFace(path, source, *font.truth));
+    }
+    fs::remove(gone);
+    std::string bytes = readBytes(current);
+    bytes[8] = static_cast<char>(bytes[8] + 1);  // the format number after the magic
+    writeBytes(cache_ / "font-older-0123456789abcdef", bytes);
+    writeBytes(cache_ / "font-short-0123456789abcdef", "NUVOFONT");
+
+    ASSERT_TRUE(writeCachedFace(font.path, font.source, *font.truth));
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(cache_))
+        names.push_back(entry.path().string());
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected = {current, cachedFacePath(other)};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/ui/frontend_model.h"
 #include "tests/platform/ui/ui_fixture.h"
@@ -129,6 +132,36 @@ TEST_F(SystemTest, FindWindowLooksAtThisProcessByClassAndTitle) {
     EXPECT_EQ(FindWindow("NUVO", "other"), nullptr);
     EXPECT_TRUE(BringWindowToTop(main));
     EXPECT_EQ(ui.broughtToFront(), (std::vector<HWND>{main}));
+}
+
+// A top-level window announces itself to other starts (the socket of the instance channel in
+// the runtime folder) once it is shown: a window that is never shown, such as the one a report
+// draws its picture in, is no running program and leaves the folder as it was.
+TEST_F(SystemTest, OnlyAShownWindowAnnouncesItselfToOtherStarts) {
+    const auto runtimeFiles = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(runtimeDir_))
+            names.push_back(entry.path().filename().string());
+        return names;
+    };
+    WNDCLASS wc;
+    wc.lpfnWndProc = plainProc;
+    wc.lpszClassName = "NUVO";
+    RegisterClass(&wc);
+    HWND hidden = CreateWindow("NUVO", "NUVO", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_EQ(FindWindow("NUVO", nullptr), hidden);  // in this process, as before
+    EXPECT_TRUE(runtimeFiles().empty());
+    DestroyWindow(hidden);
+    EXPECT_TRUE(runtimeFiles().empty());
+
+    HWND shown = CreateWindow("NUVO", "NUVO", WS_CAPTION, 0, 0, 100, 100, nullptr, nullptr,
+                              nullptr, nullptr);
+    EXPECT_TRUE(runtimeFiles().empty());
+    ShowWindow(shown, SW_SHOWNORMAL);
+    EXPECT_FALSE(runtimeFiles().empty());
+    DestroyWindow(shown);
 }
 
 // The second start, in a child process: no window of its own, so it finds the first through

@@ -57,8 +57,7 @@ class UiTest : public ::testing::Test {
     }
 
     HeadlessFrontEnd ui;
-
-  private:
+    // The instance channel's folder, of the test's own.
     std::string runtimeDir_;
 };
 
