@@ -152,7 +152,7 @@ TEST(CallTimes, BothTimesOfALineReadAsTheLiteralNumbersWhateverTheirBytes) {
         loglines::callTimesAt(line, text.size(), start, end);
         return start == clockAt(line, 45, text.size()) && end == clockAt(line, 55, text.size());
     };
-    char clock[9];
+    char clock[16];
     for (std::int32_t t = 0; t < kSecondsPerDay; ++t) {
         std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
         const std::size_t at = t % 2 == 0 ? 45 : 55;
