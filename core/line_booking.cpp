@@ -202,9 +202,8 @@ void setCallObserver(CallObserver observer, void* context) noexcept {
 
 namespace detail {
 
-void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
-                         const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
-                         HostTally& tally) {
+void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                         std::int16_t band, const ReadingPeriod& p, HostTally& tally) {
     CallOnStartDay two;
     if (date.dayIndex >= 0 && band >= 0 && band < kDistanceBandCount &&
         chargeInTwoRuns(date.callDays[band], startSeconds, endSeconds, two)) {
@@ -239,9 +238,9 @@ void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const Date
         date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange;
     std::uint32_t accessYen = 0;
     if (accessCharged) {
-        accessYen = computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
-                                        date.month, date.day, date.accessDayType, *target.usage,
-                                        access);
+        accessYen =
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year, date.month,
+                                date.day, date.accessDayType, *target.usage, access);
         tally.accessChargeByDay[accessIndex] += accessYen;
         tally.accessChargeTotal += accessYen;
     }

@@ -203,9 +203,8 @@ void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const Date
 // stretch of hours (chargeInOneRun), or one on the day before the period: of two stretches at
 // once (chargeInTwoRuns), any other split and charged by the walk, booked on its start day and
 // the next.
-void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds,
-                         const DateFacts& date, std::int16_t band, const ReadingPeriod& p,
-                         HostTally& tally);
+void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                         std::int16_t band, const ReadingPeriod& p, HostTally& tally);
 
 inline std::uint16_t plusOne(std::uint16_t count) {
     return static_cast<std::uint16_t>(count + 1);
@@ -217,14 +216,14 @@ inline std::uint16_t plusOne(std::uint16_t count) {
 // the selected host at `slot`. Inline, as every call of the period comes here: the access
 // charge of the types that need no more than the call at once, and a call within one stretch of
 // hours alike (most calls) in one step; the rest by the tariff functions.
-[[gnu::always_inline]] inline void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
-                     const HostEntry& host, int slot, const ReadingPeriod& p,
-                     BookingTarget& target) {
+[[gnu::always_inline]] inline void bookCall(const unsigned char* line, std::size_t size,
+                                            const DateFacts& date, const HostEntry& host, int slot,
+                                            const ReadingPeriod& p, BookingTarget& target) {
     std::int32_t startSeconds;
     std::int32_t endSeconds;
     loglines::callTimesAt(line, size, startSeconds, endSeconds);
-    if (detail::callObserver != nullptr || !isTimeOfDay(startSeconds) ||
-        !isTimeOfDay(endSeconds)) [[unlikely]] {
+    if (detail::callObserver != nullptr || !isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds))
+        [[unlikely]] {
         detail::bookCallTold(startSeconds, endSeconds, date, host, slot, p, target);
         return;
     }

@@ -216,11 +216,10 @@ inline void callTimesAt(const unsigned char* line, std::size_t size, std::int32_
         constexpr std::uint64_t kColons = 0x00003A00003A0000u;
         constexpr std::uint64_t kFieldBits = kHighNibbles | kColonBytes;
         constexpr std::uint64_t kFieldPattern = kZeros | kColons;
-        const std::uint64_t odd =
-            ((first & kFieldBits) ^ kFieldPattern) |
-            (((first + kToNines) & kHighNibbles) ^ kZeros) |
-            ((second & kFieldBits) ^ kFieldPattern) |
-            (((second + kToNines) & kHighNibbles) ^ kZeros);
+        const std::uint64_t odd = ((first & kFieldBits) ^ kFieldPattern) |
+                                  (((first + kToNines) & kHighNibbles) ^ kZeros) |
+                                  ((second & kFieldBits) ^ kFieldPattern) |
+                                  (((second + kToNines) & kHighNibbles) ^ kZeros);
         if (odd == 0 && !isDigit(line[kStart + 8]) && !isDigit(line[kEnd + 8])) {
             auto seconds = [](std::uint64_t word) {
                 const std::uint64_t pairs =

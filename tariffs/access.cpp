@@ -194,8 +194,8 @@ AccessTariffEra accessTariffEra(std::int16_t year, std::int16_t month, std::int1
 AccessDay accessDayOf(std::int16_t year, std::int16_t month, std::int16_t day,
                       DayType dayType) noexcept {
     const AccessTariffEra era = accessTariffEra(year, month, day);
-    return {era, dayType,
-            &detail::kOwnAccessRates.of[static_cast<int>(era) + 1][dayType == DayType::Weekday ? 0 : 1]};
+    const int other = dayType == DayType::Weekday ? 0 : 1;
+    return {era, dayType, &detail::kOwnAccessRates.of[static_cast<int>(era) + 1][other]};
 }
 
 namespace {
@@ -251,8 +251,8 @@ template <typename EraOf>
         case Rule::PerUnit:
             return rule.price * callUnits(billable, billingType);
         case Rule::Minutes:
-            return minutesCharge(startSeconds, endSeconds, billingType, rule, billable,
-                                 eraOf(), usage, out);
+            return minutesCharge(startSeconds, endSeconds, billingType, rule, billable, eraOf(),
+                                 usage, out);
         case Rule::Allowance: {
             const std::uint32_t beyond = beyondAllowance(billingType, rule, billable, usage, out);
             return withinCap(billingType, rule, rule.price * callUnits(beyond, billingType), usage,

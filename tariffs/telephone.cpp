@@ -480,6 +480,22 @@ CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayTy
     return days;
 }
 
+namespace {
+
+// The figures of a call that ends on its start day; a band is touched when its units cost.
+void putStartDay(const CallOnStartDay& call, CallTimeSplit& split, CallCharge& charge) {
+    split.startDaySeconds = call.seconds;
+    split.startDayNightWeekendSeconds = call.nightWeekendSeconds;
+    split.startDayLateNightSeconds = call.lateNightSeconds;
+    charge.startDayCharge = call.yen;
+    charge.startDayNightWeekendCharge = call.nightWeekendYen;
+    charge.startDayLateNightCharge = call.lateNightYen;
+    charge.touchesNightWeekend = call.nightWeekendYen != 0 ? 1 : 0;
+    charge.touchesLateNight = call.lateNightYen != 0 ? 1 : 0;
+}
+
+}  // namespace
+
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept {
     split = CallTimeSplit{};
@@ -488,26 +504,15 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
     // Most calls lie within one stretch: every second of them and every unit in its bands.
     CallInOneRun one;
     if (chargeInOneRun(days, startSeconds, endSeconds, one)) {
-        split.startDaySeconds = one.seconds;
-        split.startDayNightWeekendSeconds = one.nightWeekend ? one.seconds : 0;
-        split.startDayLateNightSeconds = one.lateNight ? one.seconds : 0;
-        charge.startDayCharge = one.yen;
-        charge.startDayNightWeekendCharge = one.nightWeekend ? one.yen : 0;
-        charge.startDayLateNightCharge = one.lateNight ? one.yen : 0;
-        charge.touchesNightWeekend = one.nightWeekend && one.yen != 0 ? 1 : 0;
-        charge.touchesLateNight = one.lateNight && one.yen != 0 ? 1 : 0;
+        putStartDay(
+            {one.seconds, one.nightWeekend ? one.seconds : 0, one.lateNight ? one.seconds : 0,
+             one.yen, one.nightWeekend ? one.yen : 0, one.lateNight ? one.yen : 0},
+            split, charge);
         return;
     }
     CallOnStartDay two;
     if (chargeInTwoRuns(days, startSeconds, endSeconds, two)) {
-        split.startDaySeconds = two.seconds;
-        split.startDayNightWeekendSeconds = two.nightWeekendSeconds;
-        split.startDayLateNightSeconds = two.lateNightSeconds;
-        charge.startDayCharge = two.yen;
-        charge.startDayNightWeekendCharge = two.nightWeekendYen;
-        charge.startDayLateNightCharge = two.lateNightYen;
-        charge.touchesNightWeekend = two.nightWeekendYen != 0 ? 1 : 0;
-        charge.touchesLateNight = two.lateNightYen != 0 ? 1 : 0;
+        putStartDay(two, split, charge);
         return;
     }
     detail::walkCall(days, startSeconds, endSeconds, split, charge);
@@ -551,7 +556,8 @@ bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32
     call.yen = (begun[0] + begun[1]) * kYenPerUnit;
     call.nightWeekendYen =
         ((nightWeekend[0] ? begun[0] : 0) + (nightWeekend[1] ? begun[1] : 0)) * kYenPerUnit;
-    call.lateNightYen = ((lateNight[0] ? begun[0] : 0) + (lateNight[1] ? begun[1] : 0)) * kYenPerUnit;
+    call.lateNightYen =
+        ((lateNight[0] ? begun[0] : 0) + (lateNight[1] ? begun[1] : 0)) * kYenPerUnit;
     return true;
 }
 

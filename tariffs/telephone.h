@@ -154,8 +154,8 @@ struct CallInOneRun {
 // day, those seconds in the bands the run lies in, its yen on the start day and in those bands,
 // and a touch of each of those bands when it costs anything. False for any other call, which
 // needs the whole walk.
-inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
-                           std::int32_t endSeconds, CallInOneRun& call) noexcept {
+inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                           CallInOneRun& call) noexcept {
     if (startSeconds > endSeconds) return false;
     call.seconds = static_cast<std::uint32_t>(endSeconds - startSeconds);
     if (days.free) {
@@ -164,14 +164,15 @@ inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds,
         return true;
     }
     const DayRun& run =
-        days.startDay->runs[days.startDay->runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600]];
+        days.startDay
+            ->runs[days.startDay->runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600]];
     if (endSeconds * 2 > run.to) return false;
     call.nightWeekend = (run.bands & kRunNightWeekend) != 0;
     call.lateNight = (run.bands & kRunLateNight) != 0;
-    call.yen = days.charged && call.seconds != 0
-                   ? (detail::quotientBy(std::uint64_t{call.seconds} * 2 - 1, run.reciprocal) + 1) *
-                         10
-                   : 0;
+    call.yen =
+        days.charged && call.seconds != 0
+            ? (detail::quotientBy(std::uint64_t{call.seconds} * 2 - 1, run.reciprocal) + 1) * 10
+            : 0;
     return true;
 }
 

@@ -174,7 +174,8 @@ TEST(CallTimes, BothTimesOfALineReadAsTheLiteralNumbersWhateverTheirBytes) {
     for (int i = 0; i < 200000; ++i) {
         text = usual;
         line = reinterpret_cast<unsigned char*>(text.data());
-        for (int k = 0; k < 2; ++k) line[45 + random() % 19] = kBytes[random() % (sizeof kBytes - 1)];
+        for (int k = 0; k < 2; ++k)
+            line[45 + random() % 19] = kBytes[random() % (sizeof kBytes - 1)];
         ASSERT_TRUE(same()) << text;
     }
 }

@@ -41,8 +41,8 @@ TEST(AccessUnits, EveryCallLengthOfThePerUnitTypesCostsItsBegunUnits) {
             ASSERT_EQ(chargeOf(type, length, usage), rule.price * ceilDiv(billable, rule.unit))
                 << "type " << type << ", " << length << " s";
             const std::int32_t start = 10 * 3600;
-            ASSERT_EQ(accessChargeOfCall(accessDayOf(1996, 4, 1, DayType::Weekday),
-                                         start, (start + length) % kDay, type, usage),
+            ASSERT_EQ(accessChargeOfCall(accessDayOf(1996, 4, 1, DayType::Weekday), start,
+                                         (start + length) % kDay, type, usage),
                       rule.price * ceilDiv(billable, rule.unit))
                 << "the reader's charge: type " << type << ", " << length << " s";
         }
@@ -100,8 +100,8 @@ TEST(AccessUnits, EveryCallLengthOfATypeWhoseChargeIsTheCallsOwnCostsWhatItsRule
                     const std::int32_t end = (start + length) % kDay;
                     AccessUsage literal{}, reader{};
                     ASSERT_EQ(accessChargeOfCall(day, start, end, type, reader),
-                              computeAccessCharge(start, end, type, date.year, date.month,
-                                                  date.day, dayType, literal))
+                              computeAccessCharge(start, end, type, date.year, date.month, date.day,
+                                                  dayType, literal))
                         << "type " << type << ", " << length << " s on " << date.year << "-"
                         << date.month << "-" << date.day;
                 }
