@@ -99,8 +99,10 @@ DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) no
     f.inAccess = inAccess && isDayIndexInside(accessIndex, p.accessDays);
     f.dayIndex = dayIndex;
     f.accessIndex = accessIndex;
-    if (f.inAccess && accessIndex != kDayBeforeRange)
+    if (f.inAccess && accessIndex != kDayBeforeRange) {
         f.accessDayType = p.accessDayType[accessIndex];
+        f.accessDay = accessDayOf(year, month, day, f.accessDayType);
+    }
     if (f.inPeriod) {
         // The day before the period counts as a weekday, and so does the day after it.
         f.startDayType = dayIndex >= 0 ? p.dayType[dayIndex] : DayType::Weekday;
@@ -147,18 +149,7 @@ void HostIndex::rebuild(const HostTable& table) {
     }
 }
 
-std::uint64_t HostIndex::keyOf(const char* name) {
-    const std::uint64_t h =
-        (word(name, 0) + std::rotl(word(name, 8), 17) + std::rotl(word(name, 16), 31) +
-         std::rotl(word(name, kHostNameLength - 8), 47)) *
-        0x9E3779B97F4A7C15u;
-    return h ^ (h >> 29);
-}
-
 namespace {
-
-CallObserver callObserver = nullptr;
-void* callObserverContext = nullptr;
 
 void addSeconds(HostTally& tally, int day, std::uint32_t seconds, std::uint32_t nightWeekend,
                 std::uint32_t lateNight) {
@@ -176,84 +167,92 @@ void addCharge(HostTally& tally, int day, std::uint32_t yen, std::uint32_t night
     tally.lateNightCharge += lateNight;
 }
 
-std::uint16_t plusOne(std::uint16_t count) {
-    return static_cast<std::uint16_t>(count + 1);
+// The call's split and charge into the tally: the start day's part when it is the period's,
+// the next day's when that is the period's.
+void addTelephone(HostTally& tally, std::int16_t dayIndex, const ReadingPeriod& p,
+                  const CallTimeSplit& split, const CallCharge& charge) {
+    using detail::plusOne;
+    if (dayIndex >= 0) {
+        tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
+        tally.countTotal = plusOne(tally.countTotal);
+        addSeconds(tally, dayIndex, split.startDaySeconds, split.startDayNightWeekendSeconds,
+                   split.startDayLateNightSeconds);
+        if (charge.touchesNightWeekend != 0)
+            tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
+        if (charge.touchesLateNight != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
+        addCharge(tally, dayIndex, charge.startDayCharge, charge.startDayNightWeekendCharge,
+                  charge.startDayLateNightCharge);
+    }
+    // A call that ends on its start day has nothing on the next (its last unit's run past
+    // midnight is paid on the start day).
+    if (dayIndex < p.periodDays - 1 && split.nextDaySeconds != 0) {
+        addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
+                   split.nextDayLateNightSeconds);
+        addCharge(tally, dayIndex + 1, charge.nextDayCharge, charge.nextDayNightWeekendCharge,
+                  charge.nextDayLateNightCharge);
+    }
 }
 
 }  // namespace
 
 void setCallObserver(CallObserver observer, void* context) noexcept {
-    callObserver = observer;
-    callObserverContext = context;
+    detail::callObserver = observer;
+    detail::callObserverContext = context;
 }
 
-void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
-              const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target) {
-    HostTally& tally = target.tallies[slot];
-    std::int32_t startSeconds;
-    std::int32_t endSeconds;
-    loglines::callTimesAt(line, size, startSeconds, endSeconds);
-    const bool observed = callObserver != nullptr;
-    AccessChargeNote access;  // written only for an observer
-    CallUnits units;
-    if (observed) {
-        access = AccessChargeNote{};
-        units = CallUnits{};
-    }
+namespace detail {
 
-    // Access charges belong to the start day only, never split at midnight.
+void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                         std::int16_t band, const ReadingPeriod& p, HostTally& tally) {
+    CallOnStartDay two;
+    if (date.dayIndex >= 0 && band >= 0 && band < kDistanceBandCount &&
+        chargeInTwoRuns(date.callDays[band], startSeconds, endSeconds, two)) {
+        const int day = date.dayIndex;
+        tally.countByDay[day] = plusOne(tally.countByDay[day]);
+        tally.countTotal = plusOne(tally.countTotal);
+        addSeconds(tally, day, two.seconds, two.nightWeekendSeconds, two.lateNightSeconds);
+        if (two.nightWeekendYen != 0) tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
+        if (two.lateNightYen != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
+        addCharge(tally, day, two.yen, two.nightWeekendYen, two.lateNightYen);
+        return;
+    }
+    CallTimeSplit split{};
+    CallCharge charge{};
+    if (band >= 0 && band < kDistanceBandCount)
+        walkCall(date.callDays[band], startSeconds, endSeconds, split, charge);
+    else
+        splitAndChargeCall(callDaysOf(band, date.era, date.startDayType, date.nextDayType),
+                           startSeconds, endSeconds, split, charge);
+    addTelephone(tally, date.dayIndex, p, split, charge);
+}
+
+void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                  const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target) {
+    HostTally& tally = target.tallies[slot];
+    const bool observed = callObserver != nullptr;
+    AccessChargeNote access{};
+    CallUnits units{};
+
     const std::int16_t accessIndex = date.accessIndex;
     const bool accessCharged =
         date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange;
     std::uint32_t accessYen = 0;
     if (accessCharged) {
         accessYen =
-            observed ? computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
-                                           date.month, date.day, date.accessDayType, *target.usage,
-                                           access)
-                     : computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year,
-                                           date.month, date.day, date.accessDayType, *target.usage);
+            computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year, date.month,
+                                date.day, date.accessDayType, *target.usage, access);
         tally.accessChargeByDay[accessIndex] += accessYen;
         tally.accessChargeTotal += accessYen;
     }
     CallTimeSplit split{};
     CallCharge charge{};
     if (date.inPeriod) {
-        const std::int16_t dayIndex = date.dayIndex;
-        const bool startsInPeriod = dayIndex >= 0;
-        const bool nextDayInPeriod = dayIndex < p.periodDays - 1;
+        // The observer is told the units of every hour: the two functions themselves.
         const std::int16_t band = host.distanceBand;
-        if (observed) {
-            // The observer is told the units of every hour: the two functions themselves.
-            split =
-                splitCallTime(startSeconds, endSeconds, date.startDayType, date.nextDayType, band);
-            charge = computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds,
-                                       band, date.era, date.startDayType, date.nextDayType, units);
-        } else if (band >= 0 && band < kDistanceBandCount) {
-            splitAndChargeCall(date.callDays[band], startSeconds, endSeconds, split, charge);
-        } else {
-            splitAndChargeCall(callDaysOf(band, date.era, date.startDayType, date.nextDayType),
-                               startSeconds, endSeconds, split, charge);
-        }
-        if (startsInPeriod) {
-            tally.countByDay[dayIndex] = plusOne(tally.countByDay[dayIndex]);
-            tally.countTotal = plusOne(tally.countTotal);
-            addSeconds(tally, dayIndex, split.startDaySeconds, split.startDayNightWeekendSeconds,
-                       split.startDayLateNightSeconds);
-            if (charge.touchesNightWeekend != 0)
-                tally.nightWeekendCount = plusOne(tally.nightWeekendCount);
-            if (charge.touchesLateNight != 0) tally.lateNightCount = plusOne(tally.lateNightCount);
-            addCharge(tally, dayIndex, charge.startDayCharge, charge.startDayNightWeekendCharge,
-                      charge.startDayLateNightCharge);
-        }
-        // A call that ends on its start day has nothing on the next (its last unit's run past
-        // midnight is paid on the start day).
-        if (nextDayInPeriod && split.nextDaySeconds != 0) {
-            addSeconds(tally, dayIndex + 1, split.nextDaySeconds, split.nextDayNightWeekendSeconds,
-                       split.nextDayLateNightSeconds);
-            addCharge(tally, dayIndex + 1, charge.nextDayCharge, charge.nextDayNightWeekendCharge,
-                      charge.nextDayLateNightCharge);
-        }
+        split = splitCallTime(startSeconds, endSeconds, date.startDayType, date.nextDayType, band);
+        charge = computeCallCharge(startSeconds, split.startDaySeconds, split.nextDaySeconds, band,
+                                   date.era, date.startDayType, date.nextDayType, units);
+        addTelephone(tally, date.dayIndex, p, split, charge);
     }
     if (observed) {
         const BookedCall call{slot,       &host,         &date,     startSeconds,
@@ -262,5 +261,7 @@ void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date
         callObserver(call, callObserverContext);
     }
 }
+
+}  // namespace detail
 
 }  // namespace nuvo

@@ -4,10 +4,12 @@
 // twelve periods at once, so that both book a line the same way.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
+#include "core/calendar.h"
 #include "core/log_lines.h"
 #include "records/records.h"
 #include "settings/settings.h"
@@ -61,6 +63,7 @@ struct DateFacts {
     DayType startDayType;   // with inPeriod
     DayType nextDayType;    // with inPeriod
     DayType accessDayType;  // with inAccess and an access index other than the day before
+    AccessDay accessDay;    // the same, with the price generation of the date
     TariffEra era;
     // With inPeriod: the hours of the call's two days by band, which every call of the day
     // shares.
@@ -139,7 +142,13 @@ class HostIndex {
 
     // Every byte of the name moves the top bits, where the bucket is taken from; one
     // multiplication, as it is worked out for every line of the period.
-    static std::uint64_t keyOf(const char* name);
+    static std::uint64_t keyOf(const char* name) {
+        const std::uint64_t h =
+            (word(name, 0) + std::rotl(word(name, 8), 17) + std::rotl(word(name, 16), 31) +
+             std::rotl(word(name, kHostNameLength - 8), 47)) *
+            0x9E3779B97F4A7C15u;
+        return h ^ (h >> 29);
+    }
 
     static std::size_t bucketOf(std::uint64_t key) {
         return static_cast<std::size_t>(key >> 57);  // 7 bits: 0..127
@@ -180,9 +189,79 @@ using CallObserver = void (*)(const BookedCall& call, void* context);
 // Installs `observer` (nullptr: none, the default) to be called with every call booked.
 void setCallObserver(CallObserver observer, void* context) noexcept;
 
+namespace detail {
+
+inline CallObserver callObserver = nullptr;
+inline void* callObserverContext = nullptr;
+
+// The whole booking of a call of `startSeconds` to `endSeconds`, by the tariff functions that tell
+// their work: for an observer, and for times that are none (a damaged line).
+void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                  const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target);
+
+// The telephone charge of a call in the period of two times of day that is no call within one
+// stretch of hours (chargeInOneRun), or one on the day before the period: of two stretches at
+// once (chargeInTwoRuns), any other split and charged by the walk, booked on its start day and
+// the next.
+void bookTelephoneWalked(std::int32_t startSeconds, std::int32_t endSeconds, const DateFacts& date,
+                         std::int16_t band, const ReadingPeriod& p, HostTally& tally);
+
+inline std::uint16_t plusOne(std::uint16_t count) {
+    return static_cast<std::uint16_t>(count + 1);
+}
+
+}  // namespace detail
+
 // Books the call of the well-formed `line` (`size` bytes) of a booked date into the tally of
-// the selected host at `slot`.
-void bookCall(const unsigned char* line, std::size_t size, const DateFacts& date,
-              const HostEntry& host, int slot, const ReadingPeriod& p, BookingTarget& target);
+// the selected host at `slot`. Inline, as every call of the period comes here: the access
+// charge of the types that need no more than the call at once, and a call within one stretch of
+// hours alike (most calls) in one step; the rest by the tariff functions.
+[[gnu::always_inline]] inline void bookCall(const unsigned char* line, std::size_t size,
+                                            const DateFacts& date, const HostEntry& host, int slot,
+                                            const ReadingPeriod& p, BookingTarget& target) {
+    std::int32_t startSeconds;
+    std::int32_t endSeconds;
+    loglines::callTimesAt(line, size, startSeconds, endSeconds);
+    if (detail::callObserver != nullptr || !isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds))
+        [[unlikely]] {
+        detail::bookCallTold(startSeconds, endSeconds, date, host, slot, p, target);
+        return;
+    }
+    HostTally& tally = target.tallies[slot];
+    // Access charges belong to the start day only, never split at midnight.
+    if (date.inAccess && host.billingType != 0 && date.accessIndex != kDayBeforeRange) {
+        const std::uint32_t yen = accessChargeOfCall(date.accessDay, startSeconds, endSeconds,
+                                                     host.billingType, *target.usage);
+        tally.accessChargeByDay[date.accessIndex] += yen;
+        tally.accessChargeTotal += yen;
+    }
+    if (!date.inPeriod) return;
+    // Of the day before the period only a call's part after midnight is booked.
+    if (date.dayIndex < 0 && startSeconds <= endSeconds) return;
+    const std::int16_t band = host.distanceBand;
+    CallInOneRun call;
+    if (date.dayIndex >= 0 && band >= 0 && band < kDistanceBandCount &&
+        chargeInOneRun(date.callDays[band], startSeconds, endSeconds, call)) [[likely]] {
+        const int day = date.dayIndex;
+        tally.countByDay[day] = detail::plusOne(tally.countByDay[day]);
+        tally.countTotal = detail::plusOne(tally.countTotal);
+        tally.secondsByDay[day] += call.seconds;
+        tally.secondsTotal += call.seconds;
+        tally.chargeByDay[day] += call.yen;
+        tally.chargeTotal += call.yen;
+        if (call.nightWeekend) {
+            tally.nightWeekendSeconds += call.seconds;
+            tally.nightWeekendCharge += call.yen;
+            if (call.yen != 0) tally.nightWeekendCount = detail::plusOne(tally.nightWeekendCount);
+        }
+        if (call.lateNight) {
+            tally.lateNightSeconds += call.seconds;
+            tally.lateNightCharge += call.yen;
+            if (call.yen != 0) tally.lateNightCount = detail::plusOne(tally.lateNightCount);
+        }
+        return;
+    }
+    detail::bookTelephoneWalked(startSeconds, endSeconds, date, band, p, tally);
+}
 
 }  // namespace nuvo

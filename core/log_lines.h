@@ -209,17 +209,18 @@ inline void callTimesAt(const unsigned char* line, std::size_t size, std::int32_
         std::uint64_t first, second;
         std::memcpy(&first, line + kStart, sizeof first);
         std::memcpy(&second, line + kEnd, sizeof second);
-        const bool digits =
-            (((first & kHighNibbles) ^ kZeros) | (((first + kToNines) & kHighNibbles) ^ kZeros) |
-             ((second & kHighNibbles) ^ kZeros) |
-             (((second + kToNines) & kHighNibbles) ^ kZeros)) == 0;
-        // The usual colons are no digits; any other separator is looked at in the fallback.
+        // Digits where the digits are, the usual colons between them (any other separator is
+        // looked at in the fallback): the high nibbles of the digits and the whole colons at
+        // once, and the digits below 0x3A.
         constexpr std::uint64_t kColonBytes = 0x0000FF0000FF0000u;
         constexpr std::uint64_t kColons = 0x00003A00003A0000u;
-        const bool separated = ((first & kColonBytes) ^ kColons) == 0 &&
-                               ((second & kColonBytes) ^ kColons) == 0 &&
-                               !isDigit(line[kStart + 8]) && !isDigit(line[kEnd + 8]);
-        if (digits && separated) {
+        constexpr std::uint64_t kFieldBits = kHighNibbles | kColonBytes;
+        constexpr std::uint64_t kFieldPattern = kZeros | kColons;
+        const std::uint64_t odd = ((first & kFieldBits) ^ kFieldPattern) |
+                                  (((first + kToNines) & kHighNibbles) ^ kZeros) |
+                                  ((second & kFieldBits) ^ kFieldPattern) |
+                                  (((second + kToNines) & kHighNibbles) ^ kZeros);
+        if (odd == 0 && !isDigit(line[kStart + 8]) && !isDigit(line[kEnd + 8])) {
             auto seconds = [](std::uint64_t word) {
                 const std::uint64_t pairs =
                     ((word & kDigitBytes) - kZeros) * 10 + (((word & kDigitBytes) - kZeros) >> 8);

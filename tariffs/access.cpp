@@ -14,7 +14,6 @@ using detail::kNikkeiMixSecondPriceFrom;
 using detail::Rule;
 
 constexpr std::int32_t kDaySeconds = kSecondsPerDay;
-constexpr std::uint32_t kLoggedOverhead = 12;  // seconds of every logged call not billed
 
 // Any day of the month counts: the fees and the forecast pass the period's start day with the
 // access month, so the changes are at the start of April 1996 and of August 1994.
@@ -48,8 +47,6 @@ constexpr std::int32_t kStartDelay = 7;
 
 // Begun units of the seconds of one call (below a day) by a multiplication instead of a
 // division, as every logged call of the per-unit types takes one.
-constexpr std::uint32_t kLargestCallSeconds = kDaySeconds - 1;
-
 struct UnitReciprocals {
     std::uint64_t of[kBillingTypeCount];
 };
@@ -62,22 +59,10 @@ constexpr UnitReciprocals kUnitReciprocals = [] {
     return r;
 }();
 
-constexpr bool unitsAreSmall() {
-    for (const AccessRule& rule : detail::kAccessRules)
-        if (rule.unit >= detail::kUnitLimit) return false;
-    return kLargestCallSeconds < detail::kDividendLimit;
-}
-static_assert(unitsAreSmall());
-
 // ceilDiv(seconds, unit of `type`) for the seconds of one call.
 std::uint32_t callUnits(std::uint32_t seconds, std::int16_t type) {
     if (seconds == 0) return 0;
     return detail::quotientBy(seconds - 1, kUnitReciprocals.of[type]) + 1;
-}
-
-std::uint32_t connectSeconds(std::int32_t startSeconds, std::int32_t endSeconds) {
-    const std::int32_t d = endSeconds - startSeconds;
-    return static_cast<std::uint32_t>(d < 0 ? d + kDaySeconds : d);
 }
 
 // What the explanation of a call learns on the way; the charge does not depend on it.
@@ -112,8 +97,7 @@ std::uint32_t withinCap(std::int16_t type, const AccessRule& rule, std::uint32_t
 // less dropped, at least one.
 std::uint32_t chargedMinutes(std::uint32_t seconds, AccessTariffEra era) {
     if (era == AccessTariffEra::Before1994) return ceilDiv(seconds, 60);
-    const std::uint32_t minutes = seconds / 60 + (seconds % 60 > 30 ? 1 : 0);
-    return std::max<std::uint32_t>(minutes, 1);
+    return detail::roundedMinutes(seconds);
 }
 
 bool nightReduced(std::int32_t startSeconds, std::int32_t endSeconds, AccessTariffEra era) {
@@ -207,10 +191,11 @@ AccessTariffEra accessTariffEra(std::int16_t year, std::int16_t month, std::int1
     return detail::eraOn(year, month, day, kEraStarts, AccessTariffEra::Before1994);
 }
 
-std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds) noexcept {
-    const std::uint32_t connect = connectSeconds(startSeconds, endSeconds);
-    if (connect == 0) return 0;
-    return connect > kLoggedOverhead ? connect - kLoggedOverhead : 1;
+AccessDay accessDayOf(std::int16_t year, std::int16_t month, std::int16_t day,
+                      DayType dayType) noexcept {
+    const AccessTariffEra era = accessTariffEra(year, month, day);
+    const int other = dayType == DayType::Weekday ? 0 : 1;
+    return {era, dayType, &detail::kOwnAccessRates.of[static_cast<int>(era) + 1][other]};
 }
 
 namespace {
@@ -235,14 +220,15 @@ constexpr AccessCharging chargingOf(Rule rule) {
     return AccessCharging::None;
 }
 
-// Inlined into both public functions, so that the charge of every logged call carries no test
-// of a note that nobody asks for.
+// Inlined into every public function, so that the charge of every logged call carries no test
+// of a note that nobody asks for. `eraOf()` gives the price generation of the call's date, which
+// only some types need.
+template <typename EraOf>
 [[gnu::always_inline]] inline std::uint32_t accessCharge(std::int32_t startSeconds,
                                                          std::int32_t endSeconds,
-                                                         std::int16_t billingType,
-                                                         std::int16_t year, std::int16_t month,
-                                                         std::int16_t day, DayType dayType,
-                                                         AccessUsage& usage, NoteOut out) {
+                                                         std::int16_t billingType, EraOf&& eraOf,
+                                                         DayType dayType, AccessUsage& usage,
+                                                         NoteOut out) {
     if (billingType < 1 || billingType >= kBillingTypeCount) return 0;
     if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return 0;
     const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
@@ -265,8 +251,8 @@ constexpr AccessCharging chargingOf(Rule rule) {
         case Rule::PerUnit:
             return rule.price * callUnits(billable, billingType);
         case Rule::Minutes:
-            return minutesCharge(startSeconds, endSeconds, billingType, rule, billable,
-                                 accessTariffEra(year, month, day), usage, out);
+            return minutesCharge(startSeconds, endSeconds, billingType, rule, billable, eraOf(),
+                                 usage, out);
         case Rule::Allowance: {
             const std::uint32_t beyond = beyondAllowance(billingType, rule, billable, usage, out);
             return withinCap(billingType, rule, rule.price * callUnits(beyond, billingType), usage,
@@ -287,8 +273,9 @@ constexpr AccessCharging chargingOf(Rule rule) {
 std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
                                   std::int16_t billingType, std::int16_t year, std::int16_t month,
                                   std::int16_t day, DayType dayType, AccessUsage& usage) noexcept {
-    return accessCharge(startSeconds, endSeconds, billingType, year, month, day, dayType, usage,
-                        NoteOut{nullptr});
+    return accessCharge(
+        startSeconds, endSeconds, billingType, [&] { return accessTariffEra(year, month, day); },
+        dayType, usage, NoteOut{nullptr});
 }
 
 std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSeconds,
@@ -296,8 +283,17 @@ std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSec
                                   std::int16_t day, DayType dayType, AccessUsage& usage,
                                   AccessChargeNote& note) noexcept {
     note = AccessChargeNote{};
-    return accessCharge(startSeconds, endSeconds, billingType, year, month, day, dayType, usage,
-                        NoteOut{&note});
+    return accessCharge(
+        startSeconds, endSeconds, billingType, [&] { return accessTariffEra(year, month, day); },
+        dayType, usage, NoteOut{&note});
+}
+
+std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSeconds,
+                                  std::int32_t endSeconds, std::int16_t billingType,
+                                  AccessUsage& usage) noexcept {
+    return accessCharge(
+        startSeconds, endSeconds, billingType, [&] { return day.era; }, day.dayType, usage,
+        NoteOut{nullptr});
 }
 
 }  // namespace nuvo

@@ -5,7 +5,9 @@
 #include <cstdint>
 
 #include "records/records.h"
+#include "tariffs/access_rules.h"
 #include "tariffs/billing_types.h"
+#include "tariffs/unit_division.h"
 
 namespace nuvo {
 
@@ -30,7 +32,14 @@ struct AccessUsage {
 
 // Billable seconds of a call: its connect time less 12 seconds, at least 1; 0 for a call of no
 // connect time (start equal to end), which has no access charge at all.
-std::uint32_t billableSeconds(std::int32_t startSeconds, std::int32_t endSeconds) noexcept;
+inline constexpr std::uint32_t kLoggedOverheadSeconds = 12;  // of every logged call, not billed
+constexpr std::uint32_t billableSeconds(std::int32_t startSeconds,
+                                        std::int32_t endSeconds) noexcept {
+    const std::int32_t d = endSeconds - startSeconds;
+    const std::uint32_t connect = static_cast<std::uint32_t>(d < 0 ? d + kSecondsPerDay : d);
+    if (connect == 0) return 0;
+    return connect > kLoggedOverheadSeconds ? connect - kLoggedOverheadSeconds : 1;
+}
 
 // The access charge in yen of one call, and the call's share of `usage`. `startSeconds` and
 // `endSeconds` are seconds after midnight (an end below the start is on the next day); the
@@ -79,6 +88,102 @@ inline std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t
                                          AccessUsage& usage) noexcept {
     return computeAccessCharge(startSeconds, endSeconds, static_cast<std::int16_t>(billingType),
                                year, month, day, dayType, usage);
+}
+
+namespace detail {
+
+// Minutes charged from April 1996: the nearest minute, 30 seconds and less dropped, at least one.
+constexpr std::uint32_t roundedMinutes(std::uint32_t seconds) noexcept {
+    const std::uint32_t minutes = seconds / 60 + (seconds % 60 > 30 ? 1 : 0);
+    return minutes > 1 ? minutes : 1;
+}
+
+// How a type charges a call on a kind of day when the charge is the call's own, independent of
+// earlier calls and of the call's hours: `price` per begun unit of its billable seconds (the
+// unit's `reciprocal`, for quotientBy; price 0 for the types without a variable charge), or
+// `price` per rounded minute. Own::No for every other type, which goes by its rule.
+enum class Own : std::uint8_t { No, Units, Minutes };
+struct OwnAccessRate {
+    Own own;
+    std::uint16_t price;
+    std::uint64_t reciprocal;
+};
+struct OwnAccessRates {
+    OwnAccessRate of[kBillingTypeCount];
+};
+
+// The rates by price generation (Before1994, From1994, From1996) and by weekday or other day.
+struct OwnAccessRateTable {
+    OwnAccessRates of[3][2];
+};
+inline constexpr OwnAccessRateTable kOwnAccessRates = [] {
+    OwnAccessRateTable table{};
+    for (int era = 0; era < 3; ++era) {
+        for (int other = 0; other < 2; ++other) {
+            for (int type = 0; type < kBillingTypeCount; ++type) {
+                const AccessRule& rule = kAccessRules[type];
+                OwnAccessRate& rate = table.of[era][other].of[type];
+                rate = {Own::No, 0, 0};
+                if (rule.rule == Rule::Free) rate = {Own::Units, 0, 0};
+                if (rule.rule == Rule::PerUnit)
+                    rate = {Own::Units, rule.price, reciprocalOf(rule.unit)};
+                // Before April 1996 a night call may be reduced; a high-speed type has its
+                // group's allowance.
+                if (rule.rule == Rule::Minutes && era == 2 && rule.allowance == 0)
+                    rate = {Own::Minutes, rule.price, 0};
+                // The weekday cut at 08:00 and 19:00 is no other day's.
+                if (rule.rule == Rule::Vtx && other == 1)
+                    rate = {Own::Units, rule.price, reciprocalOf(rule.altUnit)};
+            }
+        }
+    }
+    return table;
+}();
+
+// The billable seconds of a call are below a day, the units below the limit of quotientBy.
+constexpr bool ownUnitsAreSmall() {
+    for (const AccessRule& rule : kAccessRules)
+        if (rule.unit >= kUnitLimit || rule.altUnit >= kUnitLimit) return false;
+    return static_cast<std::uint64_t>(kSecondsPerDay) <= kDividendLimit;
+}
+static_assert(ownUnitsAreSmall());
+
+}  // namespace detail
+
+// What the access charges of the calls of one day share: the price generation of the date and
+// the day type in the access calendar, and with them the types whose charge is the call's own,
+// worked out once for the day's calls.
+struct AccessDay {
+    AccessTariffEra era;
+    DayType dayType;
+    const detail::OwnAccessRates* own;
+};
+AccessDay accessDayOf(std::int16_t year, std::int16_t month, std::int16_t day,
+                      DayType dayType) noexcept;
+
+// computeAccessCharge of a call on the day of `day`.
+std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSeconds,
+                                  std::int32_t endSeconds, std::int16_t billingType,
+                                  AccessUsage& usage) noexcept;
+
+// The same charge as computeAccessCharge, the types whose charge on this day is the call's own
+// (most of them) worked out here, where the reader books every call; every other type by its
+// rule.
+inline std::uint32_t accessChargeOfCall(const AccessDay& day, std::int32_t startSeconds,
+                                        std::int32_t endSeconds, std::int16_t billingType,
+                                        AccessUsage& usage) noexcept {
+    if (billingType >= 1 && billingType < kBillingTypeCount && isTimeOfDay(startSeconds) &&
+        isTimeOfDay(endSeconds)) {
+        const detail::OwnAccessRate& rate = day.own->of[billingType];
+        if (rate.own != detail::Own::No) {
+            const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
+            if (billable == 0) return 0;
+            return rate.price * (rate.own == detail::Own::Units
+                                     ? detail::quotientBy(billable - 1, rate.reciprocal) + 1
+                                     : detail::roundedMinutes(billable));
+        }
+    }
+    return computeAccessCharge(day, startSeconds, endSeconds, billingType, usage);
 }
 
 }  // namespace nuvo

@@ -176,8 +176,8 @@ constexpr RatePeriod periodOfHour(int hour, DayType dayType) {
 // What the hour in which a unit begins decides, by kind of day and hour: the column of the
 // unit table in the low bits and the two bands, so that the walk looks it up once an hour.
 constexpr std::uint8_t kPeriodBits = 3;
-constexpr std::uint8_t kNightWeekendBit = 4;
-constexpr std::uint8_t kLateNightBit = 8;
+constexpr std::uint8_t kNightWeekendBit = kRunNightWeekend;
+constexpr std::uint8_t kLateNightBit = kRunLateNight;
 
 struct HourTable {
     std::uint8_t of[3][24];  // weekday, Saturday (and any other day that is no weekday), holiday
@@ -201,21 +201,7 @@ constexpr int hourTableRow(DayType dayType) {
     return dayType == DayType::Weekday ? 0 : dayType == DayType::Holiday ? 2 : 1;
 }
 
-// The hours of a day in stretches alike, for a row of the unit table and a kind of day: each
-// stretch the consecutive hours with the same unit length and the same bands, in half-seconds
-// from midnight. A stretch is at most 15 hours long (the late-night band changes at 8:00 and
-// 23:00), so the reciprocal divides any part of it.
-struct DayRun {
-    std::int32_t to;  // end, exclusive
-    std::int32_t unit;
-    std::uint64_t reciprocal;
-    std::uint8_t facts;  // the bands' bits of kHours
-};
-struct DayRuns {
-    std::uint8_t count;
-    std::uint8_t runOfHour[24];
-    DayRun runs[24];
-};
+// The stretches of hours alike (DayRun) by row of the unit table and kind of day.
 struct AllDayRuns {
     DayRuns of[std::size(kUnitTable)][3];
 };
@@ -230,7 +216,7 @@ constexpr AllDayRuns kDayRuns = [] {
                 const std::int32_t unit = kUnitTable[row].halfSeconds[facts & kPeriodBits];
                 const std::uint8_t bands = facts & (kNightWeekendBit | kLateNightBit);
                 DayRun* last = day.count > 0 ? &day.runs[day.count - 1] : nullptr;
-                if (last != nullptr && last->unit == unit && last->facts == bands) {
+                if (last != nullptr && last->unit == unit && last->bands == bands) {
                     last->to += kHourHalfSeconds;
                 } else {
                     day.runs[day.count++] =
@@ -268,8 +254,8 @@ void addBandSeconds(const DayRuns& day, std::int32_t from, std::int32_t to,
          i < day.count && from < to; ++i) {
         const DayRun& run = day.runs[i];
         const std::int32_t part = std::min(to, run.to) - from;
-        if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
-        if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+        if ((run.bands & kNightWeekendBit) != 0) nightWeekendHalves += part;
+        if ((run.bands & kLateNightBit) != 0) lateNightHalves += part;
         from = run.to;
     }
     nightWeekend = static_cast<std::uint32_t>(nightWeekendHalves / 2);
@@ -296,11 +282,11 @@ inline void countUnitsOf(const DayRun& run, std::int32_t& at, std::int32_t& rema
     remaining -= covered;
     at += covered;
     count.units += begun;
-    if ((run.facts & kNightWeekendBit) != 0) {
+    if ((run.bands & kNightWeekendBit) != 0) {
         count.nightWeekend += begun;
         count.touchesNightWeekend = true;
     }
-    if ((run.facts & kLateNightBit) != 0) {
+    if ((run.bands & kLateNightBit) != 0) {
         count.lateNight += begun;
         count.touchesLateNight = true;
     }
@@ -494,36 +480,96 @@ CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayTy
     return days;
 }
 
+namespace {
+
+// The figures of a call that ends on its start day; a band is touched when its units cost.
+void putStartDay(const CallOnStartDay& call, CallTimeSplit& split, CallCharge& charge) {
+    split.startDaySeconds = call.seconds;
+    split.startDayNightWeekendSeconds = call.nightWeekendSeconds;
+    split.startDayLateNightSeconds = call.lateNightSeconds;
+    charge.startDayCharge = call.yen;
+    charge.startDayNightWeekendCharge = call.nightWeekendYen;
+    charge.startDayLateNightCharge = call.lateNightYen;
+    charge.touchesNightWeekend = call.nightWeekendYen != 0 ? 1 : 0;
+    charge.touchesLateNight = call.lateNightYen != 0 ? 1 : 0;
+}
+
+}  // namespace
+
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept {
     split = CallTimeSplit{};
     charge = CallCharge{};
     if (!isTimeOfDay(startSeconds) || !isTimeOfDay(endSeconds)) return;
+    // Most calls lie within one stretch: every second of them and every unit in its bands.
+    CallInOneRun one;
+    if (chargeInOneRun(days, startSeconds, endSeconds, one)) {
+        putStartDay(
+            {one.seconds, one.nightWeekend ? one.seconds : 0, one.lateNight ? one.seconds : 0,
+             one.yen, one.nightWeekend ? one.yen : 0, one.lateNight ? one.yen : 0},
+            split, charge);
+        return;
+    }
+    CallOnStartDay two;
+    if (chargeInTwoRuns(days, startSeconds, endSeconds, two)) {
+        putStartDay(two, split, charge);
+        return;
+    }
+    detail::walkCall(days, startSeconds, endSeconds, split, charge);
+}
+
+// The walk below for two stretches, where its loop would end: the seconds of the call in each,
+// the units begun in the first up to its end, then those in the second up to the call's end.
+bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                     CallOnStartDay& call) noexcept {
+    if (startSeconds > endSeconds || days.free) return false;
+    const DayRuns& day = *days.startDay;
+    const int i = day.runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600];
+    const std::int32_t from = startSeconds * 2;  // half-seconds of the day
+    const std::int32_t to = endSeconds * 2;
+    const DayRun& first = day.runs[i];
+    if (to <= first.to || i + 1 >= day.count) return false;
+    const DayRun& second = day.runs[i + 1];
+    if (to > second.to) return false;
+
+    const std::int32_t firstPart = first.to - from;
+    const std::int32_t secondPart = to - first.to;
+    const bool nightWeekend[] = {(first.bands & kNightWeekendBit) != 0,
+                                 (second.bands & kNightWeekendBit) != 0};
+    const bool lateNight[] = {(first.bands & kLateNightBit) != 0,
+                              (second.bands & kLateNightBit) != 0};
+    std::uint32_t begun[] = {0, 0};
+    if (days.charged) {
+        // What the first stretch's units leave of the call ends in the second, at or before its
+        // end. A last unit that runs past midnight is paid on the start day, as the call ends
+        // there.
+        begun[0] = quotientBy(static_cast<std::uint64_t>(firstPart - 1), first.reciprocal) + 1;
+        const std::int32_t remaining = to - from - static_cast<std::int32_t>(begun[0]) * first.unit;
+        if (remaining > 0)
+            begun[1] = quotientBy(static_cast<std::uint64_t>(remaining - 1), second.reciprocal) + 1;
+    }
+    call.seconds = static_cast<std::uint32_t>(endSeconds - startSeconds);
+    call.nightWeekendSeconds = static_cast<std::uint32_t>(
+        ((nightWeekend[0] ? firstPart : 0) + (nightWeekend[1] ? secondPart : 0)) / 2);
+    call.lateNightSeconds = static_cast<std::uint32_t>(
+        ((lateNight[0] ? firstPart : 0) + (lateNight[1] ? secondPart : 0)) / 2);
+    call.yen = (begun[0] + begun[1]) * kYenPerUnit;
+    call.nightWeekendYen =
+        ((nightWeekend[0] ? begun[0] : 0) + (nightWeekend[1] ? begun[1] : 0)) * kYenPerUnit;
+    call.lateNightYen =
+        ((lateNight[0] ? begun[0] : 0) + (lateNight[1] ? begun[1] : 0)) * kYenPerUnit;
+    return true;
+}
+
+void detail::walkCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                      CallTimeSplit& split, CallCharge& charge) noexcept {
     const bool pastMidnight = startSeconds > endSeconds;
     const std::int32_t startDayEnd = pastMidnight ? kDaySeconds : endSeconds;
     split.startDaySeconds = static_cast<std::uint32_t>(startDayEnd - startSeconds);
     split.nextDaySeconds = pastMidnight ? static_cast<std::uint32_t>(endSeconds) : 0;
     if (days.free) return;
-    const DayRuns& startDay = *static_cast<const DayRuns*>(days.startDay);
+    const DayRuns& startDay = *days.startDay;
 
-    // Most calls lie within one stretch: every second of them and every unit in its bands.
-    const DayRun& first = startDay.runs[startDay.runOfHour[startSeconds / 3600]];
-    if (!pastMidnight && endSeconds * 2 <= first.to) {
-        const std::uint32_t seconds = split.startDaySeconds;
-        const bool nightWeekend = (first.facts & kNightWeekendBit) != 0;
-        const bool lateNight = (first.facts & kLateNightBit) != 0;
-        split.startDayNightWeekendSeconds = nightWeekend ? seconds : 0;
-        split.startDayLateNightSeconds = lateNight ? seconds : 0;
-        if (!days.charged || seconds == 0) return;
-        const std::uint32_t units =
-            quotientBy(std::uint64_t{seconds} * 2 - 1, first.reciprocal) + 1;
-        charge.startDayCharge = units * kYenPerUnit;
-        charge.startDayNightWeekendCharge = nightWeekend ? units * kYenPerUnit : 0;
-        charge.startDayLateNightCharge = lateNight ? units * kYenPerUnit : 0;
-        charge.touchesNightWeekend = nightWeekend ? 1 : 0;
-        charge.touchesLateNight = lateNight ? 1 : 0;
-        return;
-    }
     // The start day, stretch by stretch of hours alike: the seconds of the call in each band,
     // and the units that begin in it, each as long and in the same bands, counted at once as
     // the hour walk counts an hour's. The units may run past the call's end, into later
@@ -539,8 +585,8 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
         const DayRun& run = startDay.runs[i];
         if (from < to) {
             const std::int32_t part = std::min(to, run.to) - from;
-            if ((run.facts & kNightWeekendBit) != 0) nightWeekendHalves += part;
-            if ((run.facts & kLateNightBit) != 0) lateNightHalves += part;
+            if ((run.bands & kNightWeekendBit) != 0) nightWeekendHalves += part;
+            if ((run.bands & kLateNightBit) != 0) lateNightHalves += part;
             from = run.to;
         }
         if (remaining > 0) countUnitsOf(run, at, remaining, day);
@@ -556,7 +602,7 @@ void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::in
     if (!pastMidnight && at < 2 * kDaySeconds) return;
 
     // The next day; the last start-day unit has paid for its first `at` half-seconds.
-    const DayRuns& nextDay = *static_cast<const DayRuns*>(days.nextDay);
+    const DayRuns& nextDay = *days.nextDay;
     if (pastMidnight)
         addBandSeconds(nextDay, 0, endSeconds * 2, split.nextDayNightWeekendSeconds,
                        split.nextDayLateNightSeconds);

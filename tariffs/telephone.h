@@ -9,6 +9,7 @@
 
 #include "platform/sjis.h"
 #include "records/records.h"
+#include "tariffs/unit_division.h"
 
 namespace nuvo {
 
@@ -109,18 +110,71 @@ inline CallCharge computeCallCharge(std::int32_t startSeconds, std::uint32_t sta
                              static_cast<std::int16_t>(band), era, startDayType, nextDayType);
 }
 
-// What the calls of one band on one day share: the unit lengths and bands of the hours of the
-// start day and the next day, in stretches of hours alike, for a band, an era and the two
-// day types. Looked up once per day and band by the reader, which charges hundreds of calls a
-// day; opaque to it.
+// The hours of a day in stretches alike, for a band, an era and a kind of day: each stretch the
+// consecutive hours with the same unit length and the same bands, in half-seconds from
+// midnight. A stretch is at most 15 hours long (the late-night band changes at 8:00 and 23:00),
+// so that the reciprocal of its unit divides any part of it (detail::quotientBy).
+inline constexpr std::uint8_t kRunNightWeekend = 4;  // the stretch lies in the band
+inline constexpr std::uint8_t kRunLateNight = 8;
+struct DayRun {
+    std::int32_t to;  // end, exclusive
+    std::int32_t unit;
+    std::uint64_t reciprocal;
+    std::uint8_t bands;  // kRunNightWeekend, kRunLateNight
+};
+struct DayRuns {
+    std::uint8_t count;
+    std::uint8_t runOfHour[24];
+    DayRun runs[24];
+};
+
+// What the calls of one band on one day share: the stretches of hours alike of the start day
+// and the next day, for a band, an era and the two day types. Looked up once per day and band
+// by the reader, which charges hundreds of calls a day.
 struct CallDays {
-    const void* startDay;  // the stretches of hours alike
-    const void* nextDay;
+    const DayRuns* startDay;
+    const DayRuns* nextDay;
     bool free;     // band 9: connect time only
     bool charged;  // a band and era with units
 };
 CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayType,
                     DayType nextDayType) noexcept;
+
+// A call that ends on its start day within the stretch of hours its start lies in, as most
+// calls do: every second of it and every unit it begins are in the same bands.
+struct CallInOneRun {
+    std::uint32_t seconds;  // connect time, all on the start day
+    std::uint32_t yen;      // 0 for a free band, a band without units, a call of no seconds
+    bool nightWeekend;      // its seconds and units are in the band; never for a free band
+    bool lateNight;
+};
+
+// The figures of the call from `startSeconds` to `endSeconds`, both within 0..86399, when it is
+// such a call: the split and the charge of splitAndChargeCall are then its seconds on the start
+// day, those seconds in the bands the run lies in, its yen on the start day and in those bands,
+// and a touch of each of those bands when it costs anything. False for any other call, which
+// needs the whole walk.
+inline bool chargeInOneRun(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                           CallInOneRun& call) noexcept {
+    if (startSeconds > endSeconds) return false;
+    call.seconds = static_cast<std::uint32_t>(endSeconds - startSeconds);
+    if (days.free) {
+        call.yen = 0;
+        call.nightWeekend = call.lateNight = false;
+        return true;
+    }
+    const DayRun& run =
+        days.startDay
+            ->runs[days.startDay->runOfHour[static_cast<std::uint32_t>(startSeconds) / 3600]];
+    if (endSeconds * 2 > run.to) return false;
+    call.nightWeekend = (run.bands & kRunNightWeekend) != 0;
+    call.lateNight = (run.bands & kRunLateNight) != 0;
+    call.yen =
+        days.charged && call.seconds != 0
+            ? (detail::quotientBy(std::uint64_t{call.seconds} * 2 - 1, run.reciprocal) + 1) * 10
+            : 0;
+    return true;
+}
 
 // The split of a call (splitCallTime) and its charge (computeCallCharge of that split), as the
 // reader needs both for every call: the same figures, in one walk over the stretches of hours
@@ -128,6 +182,30 @@ CallDays callDaysOf(std::int16_t distanceBand, TariffEra era, DayType startDayTy
 // the days of its band looked up once (callDaysOf).
 void splitAndChargeCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
                         CallTimeSplit& split, CallCharge& charge) noexcept;
+// A call that ends on its start day, across the end of the stretch of hours its start lies in
+// and within the next stretch: its seconds and yen, and those of them in each band (a band is
+// touched when its yen are not 0).
+struct CallOnStartDay {
+    std::uint32_t seconds;
+    std::uint32_t nightWeekendSeconds;
+    std::uint32_t lateNightSeconds;
+    std::uint32_t yen;
+    std::uint32_t nightWeekendYen;
+    std::uint32_t lateNightYen;
+};
+
+// The figures of the call from `startSeconds` to `endSeconds`, both within 0..86399, when it is
+// such a call and no call within one stretch (chargeInOneRun gives false): splitAndChargeCall's
+// start-day figures, the next day's all 0. False for any other call, which needs the walk.
+bool chargeInTwoRuns(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+                     CallOnStartDay& call) noexcept;
+
+namespace detail {
+// splitAndChargeCall of a call of two times of day that is no call within one stretch
+// (chargeInOneRun gives false), into `split` and `charge` that are all 0: the walk alone.
+void walkCall(const CallDays& days, std::int32_t startSeconds, std::int32_t endSeconds,
+              CallTimeSplit& split, CallCharge& charge) noexcept;
+}  // namespace detail
 inline void splitAndChargeCall(std::int32_t startSeconds, std::int32_t endSeconds,
                                DayType startDayType, DayType nextDayType, std::int16_t distanceBand,
                                TariffEra era, CallTimeSplit& split, CallCharge& charge) noexcept {

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "core/log_lines.h"
 #include "literal_reader.h"
 #include "log_fixture.h"
 #include "tools/loggen/log_generator.h"
@@ -137,6 +138,46 @@ loggen::LogOptions generated(std::int16_t year, std::int16_t month, int days,
     options.startDay = 1;
     options.days = days;
     return options;
+}
+
+// Both times of a line, read in one go when they are the usual hh:mm:ss, are what the literal
+// reading of their six numbers gives: every time of day at each place, and every byte at each
+// place of the two times and the bytes between and after them, alone and two at a time.
+TEST(CallTimes, BothTimesOfALineReadAsTheLiteralNumbersWhateverTheirBytes) {
+    std::string text = "HOST-NAME-OF-TWENTY-NINE-BYTE 1996/04/10     12:34:56  13:45:07\r\n";
+    ASSERT_EQ(text.size(), 65u);
+    auto* line = reinterpret_cast<unsigned char*>(text.data());
+    std::int32_t start = 0, end = 0;
+    auto same = [&] {
+        loglines::callTimesAt(line, text.size(), start, end);
+        return start == clockAt(line, 45, text.size()) && end == clockAt(line, 55, text.size());
+    };
+    char clock[16];
+    for (std::int32_t t = 0; t < kSecondsPerDay; ++t) {
+        std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+        const std::size_t at = t % 2 == 0 ? 45 : 55;
+        std::memcpy(line + at, clock, 8);
+        ASSERT_TRUE(same()) << clock << " at " << at;
+        ASSERT_EQ(at == 45 ? start : end, t);
+    }
+    const std::string usual = text;
+    for (std::size_t at = 45; at < 65; ++at) {
+        for (int byte = 0; byte < 256; ++byte) {
+            text = usual;
+            line = reinterpret_cast<unsigned char*>(text.data());
+            line[at] = static_cast<unsigned char>(byte);
+            ASSERT_TRUE(same()) << "byte " << byte << " at " << at;
+        }
+    }
+    std::mt19937 random(45);
+    static constexpr char kBytes[] = " \t+-0123456789:/9\r\n\x7f\xff";
+    for (int i = 0; i < 200000; ++i) {
+        text = usual;
+        line = reinterpret_cast<unsigned char*>(text.data());
+        for (int k = 0; k < 2; ++k)
+            line[45 + random() % 19] = kBytes[random() % (sizeof kBytes - 1)];
+        ASSERT_TRUE(same()) << text;
+    }
 }
 
 // February to April 1996: both tariff changes of that spring, every way of counting the

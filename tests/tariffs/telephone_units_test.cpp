@@ -160,6 +160,9 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
     }
 }
 
+// Calls the checks below found across two stretches, so that their figures were compared.
+int callsInTwoRuns = 0;
+
 ::testing::AssertionResult splitAndChargedAlike(std::int32_t start, std::int32_t end,
                                                 std::int16_t band, TariffEra era, DayType startDay,
                                                 DayType nextDay) {
@@ -184,6 +187,60 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
         same << "split field " << i << " is " << splits[i][0] << ", expected " << splits[i][1]
              << "; ";
     }
+    // The figures of a call within one stretch, where it is one, are the same.
+    CallInOneRun one{};
+    if (isTimeOfDay(start) && isTimeOfDay(end) &&
+        chargeInOneRun(callDaysOf(band, era, startDay, nextDay), start, end, one)) {
+        const std::uint32_t figures[][2] = {
+            {one.seconds, split.startDaySeconds},
+            {0, split.nextDaySeconds},
+            {one.nightWeekend ? one.seconds : 0, split.startDayNightWeekendSeconds},
+            {one.lateNight ? one.seconds : 0, split.startDayLateNightSeconds},
+            {one.yen, charge.startDayCharge},
+            {0, charge.nextDayCharge},
+            {one.nightWeekend ? one.yen : 0, charge.startDayNightWeekendCharge},
+            {one.lateNight ? one.yen : 0, charge.startDayLateNightCharge},
+            {one.nightWeekend && one.yen != 0 ? 1u : 0u,
+             static_cast<std::uint32_t>(charge.touchesNightWeekend)},
+            {one.lateNight && one.yen != 0 ? 1u : 0u,
+             static_cast<std::uint32_t>(charge.touchesLateNight)},
+        };
+        for (int i = 0; i < 10; ++i) {
+            if (figures[i][0] == figures[i][1]) continue;
+            if (same) same = ::testing::AssertionFailure();
+            same << "one-run figure " << i << " is " << figures[i][0] << ", expected "
+                 << figures[i][1] << "; ";
+        }
+    }
+    // And those of a call across two stretches, where it is one.
+    CallOnStartDay two{};
+    if (isTimeOfDay(start) && isTimeOfDay(end) &&
+        chargeInTwoRuns(callDaysOf(band, era, startDay, nextDay), start, end, two)) {
+        ++callsInTwoRuns;
+        const std::uint32_t figures[][2] = {
+            {two.seconds, split.startDaySeconds},
+            {0, split.nextDaySeconds},
+            {two.nightWeekendSeconds, split.startDayNightWeekendSeconds},
+            {two.lateNightSeconds, split.startDayLateNightSeconds},
+            {0, split.nextDayNightWeekendSeconds},
+            {0, split.nextDayLateNightSeconds},
+            {two.yen, charge.startDayCharge},
+            {0, charge.nextDayCharge},
+            {two.nightWeekendYen, charge.startDayNightWeekendCharge},
+            {two.lateNightYen, charge.startDayLateNightCharge},
+            {0, charge.nextDayNightWeekendCharge},
+            {0, charge.nextDayLateNightCharge},
+            {two.nightWeekendYen != 0 ? 1u : 0u,
+             static_cast<std::uint32_t>(charge.touchesNightWeekend)},
+            {two.lateNightYen != 0 ? 1u : 0u, static_cast<std::uint32_t>(charge.touchesLateNight)},
+        };
+        for (int i = 0; i < 14; ++i) {
+            if (figures[i][0] == figures[i][1]) continue;
+            if (same) same = ::testing::AssertionFailure();
+            same << "two-run figure " << i << " is " << figures[i][0] << ", expected "
+                 << figures[i][1] << "; ";
+        }
+    }
     if (!same) {
         same << "(start " << start << ", end " << end << ", band " << band << ", era "
              << static_cast<int>(era) << ", day types " << static_cast<int>(startDay) << "/"
@@ -192,9 +249,10 @@ TEST(CallChargeByHour, MatchesTheUnitByUnitWalkAroundHourAndMidnightEdges) {
     return same;
 }
 
-// The reader's split and charge in one: every start within a few seconds of each hour's edges
-// and a sample of the rest, lengths within an hour and across hours and midnight, times that
-// are none, bands and eras without units.
+// The reader's split and charge in one, and its figures of a call within one stretch and across
+// two: every
+// start within a few seconds of each hour's edges and a sample of the rest, lengths within an
+// hour and across hours and midnight, times that are none, bands and eras without units.
 TEST(SplitAndCharge, GivesWhatTheSplitAndTheChargeOfTheCallGive) {
     std::vector<std::int32_t> starts = {-1, 86400, 86399};
     for (int hour = 0; hour < 24; ++hour) {
@@ -238,6 +296,7 @@ TEST(SplitAndCharge, GivesWhatTheSplitAndTheChargeOfTheCallGive) {
                                          kDayTypes[random() % 3], kDayTypes[random() % 3]));
     }
     EXPECT_GT(compared, 1500000);
+    EXPECT_GT(callsInTwoRuns, 100000);
 }
 
 TEST(CallChargeByHour, UnitByUnitWalkGivesTheKnownChargesItIsComparedWith) {
