@@ -2,6 +2,7 @@
 
 #include <alsa/asoundlib.h>
 #include <canberra.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <iterator>
@@ -29,6 +30,39 @@ constexpr KindSound kSounds[] = {
 // the failure is answered by the plain beep instead.
 void quietly(const char*, int, const char*, int, const char*, ...) {}
 
+// The sound library and the sound system below it, loaded at the first sound rather than with
+// the program: they and the libraries they pull in (codecs, sound-theme lookup) cost a start
+// about a millisecond, and most starts play no sound at all. By their sonames, from the
+// system's library folders only, as the linker would have found them.
+struct SoundLibrary {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+    decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+};
+
+template <typename Function>
+bool find(void* library, const char* name, Function& function) {
+    function = library ? reinterpret_cast<Function>(::dlsym(library, name)) : nullptr;
+    return function != nullptr;
+}
+
+// Null when either library or one of its functions is missing; loaded once per process and
+// never unloaded, as the contexts made with it are kept (see ~EventSounds).
+const SoundLibrary* soundLibrary() {
+    static const SoundLibrary* const loaded = []() -> const SoundLibrary* {
+        void* canberra = ::dlopen("libcanberra.so.0", RTLD_NOW | RTLD_LOCAL);
+        void* alsa = ::dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+        static SoundLibrary library;
+        const bool complete = find(canberra, "ca_context_create", library.create) &&
+                              find(canberra, "ca_context_change_props", library.changeProps) &&
+                              find(canberra, "ca_context_play", library.play) &&
+                              find(alsa, "snd_lib_error_set_handler", library.setErrorHandler);
+        return complete ? &library : nullptr;
+    }();
+    return loaded;
+}
+
 }  // namespace
 
 std::string_view eventSoundOf(UINT type) {
@@ -48,17 +82,22 @@ EventSounds::~EventSounds() {
 
 bool EventSounds::play(std::string_view id) {
     if (id.empty() || failed_) return false;
+    const SoundLibrary* sound = soundLibrary();
     if (!context_) {
-        snd_lib_error_set_handler(quietly);
-        if (ca_context_create(&context_) != CA_SUCCESS) {
+        if (!sound) {
+            failed_ = true;
+            return false;
+        }
+        sound->setErrorHandler(quietly);
+        if (sound->create(&context_) != CA_SUCCESS) {
             context_ = nullptr;
             failed_ = true;
             return false;
         }
-        ca_context_change_props(context_, CA_PROP_APPLICATION_NAME, "NUVO", nullptr);
+        sound->changeProps(context_, CA_PROP_APPLICATION_NAME, "NUVO", nullptr);
     }
     const std::string name(id);
-    return ca_context_play(context_, 0, CA_PROP_EVENT_ID, name.c_str(), nullptr) == CA_SUCCESS;
+    return sound->play(context_, 0, CA_PROP_EVENT_ID, name.c_str(), nullptr) == CA_SUCCESS;
 }
 
 }  // namespace platform::qt

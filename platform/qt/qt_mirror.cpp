@@ -164,6 +164,8 @@ void Mirror::destroy(HWND h) {
     if (it == windows_.end()) return;
     QPointer<QWidget> w = it->second.widget;
     const WindowObject* parent = model::window(it->second.parent);
+    // The popups go after the window, so that its menu bar is not laid out again for each.
+    const auto popups = std::move(it->second.popups);
     windows_.erase(it);
     if (!w) return;
     w->hide();
@@ -499,8 +501,10 @@ void Mirror::syncMenu(HWND h) {
     if (shape != m.menuShape) {
         top->menuBar()->clear();
         m.actions.clear();
+        m.popups.clear();
         for (const MenuPopup& p : menu->popups) {
-            QMenu* popup = top->menuBar()->addMenu(fromSjis(p.text));
+            QMenu* popup = m.popups.emplace_back(std::make_unique<QMenu>(fromSjis(p.text))).get();
+            top->menuBar()->addMenu(popup);
             for (const MenuItem& i : p.items) {
                 if (i.separator) {
                     popup->addSeparator();

@@ -10,9 +10,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QMenu>
 #include <QObject>
 #include <QPointer>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,6 +70,9 @@ class Mirror final : public QObject {
         HWND parent = nullptr;             // controls
         ClientArea* client = nullptr;      // application windows
         std::map<UINT, QAction*> actions;  // menu items by ID
+        // The menu bar's popups. Not children of the window: a grab of it (the screenshot)
+        // would lay out every item of every popup, which nobody has opened yet.
+        std::vector<std::unique_ptr<QMenu>> popups;
         std::vector<std::pair<std::string, std::vector<UINT>>> menuShape;
     };
 

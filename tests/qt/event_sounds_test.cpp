@@ -2,11 +2,13 @@
 // through the sound library on a silent sound device made for the test, and the plain beep
 // where no sound can be played. The sound device is chosen by an ALSA configuration of the
 // test's own, so the test neither makes a noise nor depends on the machine's sound card.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -73,6 +75,22 @@ TEST_F(EventSoundsTest, EachKindPlaysItsEventSoundWhereTheThemeHasIt) {
     nuvo::qttest::startOffscreenApplication("nuvo_qt_tests");
     EXPECT_TRUE(qt::messageBeep(MB_ICONEXCLAMATION, sounds));
     EXPECT_FALSE(qt::messageBeep(MB_OK, sounds));  // the plain beep
+}
+
+// The sound library is not loaded with the program, which then starts faster, but at the first
+// sound. Seen in a process of its own, in which nothing has played a sound before.
+TEST_F(EventSoundsTest, TheSoundLibraryIsLoadedAtTheFirstSoundAndNotBefore) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the test program afresh
+    useDevice("type null");
+    EXPECT_EXIT(
+        {
+            auto loaded = [] { return ::dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_NOLOAD) != nullptr; };
+            const bool before = loaded();
+            EventSounds sounds;
+            const bool played = sounds.play("dialog-information");
+            std::exit((before ? 1 : 0) | (played ? 0 : 2) | (loaded() ? 0 : 4));
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // Without a sound device the plain beep stands in, and the sound library says nothing of it.

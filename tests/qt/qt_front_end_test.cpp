@@ -15,8 +15,10 @@
 #include <QListView>
 #include <QListWidget>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -245,6 +247,26 @@ TEST_F(QtFrontEndTest, MenuButtonsAndShortcutsReachTheModelAndTheMenuShowsItsSta
     EXPECT_EQ(demo::runLoop(main), 0);
     EXPECT_EQ(demo::record().commands, (std::vector<int>{126, 227, 128, 120}));
     EXPECT_FALSE(IsWindow(main));
+}
+
+// A picture of the window (the screenshot) reaches every widget below it, hidden ones too: the
+// popups of the menu bar, which nobody has opened, are not among them, and go with the window.
+TEST_F(QtFrontEndTest, ThePopupsOfTheMenuBarAreNotInsideTheWindowAndGoWithIt) {
+    HWND main = demo::createMainWindow();
+    QMainWindow* window = mainWidget(main);
+    ASSERT_NE(window, nullptr);
+    std::vector<QPointer<QMenu>> popups;
+    for (QAction* title : window->menuBar()->actions()) popups.emplace_back(title->menu());
+    ASSERT_EQ(popups.size(), 4u);
+    const QList<QMenu*> inside = window->findChildren<QMenu*>();
+    for (const QPointer<QMenu>& popup : popups) {
+        ASSERT_FALSE(popup.isNull());
+        EXPECT_FALSE(popup->actions().isEmpty());
+        EXPECT_FALSE(inside.contains(popup.data())) << popup->title().toStdString();
+    }
+    EXPECT_FALSE(window->grab().isNull());
+    DestroyWindow(main);
+    for (const QPointer<QMenu>& popup : popups) EXPECT_TRUE(popup.isNull());
 }
 
 TEST_F(QtFrontEndTest, TheLogPathDialogIsEditedTypedIntoAndEndedWithEnterEscAndTheCloseBox) {
