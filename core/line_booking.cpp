@@ -100,6 +100,7 @@ DateFacts factsOfDate(const loglines::LineDate& date, const ReadingPeriod& p) no
     f.dayIndex = dayIndex;
     f.accessIndex = accessIndex;
     if (f.inAccess && accessIndex != kDayBeforeRange) {
+        f.accessCharged = true;
         f.accessDayType = p.accessDayType[accessIndex];
         f.accessDay = accessDayOf(year, month, day, f.accessDayType);
     }

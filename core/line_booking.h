@@ -64,6 +64,7 @@ struct DateFacts {
     DayType nextDayType;    // with inPeriod
     DayType accessDayType;  // with inAccess and an access index other than the day before
     AccessDay accessDay;    // the same, with the price generation of the date
+    bool accessCharged;     // inAccess and an access index other than the day before
     TariffEra era;
     // With inPeriod: the hours of the call's two days by band, which every call of the day
     // shares.
@@ -229,7 +230,7 @@ inline std::uint16_t plusOne(std::uint16_t count) {
     }
     HostTally& tally = target.tallies[slot];
     // Access charges belong to the start day only, never split at midnight.
-    if (date.inAccess && host.billingType != 0 && date.accessIndex != kDayBeforeRange) {
+    if (date.accessCharged && host.billingType != 0) {
         const std::uint32_t yen = accessChargeOfCall(date.accessDay, startSeconds, endSeconds,
                                                      host.billingType, *target.usage);
         tally.accessChargeByDay[date.accessIndex] += yen;
