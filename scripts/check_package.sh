@@ -36,7 +36,7 @@ done
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ *(.*//')
 for package in libc6 libstdc++6 libqt6core6 libqt6gui6 libqt6widgets6 libfreetype6 \
     libpng16-16 xfonts-shinonome fonts-ipafont-gothic fonts-ipafont-mincho libqt6svg6 \
-    sound-theme-freedesktop; do
+    libcanberra0 libasound2 sound-theme-freedesktop; do
   grep -qx "$package" <<<"$depends" || fail "Depends lacks $package: $(field Depends)"
 done
 field Depends | grep -q 'libqt6widgets6 (>= ' || fail "the libraries' versions are missing"
