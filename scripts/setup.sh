@@ -19,6 +19,7 @@ packages=(
   fonts-ipafont-gothic
   fonts-ipafont-mincho
   qt6-base-dev
+  libfontconfig-dev
   nlohmann-json3-dev
   time
   qt6-qpa-plugins

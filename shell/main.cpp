@@ -16,6 +16,7 @@
 #include <system_error>
 
 #include "core/today.h"
+#include "platform/qt/font_configuration.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/sjis.h"
 #include "platform/ui/system.h"
@@ -65,6 +66,7 @@ int main(int argc, char** argv) {
     }
     const char* screenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
     platform::qt::QtFrontEnd::useAPrivateRuntimeFolder();
+    const platform::qt::FontConfigurationReader fonts;
     // Whole device-pixel factors, so that the client area is scaled without blurring.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

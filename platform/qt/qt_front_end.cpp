@@ -28,6 +28,7 @@
 #include <map>
 
 #include "platform/qt/event_sounds.h"
+#include "platform/qt/font_configuration.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_event_pump.h"
 #include "platform/qt/qt_file_watch.h"
@@ -131,8 +132,8 @@ QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
         setSystemMetric(SM_CXSCREEN, g.right() + 1);
         setSystemMetric(SM_CYSCREEN, g.bottom() + 1);
     }
-    const LONG units = dialogBaseUnits({}, 0);
-    setDialogBaseUnits(LOWORD(DWORD(units)), HIWORD(DWORD(units)));
+    // The dialog base units are measured when asked (dialogBaseUnits), after the font
+    // configuration that is read while the first window is made.
 }
 
 QtFrontEnd::~QtFrontEnd() {
@@ -273,6 +274,7 @@ void QtFrontEnd::modalEnded(HWND dialog) {
 int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view caption,
                            UINT type) {
     if (d_->screenshotPending) return cancelAnswer(type);
+    awaitFontConfiguration();
     return runMessageBox(d_->mirror.widget(owner), qt::fromSjis(text), qt::fromSjis(caption),
                          type, d_->pump);
 }
@@ -293,6 +295,7 @@ void QtFrontEnd::cursorChanged(int cursorId) {
 }
 
 bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen) {
+    awaitFontConfiguration();
     QFileDialog dialog(d_->mirror.widget(request.hwndOwner));
     dialog.setWindowTitle(qt::fromSjis(request.lpstrTitle ? request.lpstrTitle : ""));
     dialog.setFileMode((request.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -334,6 +337,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
 
 void QtFrontEnd::help(HWND owner, std::string_view helpFile, UINT command,
                       std::string_view keyword) {
+    awaitFontConfiguration();
     std::filesystem::path folder =
         d_->helpFolder.empty() ? helpFolderFor(helpFile) : d_->helpFolder;
     if (command == HELP_HELPONHELP && folder.empty()) {
@@ -395,6 +399,7 @@ ScreenSink* QtFrontEnd::screenFor(HWND hwnd) {
 }
 
 LONG QtFrontEnd::dialogBaseUnits(std::string_view fontName, int pointSize) {
+    awaitFontConfiguration();
     const QFont f = fontName.empty() ? systemFont() : dialogFont(qt::fromSjis(fontName), pointSize);
     const QFontMetrics m(f);
     // The average width of the Latin letters, rounded, as the old platform measured it.

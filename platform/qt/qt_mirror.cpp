@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/qt/font_configuration.h"
 #include "platform/qt/qt_placement.h"
 #include "platform/qt/qt_text.h"
 #include "platform/ui/frontend_model.h"
@@ -146,6 +147,8 @@ HWND Mirror::hwndOf(const QObject* o) const {
 
 void Mirror::create(HWND h) {
     if (!model::window(h)) return;
+    // An application window waits for the fonts only once its menus are made (makeTopWindow).
+    if (!model::isTopLevel(h) || model::isDialog(h)) awaitFontConfiguration();
     if (model::isDialog(h)) {
         makeDialog(h);
     } else if (model::isTopLevel(h)) {
@@ -278,6 +281,7 @@ void Mirror::makeTopWindow(HWND h) {
         if (it != icons_.end()) top->setWindowIcon(it->second);
     }
     syncMenu(h);
+    awaitFontConfiguration();  // the frame is fitted to the height of the menu bar's text
     syncAll(h);
 }
 

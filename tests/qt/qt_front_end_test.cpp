@@ -35,6 +35,7 @@
 #include <memory>
 
 #include "core/run_state.h"
+#include "platform/qt/font_configuration.h"
 #include "platform/qt/help_window.h"
 #include "platform/qt/qt_front_end.h"
 #include "platform/ui/frontend_model.h"
@@ -247,6 +248,28 @@ TEST_F(QtFrontEndTest, MenuButtonsAndShortcutsReachTheModelAndTheMenuShowsItsSta
     EXPECT_EQ(demo::runLoop(main), 0);
     EXPECT_EQ(demo::record().commands, (std::vector<int>{126, 227, 128, 120}));
     EXPECT_FALSE(IsWindow(main));
+}
+
+// The font configuration read beside the start-up is waited for before the first window's
+// first text, and before a dialog's; a window made after that waits for nothing.
+TEST_F(QtFrontEndTest, TheFirstWindowAndDialogWaitForTheFontConfigurationReadBesideThem) {
+    using platform::qt::fontConfigurationPending;
+    {
+        const platform::qt::FontConfigurationReader reader;
+        ASSERT_TRUE(fontConfigurationPending());
+        HWND main = demo::createMainWindow();
+        EXPECT_FALSE(fontConfigurationPending());
+        ASSERT_NE(mainWidget(main), nullptr);
+        EXPECT_GT(mainWidget(main)->menuBar()->height(), 0);  // laid out with its text
+        DestroyWindow(main);
+    }
+    {
+        const platform::qt::FontConfigurationReader reader;
+        ASSERT_TRUE(fontConfigurationPending());
+        EXPECT_GT(HIWORD(DWORD(GetDialogBaseUnits())), 0);
+        EXPECT_FALSE(fontConfigurationPending());
+    }
+    EXPECT_FALSE(fontConfigurationPending());
 }
 
 // A picture of the window (the screenshot) reaches every widget below it, hidden ones too: the
