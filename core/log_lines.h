@@ -221,12 +221,17 @@ inline void callTimesAt(const unsigned char* line, std::size_t size, std::int32_
                                   ((second & kFieldBits) ^ kFieldPattern) |
                                   (((second + kToNines) & kHighNibbles) ^ kZeros);
         if (odd == 0 && !isDigit(line[kStart + 8]) && !isDigit(line[kEnd + 8])) {
+            // The hours, minutes and seconds in bytes 0, 3 and 6; one multiplication moves the
+            // minutes times 60 onto the seconds in the top 16 bits (at most 6039, nothing
+            // carried into them from below).
+            constexpr std::uint64_t kNumbers = 0x00FF0000FF0000FFu;
+            constexpr std::uint64_t kMinutesOntoSeconds = (std::uint64_t{60} << 24) + 1;
             auto seconds = [](std::uint64_t word) {
                 const std::uint64_t pairs =
                     ((word & kDigitBytes) - kZeros) * 10 + (((word & kDigitBytes) - kZeros) >> 8);
-                return static_cast<std::int32_t>(pairs & 0xFF) * 3600 +
-                       static_cast<std::int32_t>((pairs >> 24) & 0xFF) * 60 +
-                       static_cast<std::int32_t>((pairs >> 48) & 0xFF);
+                const std::uint64_t numbers = pairs & kNumbers;
+                return static_cast<std::int32_t>(numbers & 0xFF) * 3600 +
+                       static_cast<std::int32_t>((numbers * kMinutesOntoSeconds) >> 48);
             };
             start = seconds(first);
             end = seconds(second);
