@@ -17,6 +17,7 @@
 #include "platform/qt/qt_message_box.h"
 #include "platform/ui/messages.h"
 #include "tests/qt/offscreen_app.h"
+#include "tests/test_folder.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ TEST(EventSoundOf, NamesTheThemesSoundOfEachKindAndNoneForThePlainBeep) {
 class EventSoundsTest : public ::testing::Test {
   protected:
     void useDevice(const char* device) {
-        char pattern[] = "/tmp/nuvo-sounds-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
+        folder_ = nuvo::test::freshTestFolder("nuvo-sounds").string();
+        std::filesystem::create_directories(folder_);
         const std::string conf = folder_ + "/asound.conf";
         std::ofstream(conf) << "pcm.!default { " << device << " }\n";
         ::setenv("ALSA_CONFIG_PATH", conf.c_str(), 1);
@@ -78,7 +79,8 @@ TEST_F(EventSoundsTest, EachKindPlaysItsEventSoundWhereTheThemeHasIt) {
 }
 
 // The sound library is not loaded with the program, which then starts faster, but at the first
-// sound. Seen in a process of its own, in which nothing has played a sound before.
+// sound. Seen in a process of its own, in which nothing has played a sound before; the child
+// runs the fixture afresh and ends without its TearDown, so it removes its own folder.
 TEST_F(EventSoundsTest, TheSoundLibraryIsLoadedAtTheFirstSoundAndNotBefore) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");  // the child starts the test program afresh
     useDevice("type null");
@@ -88,6 +90,7 @@ TEST_F(EventSoundsTest, TheSoundLibraryIsLoadedAtTheFirstSoundAndNotBefore) {
             const bool before = loaded();
             EventSounds sounds;
             const bool played = sounds.play("dialog-information");
+            std::filesystem::remove_all(folder_);
             std::exit((before ? 1 : 0) | (played ? 0 : 2) | (loaded() ? 0 : 4));
         },
         ::testing::ExitedWithCode(0), "");
