@@ -260,16 +260,16 @@ DailyGraphLayout layOutDailyGraph(const PeriodTotals& t, const CalendarDate& sta
     return g;
 }
 
-namespace {
-
 void drawText(HDC surface, const PlacedText& t) {
     TextOut(surface, t.x, t.y, t.bytes, t.count);
 }
 
-void line(HDC surface, int x0, int y0, int x1, int y1) {
+void drawLine(HDC surface, int x0, int y0, int x1, int y1) {
     MoveTo(surface, x0, y0);
     LineTo(surface, x1, y1);
 }
+
+namespace {
 
 // Selects `next` in place of the pen selected now, which is deleted.
 void replacePen(HDC surface, HPEN next) {
@@ -287,30 +287,30 @@ void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& font
     {
         SelectedObject useGridPen(surface, CreatePen(PS_DOT, 1, kGridColour));
         for (int i = 0; i < g.divisions; ++i) {
-            line(surface, kGridLeft - s, g.gridY[i], kGridRight - s, g.gridY[i]);
+            drawLine(surface, kGridLeft - s, g.gridY[i], kGridRight - s, g.gridY[i]);
             drawText(surface, g.leftLabels[i]);
             drawText(surface, g.rightLabels[i]);
         }
         if (g.fixedFeeLabelShown) drawText(surface, g.fixedFeeLabel);
         for (int i = 0; i < g.days; ++i) {
             if (!g.dayIsHoliday[i])
-                line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
+                drawLine(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
         }
         for (int i = 0; i < g.dayLabelCount; ++i) drawText(surface, g.dayLabels[i]);
 
         replacePen(surface, CreatePen(PS_DOT, 1, kHolidayColour));
         for (int i = 0; i < g.days; ++i) {
-            if (g.dayIsHoliday[i]) line(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
+            if (g.dayIsHoliday[i]) drawLine(surface, g.dayX[i], kDayLineBottom, g.dayX[i], kDayLineTop);
         }
 
         replacePen(surface, CreatePen(PS_SOLID, kBarWidth, kBarColour));
         for (int i = 0; i < g.shown; ++i) {
             if (g.barHeight[i] != 0)
-                line(surface, g.dayX[i], kBarBottom, g.dayX[i], kBaseY - g.barHeight[i]);
+                drawLine(surface, g.dayX[i], kBarBottom, g.dayX[i], kBaseY - g.barHeight[i]);
         }
 
         replacePen(surface, CreatePen(PS_SOLID, 1, kBarColour));
-        line(surface, g.dailyHeader.x, kLegendY, g.dailyHeader.x + kDailyLegendLength, kLegendY);
+        drawLine(surface, g.dailyHeader.x, kLegendY, g.dailyHeader.x + kDailyLegendLength, kLegendY);
 
         const COLORREF entryColour = SetTextColor(surface, g.modeColour);
         const int entryMode = SetBkMode(surface, TRANSPARENT);
@@ -323,7 +323,7 @@ void paintDailyGraph(HDC surface, const DailyGraphLayout& g, const FontSet& font
         MoveTo(surface, g.runningTotal[0].x, g.runningTotal[0].y);
         for (int i = 1; i < g.runningTotalPoints; ++i)
             LineTo(surface, g.runningTotal[i].x, g.runningTotal[i].y);
-        line(surface, g.totalHeader.x, kLegendY, g.totalHeader.x + kTotalLegendLength, kLegendY);
+        drawLine(surface, g.totalHeader.x, kLegendY, g.totalHeader.x + kTotalLegendLength, kLegendY);
     }
     DeleteObject(totalPen);
 

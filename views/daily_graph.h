@@ -34,6 +34,11 @@ struct PlacedText {
 // `text` at (x, y), cut to the capacity.
 void placeText(PlacedText& out, int x, int y, std::string_view text) noexcept;
 
+// The painting both graphs share: a placed text in the surface's font and colours, and a line
+// with its pen.
+void drawText(platform::HDC surface, const PlacedText& t);
+void drawLine(platform::HDC surface, int x0, int y0, int x1, int y1);
+
 struct DailyGraphLayout {
     ViewMode mode;
     int shift;                // 6 when ChangeScale swaps the axes: the plot moves left

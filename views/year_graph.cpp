@@ -157,15 +157,6 @@ YearGraphLayout layOutYearGraph(const PeriodSeries& s, const Settings& settings)
 
 namespace {
 
-void drawText(HDC surface, const PlacedText& t) {
-    TextOut(surface, t.x, t.y, t.bytes, t.count);
-}
-
-void line(HDC surface, int x0, int y0, int x1, int y1) {
-    MoveTo(surface, x0, y0);
-    LineTo(surface, x1, y1);
-}
-
 // A filled rectangle in one colour, right and bottom excluded; nothing when it is empty.
 void fill(HDC surface, int left, int top, int right, int bottom, COLORREF colour) {
     if (right <= left || bottom <= top) return;
@@ -189,12 +180,12 @@ void paintYearGraph(HDC surface, const YearGraphLayout& g, const FontSet& fonts)
     {
         SelectedObject useGridPen(surface, gridPen);
         for (int i = 0; i < g.divisions; ++i) {
-            line(surface, kGridLeft, g.gridY[i], kGridRight, g.gridY[i]);
+            drawLine(surface, kGridLeft, g.gridY[i], kGridRight, g.gridY[i]);
             drawText(surface, g.labels[i]);
         }
         SelectObject(surface, yearPen);
         for (int i = 0; i < g.yearLineCount; ++i)
-            line(surface, g.yearLineX[i], kLineBottom, g.yearLineX[i], kLineTop);
+            drawLine(surface, g.yearLineX[i], kLineBottom, g.yearLineX[i], kLineTop);
     }
     DeleteObject(yearPen);
     DeleteObject(gridPen);
@@ -230,7 +221,7 @@ void paintYearGraph(HDC surface, const YearGraphLayout& g, const FontSet& fonts)
         SelectedObject useBillPen(surface, billPen);
         for (int k = 1; k < g.count; ++k) {
             if (g.bars[k - 1].hasData && g.bars[k].hasData)
-                line(surface, g.bars[k - 1].bill.x, g.bars[k - 1].bill.y, g.bars[k].bill.x,
+                drawLine(surface, g.bars[k - 1].bill.x, g.bars[k - 1].bill.y, g.bars[k].bill.x,
                      g.bars[k].bill.y);
         }
         const COLORREF entryColour = SetTextColor(surface, kYearBillColour);

@@ -115,7 +115,7 @@ void drawYearPanel(HWND mainWindow, HDC surface, const PeriodSeries& series,
         for (int i = 0; i < layout.count; ++i) {
             const YearPanelText& t = layout.texts[i];
             SetTextColor(surface, t.colour);
-            TextOut(surface, t.text.x, t.text.y, t.text.bytes, t.text.count);
+            drawText(surface, t.text);
         }
         SetTextColor(surface, entryColour);
     }
