@@ -238,7 +238,12 @@ void bookCallTold(std::int32_t startSeconds, std::int32_t endSeconds, const Date
     const bool accessCharged =
         date.inAccess && host.billingType != 0 && accessIndex != kDayBeforeRange;
     std::uint32_t accessYen = 0;
-    if (accessCharged) {
+    if (accessCharged && target.deferred != nullptr) {
+        // Unobserved, a part of the log: charged in order with the usage before it.
+        target.deferred[target.deferredCount++] =
+            DeferredAccessCall{startSeconds, endSeconds, host.billingType,
+                               static_cast<std::int8_t>(slot), static_cast<std::int8_t>(accessIndex)};
+    } else if (accessCharged) {
         accessYen =
             computeAccessCharge(startSeconds, endSeconds, host.billingType, date.year, date.month,
                                 date.day, date.accessDayType, *target.usage, access);

@@ -159,11 +159,24 @@ class HostIndex {
     std::uint64_t keys_[kBuckets];
 };
 
+// A call whose access charge depends on the calls before it (an allowance, a cap), met by a
+// reading of one part of the log: charged when the parts are put together in the log's order.
+struct DeferredAccessCall {
+    std::int32_t startSeconds;
+    std::int32_t endSeconds;
+    std::int16_t billingType;
+    std::int8_t slot;
+    std::int8_t accessIndex;
+};
+
 // Where a reading books its calls: 64 tallies parallel to the register, and the access usage
-// of the reading.
+// of the reading; or, for a part of the log, the calls it leaves to be charged in order
+// (`deferred`, room for one a line), and no usage.
 struct BookingTarget {
     HostTally* tallies;
     AccessUsage* usage;
+    DeferredAccessCall* deferred = nullptr;
+    std::uint32_t deferredCount = 0;
 };
 
 // One call as it was booked: the line's facts, its host, and what the tariff functions gave
@@ -231,10 +244,21 @@ inline std::uint16_t plusOne(std::uint16_t count) {
     HostTally& tally = target.tallies[slot];
     // Access charges belong to the start day only, never split at midnight.
     if (date.accessCharged && host.billingType != 0) {
-        const std::uint32_t yen = accessChargeOfCall(date.accessDay, startSeconds, endSeconds,
-                                                     host.billingType, *target.usage);
-        tally.accessChargeByDay[date.accessIndex] += yen;
-        tally.accessChargeTotal += yen;
+        std::uint32_t yen;
+        if (ownAccessChargeOfCall(date.accessDay, startSeconds, endSeconds, host.billingType,
+                                  yen)) {
+            tally.accessChargeByDay[date.accessIndex] += yen;
+            tally.accessChargeTotal += yen;
+        } else if (target.deferred != nullptr) {
+            target.deferred[target.deferredCount++] = DeferredAccessCall{
+                startSeconds, endSeconds, host.billingType, static_cast<std::int8_t>(slot),
+                static_cast<std::int8_t>(date.accessIndex)};
+        } else {
+            yen = computeAccessCharge(date.accessDay, startSeconds, endSeconds, host.billingType,
+                                      *target.usage);
+            tally.accessChargeByDay[date.accessIndex] += yen;
+            tally.accessChargeTotal += yen;
+        }
     }
     if (!date.inPeriod) return;
     // Of the day before the period only a call's part after midnight is booked.

@@ -116,6 +116,33 @@ void finishIndex(LogIndex& index, platform::HFILE file, const loglines::WalkEnd&
     index.identity = identity;
 }
 
+void extendIndex(loglines::LogStream& stream, loglines::WalkEnd& end,
+                 IndexExtension& extension) noexcept {
+    loglines::DateKeyCache dates;
+    loglines::walkLines(stream, end,
+                        [&](const unsigned char* line, std::size_t size, std::uint64_t offset,
+                            auto stable) {
+                            if (stable) extension.add(dates.keyOf(line, size), offset);
+                            return loglines::LineResult::Next;
+                        });
+}
+
+void extendIndexToEnd(platform::HFILE file, LogIndex& index) noexcept {
+    const std::uint64_t from = index.stableEnd;
+    if (from > static_cast<std::uint64_t>(INT64_MAX) ||
+        platform::_llseeki64(file, static_cast<std::int64_t>(from), platform::FILE_BEGIN) < 0) {
+        startIndex(index, index.path);
+        index.path[0] = '\0';
+        return;
+    }
+    loglines::LogStream stream(file, from);
+    loglines::WalkEnd end;
+    IndexExtension extension(index);
+    extendIndex(stream, end, extension);
+    extension.flush();
+    finishIndex(index, file, end);
+}
+
 bool indexIsSound(const LogIndex& index) noexcept {
     if (std::memchr(index.path, '\0', sizeof index.path) == nullptr || index.path[0] == '\0')
         return false;

@@ -108,25 +108,31 @@ void finishIndex(LogIndex& index, platform::HFILE file, const loglines::WalkEnd&
 // that fails this is ignored.
 bool indexIsSound(const LogIndex& index) noexcept;
 
-// Walks `file`, whose index is `index` (fitting it, or just started), for a reading whose
-// earliest date is `first`: from the place the index gives (told to `onStart` before the first
-// line) with `onLine(line, size, offset, date)` for each well-formed line until it returns Stop
-// or Failed, and brings the index up to the file's end. `onLine` sets `date` to the line's
-// date key (kNoDate for a date that is none); it may leave it so for a line of the last line's
-// date, which can add no larger date. On Failed the index is started afresh.
-template <typename OnStart, typename OnLine>
-loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines::DateKey first,
-                                 OnStart&& onStart, OnLine&& onLine) {
+// The rest of the walk of `stream` for the index alone, into `extension`.
+void extendIndex(loglines::LogStream& stream, loglines::WalkEnd& end,
+                 IndexExtension& extension) noexcept;
+
+// Brings the index of `file` up to the file's end after a reading that ended before the
+// indexed end, where the walk for the index alone takes over.
+void extendIndexToEnd(platform::HFILE file, LogIndex& index) noexcept;
+
+// Walks `file`, whose index is `index` (fitting it, or just started), on from the line start
+// `offset` of a walk from its first line, with `onLine(line, size, offset, date)` for each
+// well-formed line until it returns Stop or Failed, and brings the index up to the file's end.
+// `onLine` sets `date` to the line's date key (kNoDate for a date that is none); it may leave it
+// so for a line of the last line's date, which can add no larger date. On Failed the index is
+// started afresh.
+template <typename OnLine>
+loglines::LineResult continueIndexed(platform::HFILE file, LogIndex& index, std::uint64_t offset,
+                                     OnLine&& onLine) {
     using loglines::LineResult;
-    IndexStart start = startFor(index, first);
-    if (platform::_llseeki64(file, static_cast<std::int64_t>(start.offset), platform::FILE_BEGIN) <
-        0) {
+    if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
+        platform::_llseeki64(file, static_cast<std::int64_t>(offset), platform::FILE_BEGIN) < 0) {
         startIndex(index, index.path);
-        start = IndexStart{0, 0, false};
-        if (platform::_llseeki64(file, 0, platform::FILE_BEGIN) < 0) return LineResult::Next;
+        index.path[0] = '\0';  // not to be used: the next reading builds it anew
+        return LineResult::Next;
     }
-    onStart(start);
-    loglines::LogStream stream(file, start.offset);
+    loglines::LogStream stream(file, offset);
     loglines::WalkEnd end;
     const std::uint64_t from = index.stableEnd;
     IndexExtension extension(index);
@@ -135,21 +141,19 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
     auto walk = [&](auto fromTheStart) {
         return loglines::walkLines(
             stream, end,
-            [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable)
+            [&](const unsigned char* line, std::size_t size, std::uint64_t at, auto stable)
                 __attribute__((always_inline)) {
                     loglines::DateKey date = loglines::kNoDate;
-                    const LineResult outcome = onLine(line, size, offset, date);
-                    if (stable && (fromTheStart || offset >= from)) extension.add(date, offset);
+                    const LineResult outcome = onLine(line, size, at, date);
+                    if (stable && (fromTheStart || at >= from)) extension.add(date, at);
                     return outcome;
                 });
     };
-    const LineResult result =
-        start.offset >= from ? walk(std::true_type{}) : walk(std::false_type{});
+    const LineResult result = offset >= from ? walk(std::true_type{}) : walk(std::false_type{});
     if (result == LineResult::Failed) {
         startIndex(index, index.path);
         return result;
     }
-    loglines::DateKeyCache dates;
     if (result == LineResult::Stop) {
         // The rest of the file only for the index: from where it ends, or on from the line
         // that ended the reading when that was already past it.
@@ -157,16 +161,26 @@ loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines
             startIndex(index, index.path);
             return result;
         }
-        loglines::walkLines(
-            stream, end,
-            [&](const unsigned char* line, std::size_t size, std::uint64_t offset, auto stable) {
-                if (stable) extension.add(dates.keyOf(line, size), offset);
-                return LineResult::Next;
-            });
+        extendIndex(stream, end, extension);
     }
     extension.flush();
     finishIndex(index, file, end);
     return result;
+}
+
+// continueIndexed for a reading whose earliest date is `first`: from the place the index
+// gives, told to `onStart` before the first line.
+template <typename OnStart, typename OnLine>
+loglines::LineResult walkIndexed(platform::HFILE file, LogIndex& index, loglines::DateKey first,
+                                 OnStart&& onStart, OnLine&& onLine) {
+    IndexStart start = startFor(index, first);
+    if (platform::_llseeki64(file, static_cast<std::int64_t>(start.offset), platform::FILE_BEGIN) <
+        0) {
+        startIndex(index, index.path);
+        start = IndexStart{0, 0, false};
+    }
+    onStart(start);
+    return continueIndexed(file, index, start.offset, onLine);
 }
 
 // The indexes of the log and of its backup, kept for the whole run and in the cache file of the

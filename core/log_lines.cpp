@@ -6,8 +6,7 @@
 
 namespace nuvo::loglines {
 
-// The buffer is the reader's: one file at a time.
-unsigned char LogStream::buffer_[kBufferBytes];
+unsigned char LogStream::sharedBuffer_[kBufferBytes];
 
 std::size_t LogStream::refill(std::size_t want) {
     std::memmove(buffer_, buffer_ + begin_, end_ - begin_);
@@ -15,8 +14,19 @@ std::size_t LogStream::refill(std::size_t want) {
     end_ -= begin_;
     begin_ = 0;
     while (end_ < want && !atEnd_) {
-        const platform::UINT got = platform::_lread(
-            file_, buffer_ + end_, static_cast<platform::UINT>(kBufferBytes - end_));
+        std::size_t ask = kBufferBytes - end_;
+        if (positioned_) {
+            // Up to readTo_, and never less than the line asked for needs.
+            const std::uint64_t at = base_ + end_;
+            const std::uint64_t before = readTo_ > at ? readTo_ - at : 0;
+            const std::size_t least = want - end_ + kLineBytes + 4096;
+            if (before < ask) ask = before > least ? static_cast<std::size_t>(before) : least;
+            if (ask > kBufferBytes - end_) ask = kBufferBytes - end_;
+        }
+        const platform::UINT got =
+            positioned_ ? platform::_lreadAt(file_, base_ + end_, buffer_ + end_,
+                                             static_cast<platform::UINT>(ask))
+                        : platform::_lread(file_, buffer_ + end_, static_cast<platform::UINT>(ask));
         if (got == 0 || got == static_cast<platform::UINT>(platform::HFILE_ERROR)) {
             atEnd_ = true;
         } else {
@@ -32,7 +42,8 @@ bool LogStream::seek(std::uint64_t offset) {
         return true;
     }
     if (offset > static_cast<std::uint64_t>(INT64_MAX) ||
-        platform::_llseeki64(file_, static_cast<std::int64_t>(offset), platform::FILE_BEGIN) < 0)
+        (!positioned_ &&
+         platform::_llseeki64(file_, static_cast<std::int64_t>(offset), platform::FILE_BEGIN) < 0))
         return false;
     base_ = offset;
     begin_ = end_ = 0;
@@ -51,6 +62,21 @@ bool LogStream::skipPastNextLf() {
         }
         skip(available);
     }
+}
+
+bool LogStream::skipPastNextLfBefore(std::uint64_t limit) {
+    while (position() < limit) {
+        std::size_t available = fill(1);
+        if (available == 0) return false;
+        if (available > limit - position()) available = static_cast<std::size_t>(limit - position());
+        const void* lf = std::memchr(data(), '\n', available);
+        if (lf != nullptr) {
+            skip(static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data()) + 1);
+            return true;
+        }
+        skip(available);
+    }
+    return false;
 }
 
 std::int16_t anyFieldAt(const unsigned char* line, std::size_t at, std::size_t size) {

@@ -25,12 +25,22 @@ using logline::kLineBytes;
 inline constexpr std::size_t kShortestLine = 56;  // a shorter read is the end of the file
 
 // One file read from a given offset in large reads. A window [begin, end) of the buffer holds
-// the bytes not yet consumed; the buffer is shared, as only one file is read at a time.
+// the bytes not yet consumed. The reading of a period and the index share one buffer, as only
+// one file is read at a time by them; the threads that read parts of a period at once have a
+// buffer each, and read at offsets, leaving the file's read position alone.
 class LogStream {
   public:
+    static constexpr std::size_t kBufferBytes = 128 * 1024;
+
     // Reads `file` from `offset`, where its read position is now.
     explicit LogStream(platform::HFILE file, std::uint64_t offset = 0)
-        : file_(file), base_(offset) {}
+        : file_(file), base_(offset), buffer_(sharedBuffer_) {}
+
+    // Reads `file` from `offset` into `buffer` (kBufferBytes), by reads at offsets; at most up
+    // to `readTo` but for the bytes a line needs, so that the part read is what its lines are.
+    LogStream(platform::HFILE file, std::uint64_t offset, unsigned char* buffer,
+              std::uint64_t readTo)
+        : file_(file), base_(offset), buffer_(buffer), positioned_(true), readTo_(readTo) {}
 
     // At least `want` bytes from the current position, fewer only at the end of the file. A
     // failed read ends the file like its end does.
@@ -50,18 +60,22 @@ class LogStream {
     // Moves to the byte after the next LF; to the end of the file when there is none, and then
     // returns false.
     bool skipPastNextLf();
+    // The same for an LF before the file offset `limit`; false, the position left anywhere
+    // before `limit`, when there is none.
+    bool skipPastNextLfBefore(std::uint64_t limit);
 
   private:
-    static constexpr std::size_t kBufferBytes = 128 * 1024;
-
     std::size_t refill(std::size_t want);
 
-    static unsigned char buffer_[kBufferBytes];
+    static unsigned char sharedBuffer_[kBufferBytes];
     platform::HFILE file_;
     std::uint64_t base_;  // file offset of buffer_[0]
+    unsigned char* buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    bool positioned_ = false;
+    std::uint64_t readTo_ = 0;
 };
 
 // The bytes of the well-formed line at `line`, of which `size` (at most kLineBytes) are there:

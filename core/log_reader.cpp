@@ -6,6 +6,7 @@
 #include "core/line_booking.h"
 #include "core/log_index.h"
 #include "core/log_lines.h"
+#include "core/parallel_reading.h"
 #include "core/registration.h"
 #include "core/run_state.h"
 #include "platform/file.h"
@@ -148,20 +149,40 @@ loglines::DateKey newestDateOf(HFILE file, IndexedFile which, const char* path) 
 
 // Reads the log or its backup, named `path`, from where its index lets the reading begin: the
 // lines before that place are passed over in any reading from the first line, and the index
-// tells how many well-formed lines they are. 1, or 0 as readCallLog.
+// tells how many well-formed lines they are. The lines the index covers are read in parts at
+// once when they are many; the reading goes on line after line from where the parts end. 1, or
+// 0 as readCallLog.
 int readIndexed(HWND owner, HFILE file, IndexedFile which, const char* path,
                 const ReadingPeriod& p) {
     hostIndex.rebuild(state::hostTable);
     LogIndex& index = indexFor(which, state::settings.PhoneTxt, path, file);
     DateCache dates;
-    const LineResult result = walkIndexed(
-        file, index, firstDateRead(p),
-        [](const IndexStart& start) {
-            linesRead += start.lines;
-            if (start.realDateBefore) oldestDateMet = true;
-        },
-        [&](const unsigned char* line, std::size_t size, std::uint64_t, loglines::DateKey& key)
-            __attribute__((always_inline)) { return readLine(owner, line, size, p, dates, key); });
+    auto onLine = [&](const unsigned char* line, std::size_t size, std::uint64_t,
+                      loglines::DateKey& key)
+        __attribute__((always_inline)) { return readLine(owner, line, size, p, dates, key); };
+    const IndexStart start = startFor(index, firstDateRead(p));
+    const PartsOutcome parts = index.count == 0
+                                   ? PartsOutcome{PartsOutcome::End::NotRead, 0}
+                                   : readInParts(file, start, index.stableEnd, p, hostIndex,
+                                                 oldestDateMet);
+    LineResult result;
+    switch (parts.end) {
+        case PartsOutcome::End::Stopped:
+            extendIndexToEnd(file, index);
+            return 1;
+        case PartsOutcome::End::Through:
+        case PartsOutcome::End::Interrupted:
+            result = continueIndexed(file, index, parts.resumeAt, onLine);
+            break;
+        default:
+            result = walkIndexed(
+                file, index, firstDateRead(p),
+                [](const IndexStart& at) {
+                    linesRead += at.lines;
+                    if (at.realDateBefore) oldestDateMet = true;
+                },
+                onLine);
+    }
     return result == LineResult::Failed ? 0 : 1;
 }
 

@@ -30,9 +30,12 @@ void setRegistrationDialog(RegistrationDialog dialog) noexcept {
     registrationDialogHook = dialog;
 }
 
+bool registrationLeavesAll(int slot) noexcept {
+    return registrationMode == SkipAll || slot < 0 || slot >= kHostCapacity;
+}
+
 int registerNewHost(platform::HWND owner, int slot, const char* hostName) {
-    if (registrationMode == SkipAll) return kHostNotRegistered;
-    if (slot < 0 || slot >= kHostCapacity) return kHostNotRegistered;
+    if (registrationLeavesAll(slot)) return kHostNotRegistered;
     if (hasControlByteInHostName(hostName)) return kHostNotRegistered;
 
     HostTable& table = state::hostTable;

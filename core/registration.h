@@ -62,4 +62,8 @@ inline constexpr int kHostNotRegistered = 2;  // go on to the next line
 // leave the register as it was. After a failed write the slot stays registered in memory.
 int registerNewHost(platform::HWND owner, int slot, const char* hostName);
 
+// Whether registerNewHost for `slot` of a well-formed line's host would ask nothing, change
+// nothing and go on to the next line: every new host passed over, or the register full.
+bool registrationLeavesAll(int slot) noexcept;
+
 }  // namespace nuvo

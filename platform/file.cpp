@@ -111,6 +111,25 @@ UINT _lread(HFILE file, void* buffer, UINT count) {
     return done;
 }
 
+UINT _lreadAt(HFILE file, std::uint64_t offset, void* buffer, UINT count) {
+    const auto failed = static_cast<UINT>(HFILE_ERROR);
+    if ((buffer == nullptr && count != 0) || offset > static_cast<std::uint64_t>(INT64_MAX) ||
+        !openFiles().contains(file))
+        return failed;
+    auto* out = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = ::pread(file, out + done, count - done, static_cast<off_t>(offset + done));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? done : failed;
+        }
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
 LONG _llseek(HFILE file, LONG offset, int origin) {
     const int how = whence(origin);
     if (how < 0 || !openFiles().contains(file)) return -1;

@@ -25,6 +25,10 @@ HFILE _lopen(LPCSTR path, int mode);
 // returns the count read (0 at the end) or HFILE_ERROR cast to UINT.
 UINT _lread(HFILE file, void* buffer, UINT count);
 
+// As _lread, from `offset` of the file, the read position left as it is: several threads may
+// read one open file at once.
+UINT _lreadAt(HFILE file, std::uint64_t offset, void* buffer, UINT count);
+
 // Moves the read position; returns the new position from the start, or -1 on failure.
 LONG _llseek(HFILE file, LONG offset, int origin);
 

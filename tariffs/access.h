@@ -166,23 +166,33 @@ std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSecond
                                   std::int32_t endSeconds, std::int16_t billingType,
                                   AccessUsage& usage) noexcept;
 
+// The charge of a call whose type and day need no more than the call itself (no allowance,
+// cap or earlier calls): true, and the charge in `yen`; false for any other, which
+// computeAccessCharge charges with the usage of the calls before it.
+inline bool ownAccessChargeOfCall(const AccessDay& day, std::int32_t startSeconds,
+                                  std::int32_t endSeconds, std::int16_t billingType,
+                                  std::uint32_t& yen) noexcept {
+    if (billingType < 1 || billingType >= kBillingTypeCount || !isTimeOfDay(startSeconds) ||
+        !isTimeOfDay(endSeconds))
+        return false;
+    const detail::OwnAccessRate& rate = day.own->of[billingType];
+    if (rate.own == detail::Own::No) return false;
+    const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
+    yen = billable == 0 ? 0
+                        : rate.price * (rate.own == detail::Own::Units
+                                            ? detail::quotientBy(billable - 1, rate.reciprocal) + 1
+                                            : detail::roundedMinutes(billable));
+    return true;
+}
+
 // The same charge as computeAccessCharge, the types whose charge on this day is the call's own
 // (most of them) worked out here, where the reader books every call; every other type by its
 // rule.
 inline std::uint32_t accessChargeOfCall(const AccessDay& day, std::int32_t startSeconds,
                                         std::int32_t endSeconds, std::int16_t billingType,
                                         AccessUsage& usage) noexcept {
-    if (billingType >= 1 && billingType < kBillingTypeCount && isTimeOfDay(startSeconds) &&
-        isTimeOfDay(endSeconds)) {
-        const detail::OwnAccessRate& rate = day.own->of[billingType];
-        if (rate.own != detail::Own::No) {
-            const std::uint32_t billable = billableSeconds(startSeconds, endSeconds);
-            if (billable == 0) return 0;
-            return rate.price * (rate.own == detail::Own::Units
-                                     ? detail::quotientBy(billable - 1, rate.reciprocal) + 1
-                                     : detail::roundedMinutes(billable));
-        }
-    }
+    std::uint32_t yen;
+    if (ownAccessChargeOfCall(day, startSeconds, endSeconds, billingType, yen)) return yen;
     return computeAccessCharge(day, startSeconds, endSeconds, billingType, usage);
 }
 

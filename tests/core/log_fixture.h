@@ -15,6 +15,7 @@
 
 #include "core/calendar.h"
 #include "core/log_reader.h"
+#include "core/parallel_reading.h"
 #include "core/period.h"
 #include "core/registration.h"
 #include "core/run_state.h"
@@ -35,6 +36,16 @@ inline void setName(HostEntry& host, const char* name) {
     std::memcpy(host.name, name, std::strlen(name));
     host.name[kHostNameLength] = '\0';
 }
+
+// Readings in parts of `bytes` however short the stretch, while it lives, so that a small log
+// is cut into many parts, most of them beginning inside a line.
+class ReadingInParts {
+  public:
+    explicit ReadingInParts(std::uint64_t bytes) { setPartSizes({bytes, 0}); }
+    ~ReadingInParts() { setPartSizes(kDefaultPartSizes); }
+    ReadingInParts(const ReadingInParts&) = delete;
+    ReadingInParts& operator=(const ReadingInParts&) = delete;
+};
 
 class LogFolder : public ::testing::Test {
   protected:

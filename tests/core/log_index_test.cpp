@@ -19,6 +19,7 @@
 
 #include "core/index_cache.h"
 #include "core/line_booking.h"
+#include "core/reading_pool.h"
 #include "literal_reader.h"
 #include "log_fixture.h"
 #include "platform/cache_file.h"
@@ -114,13 +115,18 @@ class IndexedReading : public LogFolder {
     }
 
     // A reading that builds the indexes, one that uses them, and one of a new run that finds
-    // them in the cache file.
+    // them in the cache file; then the lines the index covers read in parts at once, of a
+    // size that begins most parts inside a line, and of less than a line.
     void expectLiteralThreeTimes(const Case& c, const std::string& log, const std::string& backup) {
         SCOPED_TRACE(c.what);
         expectLiteral(c, log, backup, "building the index");
         expectLiteral(c, log, backup, "with the index of the run");
         forgetIndexes();
         expectLiteral(c, log, backup, "with the index of the cache file");
+        for (const std::uint64_t bytes : {4099u, 50u}) {
+            const ReadingInParts parts(bytes);
+            expectLiteral(c, log, backup, bytes == 50 ? "in parts of 50 bytes" : "in parts");
+        }
     }
 
     static const unsigned char* bytesOf(const std::string& s) {
@@ -173,10 +179,13 @@ TEST_F(IndexedReading, EveryPeriodOfAnUnorderedLogAndItsBackupReadsAsTheLiteralR
                        logLine("NO SUCH MONTH", 1996, 13, 1));
     writeLog(log);
     writeLog(backup, "phone.bak");
+    const PartCounts before = partCounts();
     for (const Case& c : kCases) {
         expectLiteralThreeTimes(c, log, "");
         expectLiteralThreeTimes(c, log, backup);
     }
+    if (ReadingPool::instance() == nullptr) GTEST_SKIP() << "one core: no reading in parts";
+    EXPECT_GT(partCounts().taken, before.taken + 10000);
 }
 
 // The lines before a place the index gives are all of earlier dates, however far back the

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/log_lines.h"
+#include "core/reading_pool.h"
 #include "literal_reader.h"
 #include "log_fixture.h"
 #include "tools/loggen/log_generator.h"
@@ -102,16 +103,18 @@ class LogReaderDifferential : public LogFolder {
         else
             fs::remove(folder_ / "phone.bak");
 
-        resetRunState();
-        setPhoneTxt(logPath());
-        state::settings.StartDay = c.startDay;
-        state::settings.BillStart = c.billStart;
-        state::settings.NoUseOldNTT = c.noOldTariff;
-        state::settings.ReadBak = withBackup ? 1 : 0;
-        addGeneratedHosts(options);
-        registrationMode = c.registration;
-        usePeriod(c.today, c.monthOffset);
-
+        auto useCase = [&] {
+            resetRunState();
+            setPhoneTxt(logPath());
+            state::settings.StartDay = c.startDay;
+            state::settings.BillStart = c.billStart;
+            state::settings.NoUseOldNTT = c.noOldTariff;
+            state::settings.ReadBak = withBackup ? 1 : 0;
+            addGeneratedHosts(options);
+            registrationMode = c.registration;
+            usePeriod(c.today, c.monthOffset);
+        };
+        useCase();
         HostTable before;
         std::memcpy(&before, &state::hostTable, sizeof before);
         const Snapshot fast = take(read());
@@ -121,6 +124,14 @@ class LogReaderDifferential : public LogFolder {
             log.size(), periodStart_, totals_.calendar);
         expectSameReading(fast, slow);
         EXPECT_GT(slow.lines, 0u);
+        // Again with the index the first reading built, in parts read at once that begin
+        // inside lines, garbled ones among them.
+        {
+            SCOPED_TRACE("in parts");
+            const ReadingInParts parts(1000);
+            useCase();
+            expectSameReading(take(read()), slow);
+        }
         return slow.lines;
     }
 };
@@ -203,6 +214,7 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
     loggen::LogOptions mixedEnds = options;
     mixedEnds.lineEnds = loggen::LineEnds::Mixed;
     const std::string mixed = garble(loggen::logBytes(mixedEnds), 12, 60);
+    const PartCounts partsBefore = partCounts();
     for (const Case& c : cases) {
         const std::uint32_t lines = compare(c, clean, "", options);
         // Damaged lines are passed over; a garbled day may end a reading a little early.
@@ -210,6 +222,11 @@ TEST_F(LogReaderDifferential, GeneratedLogsWithDamagedLinesReadAsTheLiteralReadi
         EXPECT_GT(compare(c, odd, "", options), lines / 2);
         EXPECT_GT(compare(c, mixed, "", options), lines / 2);
     }
+    // Some parts began at a line end inside a garbled line, and were read again from where the
+    // part before them stopped.
+    if (ReadingPool::instance() == nullptr) GTEST_SKIP() << "one core: no reading in parts";
+    EXPECT_GT(partCounts().taken, partsBefore.taken + 1000);
+    EXPECT_GT(partCounts().readAgain, partsBefore.readAgain);
 }
 
 // December 1995 into January 1996 (the day before a January period is in another year), with a
