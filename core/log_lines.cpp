@@ -15,10 +15,11 @@ std::size_t LogStream::refill(std::size_t want) {
     begin_ = 0;
     while (end_ < want && !atEnd_) {
         std::size_t ask = kBufferBytes - end_;
-        if (positioned_) {
-            // Up to readTo_, and never less than the line asked for needs.
-            const std::uint64_t at = base_ + end_;
-            const std::uint64_t before = readTo_ > at ? readTo_ - at : 0;
+        const std::uint64_t at = base_ + end_;
+        if (positioned_ && at < readTo_) {
+            // Up to readTo_, and never less than a line across it needs; past it a damaged
+            // stretch goes on, and is read in large reads again.
+            const std::uint64_t before = readTo_ - at;
             const std::size_t least = want - end_ + kLineBytes + 4096;
             if (before < ask) ask = before > least ? static_cast<std::size_t>(before) : least;
             if (ask > kBufferBytes - end_) ask = kBufferBytes - end_;
