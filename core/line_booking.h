@@ -170,8 +170,9 @@ struct DeferredAccessCall {
 };
 
 // Where a reading books its calls: 64 tallies parallel to the register, and the access usage
-// of the reading; or, for a part of the log, the calls it leaves to be charged in order
-// (`deferred`, room for one a line), and no usage.
+// of the reading; or, for a part of the log, the calls whose charge depends on the calls
+// before them, left to be charged in order (`deferred`, room for one a line), and a usage that
+// no other charge changes.
 struct BookingTarget {
     HostTally* tallies;
     AccessUsage* usage;
@@ -249,7 +250,8 @@ inline std::uint16_t plusOne(std::uint16_t count) {
                                   yen)) {
             tally.accessChargeByDay[date.accessIndex] += yen;
             tally.accessChargeTotal += yen;
-        } else if (target.deferred != nullptr) {
+        } else if (target.deferred != nullptr &&
+                   accessChargeUsesUsage(date.accessDay, host.billingType)) {
             target.deferred[target.deferredCount++] = DeferredAccessCall{
                 startSeconds, endSeconds, host.billingType, static_cast<std::int8_t>(slot),
                 static_cast<std::int8_t>(date.accessIndex)};

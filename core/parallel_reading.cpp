@@ -29,6 +29,7 @@ struct Part {
     HostTally tallies[kHostCapacity];
     std::uint64_t booked;  // a bit per register slot whose tally holds anything
     DeferredAccessCall deferred[kMaxPartLines];
+    AccessUsage unused;  // what the charges that use none are charged with
     std::uint32_t deferredCount;
     AccessDay accessDays[kDaySlots];  // of the deferred calls, by access day index
     std::uint32_t accessDaysSet;
@@ -93,7 +94,7 @@ void readPart(const Job& job, Part& part, std::uint64_t start, bool exact, std::
     // through it.
     if (!exact && !stream.skipPastNextLfBefore(end + logline::kLineBytes)) return;
     DateCache dates;
-    BookingTarget target{part.tallies, nullptr, part.deferred, 0};
+    BookingTarget target{part.tallies, &part.unused, part.deferred, 0};
     bool conflict = false;
     loglines::WalkEnd walkEnd;
     const LineResult result = loglines::walkLines(
@@ -214,7 +215,7 @@ PartCounts partCounts() noexcept {
 }
 
 void setPartSizes(PartSizes s) noexcept {
-    if (s.partBytes == 0 || s.partBytes > kMaxPartBytes) s.partBytes = kMaxPartBytes;
+    if (s.partBytes > kMaxPartBytes) s.partBytes = kMaxPartBytes;
     sizes = s;
 }
 
@@ -229,7 +230,13 @@ PartsOutcome readInParts(platform::HFILE file, const IndexStart& start, std::uin
     if (pool == nullptr) return {End::NotRead, from};
     linesRead += start.lines;
     if (start.realDateBefore) oldestDateMet = true;
-    const Job job{file, from, to, sizes.partBytes, &p, &hosts};
+    std::uint64_t partBytes = sizes.partBytes;
+    if (partBytes == 0) {
+        partBytes = (to - from + pool->slots() - 1) / pool->slots();
+        if (partBytes < kLeastPartBytes) partBytes = kLeastPartBytes;
+        if (partBytes > kMaxPartBytes) partBytes = kMaxPartBytes;
+    }
+    const Job job{file, from, to, partBytes, &p, &hosts};
     const int count = static_cast<int>((to - from + job.partBytes - 1) / job.partBytes);
     pool->begin(count, readPartOnWorker, const_cast<Job*>(&job));
     PartsOutcome outcome{End::Through, to};

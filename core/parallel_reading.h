@@ -30,16 +30,18 @@ struct PartsOutcome {
     std::uint64_t resumeAt;
 };
 
-// The size of a part, and the least stretch read in parts.
+// The size of a part (0: a share of the stretch, so that every slot of the pool has a part, but
+// of kLeastPartBytes to kMaxPartBytes), and the least stretch read in parts.
 struct PartSizes {
     std::uint64_t partBytes;
     std::uint64_t leastBytes;
 };
 inline constexpr std::uint64_t kMaxPartBytes = 256 * 1024;
-inline constexpr PartSizes kDefaultPartSizes{kMaxPartBytes, 4 * kMaxPartBytes};
+inline constexpr std::uint64_t kLeastPartBytes = 16 * 1024;
+inline constexpr PartSizes kDefaultPartSizes{0, 128 * 1024};
 
-// Sets the sizes (partBytes 1..kMaxPartBytes), so that the tests can cut a small log into many
-// parts; the program keeps the default.
+// Sets the sizes (partBytes 0..kMaxPartBytes), so that the tests can cut a small log into many
+// parts of one size; the program keeps the default.
 void setPartSizes(PartSizes sizes) noexcept;
 
 // The parts put into readings since the process began, and of them those read again from the

@@ -288,6 +288,21 @@ std::uint32_t computeAccessCharge(std::int32_t startSeconds, std::int32_t endSec
         dayType, usage, NoteOut{&note});
 }
 
+bool accessChargeUsesUsage(const AccessDay& day, std::int16_t billingType) noexcept {
+    if (billingType < 1 || billingType >= kBillingTypeCount) return false;
+    const AccessRule& rule = detail::kAccessRules[billingType];
+    switch (rule.rule) {
+        case Rule::Allowance:
+        case Rule::NikkeiMix:
+        case Rule::CopernicusHighSpeed:
+            return true;
+        case Rule::Minutes:
+            return day.era == AccessTariffEra::From1996 && rule.allowance != 0;
+        default:
+            return false;
+    }
+}
+
 std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSeconds,
                                   std::int32_t endSeconds, std::int16_t billingType,
                                   AccessUsage& usage) noexcept {

@@ -166,6 +166,10 @@ std::uint32_t computeAccessCharge(const AccessDay& day, std::int32_t startSecond
                                   std::int32_t endSeconds, std::int16_t billingType,
                                   AccessUsage& usage) noexcept;
 
+// Whether the charge of a call of `billingType` on `day` depends on the calls before it, as a
+// free allowance or a monthly cap does: only such charges depend on the order of the calls.
+bool accessChargeUsesUsage(const AccessDay& day, std::int16_t billingType) noexcept;
+
 // The charge of a call whose type and day need no more than the call itself (no allowance,
 // cap or earlier calls): true, and the charge in `yen`; false for any other, which
 // computeAccessCharge charges with the usage of the calls before it.
