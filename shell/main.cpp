@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("nuvo");
     QApplication::setDesktopFileName("nuvo");
     platform::qt::QtFrontEnd frontEnd;
-    QIcon icon = QIcon::fromTheme("nuvo");
-    if (icon.isNull()) icon = QIcon(NUVO_ICON_FILE);
-    frontEnd.setIcon("NUVO_ICON", icon);
+    frontEnd.setIcon("NUVO_ICON", [] {
+        QIcon icon = QIcon::fromTheme("nuvo");
+        return icon.isNull() ? QIcon(NUVO_ICON_FILE) : icon;
+    });
     if (screenshot) frontEnd.requestScreenshot(screenshot);
     platform::setFrontEnd(&frontEnd);
     nameTheProgramAfterTheLauncher();

@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <map>
+#include <utility>
 
 #include "platform/qt/event_sounds.h"
 #include "platform/qt/font_configuration.h"
@@ -153,6 +154,10 @@ void QtFrontEnd::setIcon(std::string_view name, const QIcon& icon) {
     if (QGuiApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
 }
 
+void QtFrontEnd::setIcon(std::string_view name, std::function<QIcon()> load) {
+    d_->mirror.setIcon(name, std::move(load));
+}
+
 void QtFrontEnd::setHelpFolder(const std::filesystem::path& folder) {
     d_->helpFolder = folder;
 }
@@ -199,6 +204,12 @@ std::filesystem::path QtFrontEnd::helpFolderFor(std::string_view helpFileSjis) {
 
 void QtFrontEnd::windowCreated(HWND hwnd) {
     d_->mirror.create(hwnd);
+    // Reading the icon (an SVG file, through a plug-in of its own) waits until the person has
+    // the window's picture; a screenshot's window is not seen, and the run ends after it.
+    ClientArea* area = d_->mirror.client(hwnd);
+    if (area && !d_->screenshotPending) {
+        area->afterFirstPaint([mirror = &d_->mirror] { mirror->loadIcons(); });
+    }
 }
 
 void QtFrontEnd::windowChanged(HWND hwnd, WindowChange change) {
@@ -275,6 +286,7 @@ int QtFrontEnd::messageBox(HWND owner, std::string_view text, std::string_view c
                            UINT type) {
     if (d_->screenshotPending) return cancelAnswer(type);
     awaitFontConfiguration();
+    d_->mirror.loadIcons();
     return runMessageBox(d_->mirror.widget(owner), qt::fromSjis(text), qt::fromSjis(caption),
                          type, d_->pump);
 }
@@ -296,6 +308,7 @@ void QtFrontEnd::cursorChanged(int cursorId) {
 
 bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen) {
     awaitFontConfiguration();
+    d_->mirror.loadIcons();
     QFileDialog dialog(d_->mirror.widget(request.hwndOwner));
     dialog.setWindowTitle(qt::fromSjis(request.lpstrTitle ? request.lpstrTitle : ""));
     dialog.setFileMode((request.Flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
@@ -338,6 +351,7 @@ bool QtFrontEnd::chooseOpenFile(const OPENFILENAME& request, std::string& chosen
 void QtFrontEnd::help(HWND owner, std::string_view helpFile, UINT command,
                       std::string_view keyword) {
     awaitFontConfiguration();
+    d_->mirror.loadIcons();
     std::filesystem::path folder =
         d_->helpFolder.empty() ? helpFolderFor(helpFile) : d_->helpFolder;
     if (command == HELP_HELPONHELP && folder.empty()) {

@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,8 +40,12 @@ class QtFrontEnd final : public FrontEnd {
     QtFrontEnd(const QtFrontEnd&) = delete;
     QtFrontEnd& operator=(const QtFrontEnd&) = delete;
 
-    // The image shown for an icon resource (window icons and SS_ICON statics).
+    // The image shown for an icon resource (window icons and SS_ICON statics), or the way to
+    // read it. Read so, it is read once the main window has first painted its picture, or
+    // before when a dialog, a message box, the Open dialog or the help window shows it first;
+    // a run that only saves the window's picture ends before that.
     void setIcon(std::string_view name, const QIcon& icon);
+    void setIcon(std::string_view name, std::function<QIcon()> load);
     // The folder of the help pages (index.html, keywords.tsv, ...). Unset, help is looked up
     // from the help file path that the program passes to WinHelp (see helpFolderFor).
     void setHelpFolder(const std::filesystem::path& folder);

@@ -1,6 +1,7 @@
 #include "platform/qt/qt_mirror.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -16,6 +17,7 @@
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/qt/font_configuration.h"
 #include "platform/qt/qt_placement.h"
@@ -126,6 +128,29 @@ void Mirror::setIcon(std::string_view name, const QIcon& icon) {
     icons_[std::string(name)] = icon;
 }
 
+void Mirror::setIcon(std::string_view name, std::function<QIcon()> load) {
+    iconLoads_[std::string(name)] = std::move(load);
+}
+
+void Mirror::loadIcons() {
+    if (iconLoads_.empty()) return;
+    for (auto& [name, load] : std::exchange(iconLoads_, {})) {
+        const QIcon icon = load();
+        icons_[name] = icon;
+        if (QGuiApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+    }
+    for (const auto& [h, m] : windows_) {
+        if (m.client && m.widget) setWindowIcon(h, m.widget);
+    }
+}
+
+void Mirror::setWindowIcon(HWND h, QWidget* top) {
+    const WindowObject* w = model::window(h);
+    if (!w || !w->windowClass || !w->windowClass->icon) return;
+    auto it = icons_.find(w->windowClass->icon->name);
+    if (it != icons_.end()) top->setWindowIcon(it->second);
+}
+
 QWidget* Mirror::widget(HWND h) const {
     auto it = windows_.find(h);
     return it == windows_.end() ? nullptr : it->second.widget.data();
@@ -150,6 +175,7 @@ void Mirror::create(HWND h) {
     // An application window waits for the fonts only once its menus are made (makeTopWindow).
     if (!model::isTopLevel(h) || model::isDialog(h)) awaitFontConfiguration();
     if (model::isDialog(h)) {
+        loadIcons();  // the dialog's frame shows the application's icon
         makeDialog(h);
     } else if (model::isTopLevel(h)) {
         makeTopWindow(h);
@@ -276,10 +302,7 @@ void Mirror::makeTopWindow(HWND h) {
     Mapped& m = windows_[h];
     m.widget = top;
     m.client = area;
-    if (w->windowClass && w->windowClass->icon) {
-        auto it = icons_.find(w->windowClass->icon->name);
-        if (it != icons_.end()) top->setWindowIcon(it->second);
-    }
+    setWindowIcon(h, top);
     syncMenu(h);
     awaitFontConfiguration();  // the frame is fitted to the height of the menu bar's text
     syncAll(h);
@@ -349,6 +372,7 @@ void Mirror::syncText(HWND h, const WindowObject& w, QWidget* q) {
         g->setTitle(text);
     } else if (auto* l = qobject_cast<QLabel*>(q)) {
         if ((w.style & SS_TYPEMASK) == SS_ICON) {
+            loadIcons();
             auto it = icons_.find(w.text);
             if (it != icons_.end()) l->setPixmap(it->second.pixmap(32, 32));
         } else {

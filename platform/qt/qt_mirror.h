@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +40,14 @@ class Mirror final : public QObject {
     Mirror(const Mirror&) = delete;
     Mirror& operator=(const Mirror&) = delete;
 
-    // The image shown for an icon resource (window icons and SS_ICON statics).
+    // The image shown for an icon resource (window icons and SS_ICON statics), or the way to
+    // read it when it is first needed (loadIcons).
     void setIcon(std::string_view name, const QIcon& icon);
+    void setIcon(std::string_view name, std::function<QIcon()> load);
+    // Reads the icons not read yet: the first of them becomes the application's window icon
+    // (of dialogs and message boxes) where it has none, and the application windows made
+    // meanwhile get theirs.
+    void loadIcons();
 
     // Makes the widget of a window the model announced. A child whose parent shows nothing
     // gets none.
@@ -89,10 +96,12 @@ class Mirror final : public QObject {
     void placeTopWindow(HWND h, const WindowObject& w, TopWindow* top);
     void syncContent(const WindowObject& w, QWidget* q);
     void syncFont(HWND h, const WindowObject& w, QWidget* q);
+    void setWindowIcon(HWND h, QWidget* top);
 
     WidgetInput& input_;
     std::map<HWND, Mapped> windows_;
     std::map<std::string, QIcon> icons_;
+    std::map<std::string, std::function<QIcon()>> iconLoads_;
     bool syncing_ = false;
 };
 

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <cstdlib>
 #include <algorithm>
+#include <utility>
 
 namespace platform::qt {
 
@@ -44,6 +46,7 @@ void ClientArea::paintEvent(QPaintEvent* e) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect r = e->rect() & QRect(QPoint(0, 0), image_.size());
     p.drawImage(r, image_, r);
+    if (afterFirstPaint_) QTimer::singleShot(0, this, std::exchange(afterFirstPaint_, nullptr));
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* e) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/ui/frontend.h"
 
@@ -71,6 +72,8 @@ class ClientArea final : public QWidget, public ScreenSink {
         updateGeometry();
     }
     QSize hint() const { return hint_; }
+    // Runs `then` from the event loop once the first paint has reached the screen.
+    void afterFirstPaint(std::function<void()> then) { afterFirstPaint_ = std::move(then); }
 
   protected:
     void paintEvent(QPaintEvent* e) override;
@@ -82,6 +85,7 @@ class ClientArea final : public QWidget, public ScreenSink {
     HWND hwnd_;
     QImage image_;
     QSize hint_;
+    std::function<void()> afterFirstPaint_;
 };
 
 // A top-level application window: menu bar and client area. While `syncing`, its moves and

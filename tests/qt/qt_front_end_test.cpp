@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -270,6 +271,79 @@ TEST_F(QtFrontEndTest, TheFirstWindowAndDialogWaitForTheFontConfigurationReadBes
         EXPECT_FALSE(fontConfigurationPending());
     }
     EXPECT_FALSE(fontConfigurationPending());
+}
+
+// Counts the paints a widget receives.
+class PaintCount final : public QObject {
+  public:
+    int paints = 0;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+// An icon given as the way to read it is read once the main window has painted its first
+// picture, which waits for nothing of it; a dialog that comes first reads it. A window that is
+// only saved as a picture has no use for it.
+TEST_F(QtFrontEndTest, TheIconIsReadAfterTheFirstPaintOrByTheFirstDialogButNotForAScreenshot) {
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    const QIcon icon(red);
+    int reads = 0;
+    PaintCount count;
+    const auto readIcon = [&] {
+        ++reads;
+        return icon;
+    };
+    {
+        front_->setIcon("NUVO_ICON", readIcon);
+        HWND main = demo::createMainWindow();
+        QMainWindow* window = mainWidget(main);
+        ASSERT_NE(window, nullptr);
+        window->centralWidget()->installEventFilter(&count);
+        EXPECT_EQ(reads, 0);
+        EXPECT_FALSE(window->testAttribute(Qt::WA_SetWindowIcon));
+        script({
+            [&] { return reads == 1; },
+            [&] {
+                EXPECT_GT(count.paints, 0);
+                EXPECT_EQ(window->windowIcon().cacheKey(), icon.cacheKey());
+                EXPECT_EQ(QGuiApplication::windowIcon().cacheKey(), icon.cacheKey());
+                DestroyWindow(main);
+                return true;
+            },
+        });
+        demo::runLoop(main);
+        EXPECT_EQ(reads, 1);
+    }
+    QApplication::setWindowIcon(QIcon());
+    resetUiState();
+    reads = 0;
+    count.paints = 0;
+    {
+        front_ = std::make_unique<QtFrontEnd>();
+        setFrontEnd(front_.get());
+        front_->requestScreenshot(runtimeDir_ + "/never-written.png");
+        front_->setIcon("NUVO_ICON", readIcon);
+        HWND main = demo::createMainWindow();
+        QMainWindow* window = mainWidget(main);
+        ASSERT_NE(window, nullptr);
+        window->centralWidget()->installEventFilter(&count);
+        for (int i = 0; i < 20 && count.paints == 0; ++i) {
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+        QApplication::processEvents();
+        EXPECT_GT(count.paints, 0);
+        EXPECT_EQ(reads, 0);
+        SendMessage(main, WM_COMMAND, demo::kRegister, 0);  // a dialog, cancelled at once
+        EXPECT_EQ(reads, 1);
+        EXPECT_EQ(window->windowIcon().cacheKey(), icon.cacheKey());
+        DestroyWindow(main);
+    }
+    QApplication::setWindowIcon(QIcon());
 }
 
 // A picture of the window (the screenshot) reaches every widget below it, hidden ones too: the
