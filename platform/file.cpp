@@ -66,6 +66,25 @@ int whence(int origin) noexcept {
     }
 }
 
+// Reads until `count` bytes are read or `readSome(out, want, done)` reports the end: a short
+// read is not the end of the file (pipes, signals). What was read stays read; the caller meets
+// an error on its next call.
+template <typename ReadSome>
+UINT readFully(void* buffer, UINT count, ReadSome&& readSome) {
+    auto* out = static_cast<char*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        const ssize_t n = readSome(out + done, count - done, done);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return done > 0 ? done : static_cast<UINT>(HFILE_ERROR);
+        }
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
 }  // namespace
 
 HFILE _lopen(LPCSTR path, int mode) {
@@ -92,42 +111,19 @@ HFILE _lopen(LPCSTR path, int mode) {
 }
 
 UINT _lread(HFILE file, void* buffer, UINT count) {
-    const auto failed = static_cast<UINT>(HFILE_ERROR);
-    if ((buffer == nullptr && count != 0) || !openFiles().contains(file)) return failed;
-    // A short read is not the end of the file (pipes, signals): keep reading until the count
-    // is reached or read() reports the end.
-    auto* out = static_cast<char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        const ssize_t n = ::read(file, out + done, count - done);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // What was read stays read; the caller meets the error on its next call.
-            return done > 0 ? done : failed;
-        }
-        done += static_cast<UINT>(n);
-    }
-    return done;
+    if ((buffer == nullptr && count != 0) || !openFiles().contains(file))
+        return static_cast<UINT>(HFILE_ERROR);
+    return readFully(buffer, count,
+                     [&](char* out, UINT want, UINT) { return ::read(file, out, want); });
 }
 
 UINT _lreadAt(HFILE file, std::uint64_t offset, void* buffer, UINT count) {
-    const auto failed = static_cast<UINT>(HFILE_ERROR);
     if ((buffer == nullptr && count != 0) || offset > static_cast<std::uint64_t>(INT64_MAX) ||
         !openFiles().contains(file))
-        return failed;
-    auto* out = static_cast<char*>(buffer);
-    UINT done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(file, out + done, count - done, static_cast<off_t>(offset + done));
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return done > 0 ? done : failed;
-        }
-        done += static_cast<UINT>(n);
-    }
-    return done;
+        return static_cast<UINT>(HFILE_ERROR);
+    return readFully(buffer, count, [&](char* out, UINT want, UINT done) {
+        return ::pread(file, out, want, static_cast<off_t>(offset + done));
+    });
 }
 
 LONG _llseek(HFILE file, LONG offset, int origin) {

@@ -62,6 +62,23 @@ TEST_F(LogFile, RecordsAreReadInTurnAndShortAtTheEnd) {
     EXPECT_EQ(_lclose(file), 0);
 }
 
+// The threads that read parts of a log at once read at offsets of one open file.
+TEST_F(LogFile, AReadAtAnOffsetLeavesTheReadPositionAsItWas) {
+    const HFILE file =
+        _lopen(make("phone.txt", record('a') + record('b') + "tail").c_str(), OF_READ);
+    ASSERT_NE(file, HFILE_ERROR);
+    EXPECT_EQ(read(file, 10), std::string(10, 'a'));
+    std::string at(65, '\0');
+    ASSERT_EQ(_lreadAt(file, 65, at.data(), 65), 65u);
+    EXPECT_EQ(at, record('b'));
+    EXPECT_EQ(_lreadAt(file, 128, at.data(), 65), 6u);  // short only at the end
+    EXPECT_EQ(at.substr(0, 6), "\r\ntail");
+    EXPECT_EQ(_lreadAt(file, 500, at.data(), 65), 0u);
+    EXPECT_EQ(read(file, 55), record('a').substr(10));
+    EXPECT_EQ(_lclose(file), 0);
+    EXPECT_EQ(_lreadAt(file, 0, at.data(), 65), static_cast<UINT>(HFILE_ERROR));
+}
+
 TEST_F(LogFile, SeekingBackFromTheCurrentPositionRereadsTheBytes) {
     // A 60-character line breaks the 65-byte rhythm; the reader steps back to just after its LF.
     const std::string shortLine = std::string(58, 's') + "\r\n";
