@@ -105,10 +105,14 @@ bool indexFits(const LogIndex& index, platform::HFILE file,
 }
 
 void finishIndex(LogIndex& index, platform::HFILE file, const loglines::WalkEnd& end) noexcept {
+    const std::uint64_t before = index.stableEnd;
     index.stableEnd = end.stableEnd;
     platform::FileIdentity identity{};
+    // A file as it was when its hashes were taken, indexed to the same end, keeps them: every
+    // reading of an unchanged log ends here.
     if (!end.reached || !platform::GetFileIdentity(file, identity) ||
-        !hashesOf(file, index.stableEnd, index.headHash, index.tailHash)) {
+        ((identity != index.identity || index.stableEnd != before) &&
+         !hashesOf(file, index.stableEnd, index.headHash, index.tailHash))) {
         startIndex(index, index.path);
         index.path[0] = '\0';  // not to be used: the next reading builds it anew
         return;

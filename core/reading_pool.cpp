@@ -97,6 +97,14 @@ void ReadingPool::await(int part) noexcept {
     for (int spin = 0;; ++spin) {
         const int last = done.load(std::memory_order_acquire);
         if (last == part) break;
+        // A part no worker has taken yet (the first, while they wake) the caller reads itself.
+        std::uint64_t next = next_.load(std::memory_order_acquire);
+        if (next == (reading_ << 32 | static_cast<std::uint32_t>(part)) &&
+            next_.compare_exchange_strong(next, next + 1, std::memory_order_acq_rel)) {
+            read_(part, part % slots_, context_);
+            done.store(part, std::memory_order_release);
+            break;
+        }
         if (spin < kSpins) {
             pause();
         } else {

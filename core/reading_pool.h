@@ -28,8 +28,8 @@ class ReadingPool {
     // Hands out parts 0..parts-1 to the workers, each read by `read(part, slot, context)` into
     // slot part % slots(). One reading at a time, from one thread.
     void begin(int parts, PartReader read, void* context) noexcept;
-    // Waits until `part` (the next one not yet taken back) has been read; its slot is the
-    // caller's until release().
+    // Waits until `part` (the next one not yet taken back) has been read, reading it itself
+    // when no worker has taken it yet; its slot is the caller's until release().
     void await(int part) noexcept;
     // Gives the slot of `part`, taken back, to a part further on.
     void release(int part) noexcept;

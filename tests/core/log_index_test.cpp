@@ -143,6 +143,18 @@ class IndexedReading : public LogFolder {
         return index;
     }
 
+    // Whether the hashes the index keeps are the log's: a growth of the log would find the index
+    // fitting it.
+    bool fitsWhenGrown(const LogIndex& index) {
+        const platform::HFILE file = platform::_lopen(logPath().c_str(), platform::OF_READ);
+        platform::FileIdentity grown = index.identity;
+        grown.size += 1;
+        grown.modified += 1;
+        const bool fits = indexFits(index, file, grown);
+        platform::_lclose(file);
+        return fits;
+    }
+
     fs::path cacheFile() {
         char path[4096];
         EXPECT_NE(platform::cacheFileFor(logPath().c_str(), "index", path, sizeof path), 0);
@@ -240,6 +252,9 @@ TEST_F(IndexedReading, ALogThatGrowsIsReadAsTheLiteralReadingAndItsIndexExtended
             size = grown;
             expectLiteral(c, whole.substr(0, size), "", "grown");
             EXPECT_GE(logIndex().linesBefore, before);  // extended, never lost
+            EXPECT_TRUE(fitsWhenGrown(logIndex()));
+            expectLiteral(c, whole.substr(0, size), "", "grown, read again");
+            EXPECT_TRUE(fitsWhenGrown(logIndex()));
         }
     }
 }
