@@ -224,9 +224,11 @@ PartsOutcome readInParts(platform::HFILE file, const IndexStart& start, std::uin
                          bool& oldestDateMet) noexcept {
     using End = PartsOutcome::End;
     const std::uint64_t from = start.offset;
-    if (detail::callObserver != nullptr || to <= from || to - from < sizes.leastBytes)
+    if (detail::callObserver != nullptr || to <= from) return {End::NotRead, from};
+    ReadingPool* pool = ReadingPool::running();
+    if (to - from < (pool != nullptr ? sizes.leastBytes : sizes.startBytes))
         return {End::NotRead, from};
-    ReadingPool* const pool = ReadingPool::instance();
+    if (pool == nullptr) pool = ReadingPool::instance();
     if (pool == nullptr) return {End::NotRead, from};
     linesRead += start.lines;
     if (start.realDateBefore) oldestDateMet = true;

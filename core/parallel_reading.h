@@ -31,14 +31,17 @@ struct PartsOutcome {
 };
 
 // The size of a part (0: a share of the stretch, so that every slot of the pool has a part, but
-// of kLeastPartBytes to kMaxPartBytes), and the least stretch read in parts.
+// of kLeastPartBytes to kMaxPartBytes); the least stretch read in parts once the pool runs; and
+// the least that starts the pool, whose threads cost a few milliseconds to start on a busy
+// machine: a short-lived `nuvo report` of a short period reads it line after line.
 struct PartSizes {
     std::uint64_t partBytes;
     std::uint64_t leastBytes;
+    std::uint64_t startBytes;
 };
 inline constexpr std::uint64_t kMaxPartBytes = 256 * 1024;
 inline constexpr std::uint64_t kLeastPartBytes = 16 * 1024;
-inline constexpr PartSizes kDefaultPartSizes{0, 128 * 1024};
+inline constexpr PartSizes kDefaultPartSizes{0, 128 * 1024, 4 * 1024 * 1024};
 
 // Sets the sizes (partBytes 0..kMaxPartBytes), so that the tests can cut a small log into many
 // parts of one size; the program keeps the default.

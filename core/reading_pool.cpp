@@ -1,5 +1,7 @@
 #include "core/reading_pool.h"
 
+#include <sched.h>
+
 #include <system_error>
 
 namespace nuvo {
@@ -19,16 +21,37 @@ inline void pause() noexcept {
 
 }  // namespace
 
+std::atomic<ReadingPool*> ReadingPool::running_{nullptr};
+
+namespace {
+
+// The cores this process may run on (a `taskset` or a container's share), not those of the
+// machine.
+unsigned usableCores() noexcept {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 ReadingPool* ReadingPool::instance() noexcept {
     // Made once; the threads sleep between readings and cost nothing there.
     static ReadingPool* const pool = []() -> ReadingPool* {
-        const unsigned cores = std::thread::hardware_concurrency();
+        const unsigned cores = usableCores();
         if (cores < 2) return nullptr;
         const int wanted = static_cast<int>(cores - 1 < kMaxWorkers ? cores - 1 : kMaxWorkers);
         static ReadingPool made;
-        return made.start(wanted) > 0 ? &made : nullptr;
+        if (made.start(wanted) == 0) return nullptr;
+        running_.store(&made, std::memory_order_release);
+        return &made;
     }();
     return pool;
+}
+
+ReadingPool* ReadingPool::running() noexcept {
+    return running_.load(std::memory_order_acquire);
 }
 
 int ReadingPool::start(int workers) noexcept {

@@ -22,6 +22,8 @@ class ReadingPool {
     // The pool of the process, its threads started at the first call and kept to the end;
     // nullptr on a machine of one core, or when no thread could be started.
     static ReadingPool* instance() noexcept;
+    // The same once instance() has started it; nullptr before, starting nothing.
+    static ReadingPool* running() noexcept;
 
     int slots() const noexcept { return slots_; }
 
@@ -41,6 +43,8 @@ class ReadingPool {
     ReadingPool& operator=(const ReadingPool&) = delete;
 
   private:
+    static std::atomic<ReadingPool*> running_;
+
     // next_ and limit_ hold the reading's number in their upper half and a part in the lower:
     // a part is handed out only by the reading that counts it.
     static constexpr std::uint64_t kPartBits = 0xFFFFFFFFu;

@@ -41,7 +41,7 @@ inline void setName(HostEntry& host, const char* name) {
 // is cut into many parts, most of them beginning inside a line.
 class ReadingInParts {
   public:
-    explicit ReadingInParts(std::uint64_t bytes) { setPartSizes({bytes, 0}); }
+    explicit ReadingInParts(std::uint64_t bytes) { setPartSizes({bytes, 0, 0}); }
     ~ReadingInParts() { setPartSizes(kDefaultPartSizes); }
     ReadingInParts(const ReadingInParts&) = delete;
     ReadingInParts& operator=(const ReadingInParts&) = delete;
