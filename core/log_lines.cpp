@@ -52,19 +52,6 @@ bool LogStream::seek(std::uint64_t offset) {
     return true;
 }
 
-bool LogStream::skipPastNextLf() {
-    for (;;) {
-        const std::size_t available = fill(1);
-        if (available == 0) return false;
-        const void* lf = std::memchr(data(), '\n', available);
-        if (lf != nullptr) {
-            skip(static_cast<std::size_t>(static_cast<const unsigned char*>(lf) - data()) + 1);
-            return true;
-        }
-        skip(available);
-    }
-}
-
 bool LogStream::skipPastNextLfBefore(std::uint64_t limit) {
     while (position() < limit) {
         std::size_t available = fill(1);

@@ -59,7 +59,7 @@ class LogStream {
 
     // Moves to the byte after the next LF; to the end of the file when there is none, and then
     // returns false.
-    bool skipPastNextLf();
+    bool skipPastNextLf() { return skipPastNextLfBefore(~std::uint64_t{0}); }
     // The same for an LF before the file offset `limit`; false, the position left anywhere
     // before `limit`, when there is none.
     bool skipPastNextLfBefore(std::uint64_t limit);

@@ -238,9 +238,9 @@ PartsOutcome readInParts(platform::HFILE file, const IndexStart& start, std::uin
         if (partBytes < kLeastPartBytes) partBytes = kLeastPartBytes;
         if (partBytes > kMaxPartBytes) partBytes = kMaxPartBytes;
     }
-    const Job job{file, from, to, partBytes, &p, &hosts};
+    Job job{file, from, to, partBytes, &p, &hosts};
     const int count = static_cast<int>((to - from + job.partBytes - 1) / job.partBytes);
-    pool->begin(count, readPartOnWorker, const_cast<Job*>(&job));
+    pool->begin(count, readPartOnWorker, &job);
     PartsOutcome outcome{End::Through, to};
     std::uint64_t next = from;  // the reading's first well-formed line at or after the part
     for (int index = 0; index < count; ++index) {
