@@ -28,6 +28,11 @@ struct Part {
 
     HostTally tallies[kHostCapacity];
     std::uint64_t booked;  // a bit per register slot whose tally holds anything
+    // The day slots any tally of the part may hold anything in: a part is a day or two of a
+    // month's log, and adding all 31 slots of every host's four daily arrays was the larger
+    // share of putting the parts together.
+    int firstDay;
+    int lastDay;
     DeferredAccessCall deferred[kMaxPartLines];
     AccessUsage unused;  // what the charges that use none are charged with
     std::uint32_t deferredCount;
@@ -67,10 +72,27 @@ bool sameDay(const AccessDay& a, const AccessDay& b) {
     return a.era == b.era && a.dayType == b.dayType && a.own == b.own;
 }
 
+void widenDays(Part& part, int first, int last) {
+    if (first < part.firstDay) part.firstDay = first;
+    if (last > part.lastDay) part.lastDay = last;
+}
+
+// The day slots a call of the date may be booked in: its start day's and the next day's of the
+// period (a call past midnight), and its day of the access calendar.
+void widenDays(Part& part, const DateFacts& date, const ReadingPeriod& p) {
+    if (date.inPeriod) {
+        const int day = date.dayIndex;
+        widenDays(part, day < 0 ? 0 : day, day + 1 < p.periodDays ? day + 1 : day);
+    }
+    if (date.accessCharged) widenDays(part, date.accessIndex, date.accessIndex);
+}
+
 void startPart(Part& part) {
     for (std::uint64_t left = part.booked; left != 0; left &= left - 1)
         std::memset(&part.tallies[std::countr_zero(left)], 0, sizeof(HostTally));
     part.booked = 0;
+    part.firstDay = kDaySlots;
+    part.lastDay = -1;
     part.deferredCount = 0;
     part.accessDaysSet = 0;
     part.lines = 0;
@@ -115,6 +137,7 @@ void readPart(const Job& job, Part& part, std::uint64_t start, bool exact, std::
                         part.realDateMet = true;
                         part.noOlderDataAfter = nuvo::noOlderDataAfter(p, fresh);
                     }
+                    widenDays(part, fresh, p);
                     if (!fresh.accessCharged) return;
                     const std::uint32_t bit = 1u << fresh.accessIndex;
                     if ((part.accessDaysSet & bit) == 0) {
@@ -165,15 +188,15 @@ void add(T& into, T from) {
 }
 
 template <typename T, std::size_t n>
-void add(T (&into)[n], const T (&from)[n]) {
-    for (std::size_t i = 0; i < n; ++i) add(into[i], from[i]);
+void add(T (&into)[n], const T (&from)[n], int first, int last) {
+    for (int i = first; i <= last; ++i) add(into[i], from[i]);
 }
 
-void addTally(HostTally& into, const HostTally& from) {
-    add(into.chargeByDay, from.chargeByDay);
-    add(into.accessChargeByDay, from.accessChargeByDay);
-    add(into.secondsByDay, from.secondsByDay);
-    add(into.countByDay, from.countByDay);
+void addTally(HostTally& into, const HostTally& from, int firstDay, int lastDay) {
+    add(into.chargeByDay, from.chargeByDay, firstDay, lastDay);
+    add(into.accessChargeByDay, from.accessChargeByDay, firstDay, lastDay);
+    add(into.secondsByDay, from.secondsByDay, firstDay, lastDay);
+    add(into.countByDay, from.countByDay, firstDay, lastDay);
     add(into.chargeTotal, from.chargeTotal);
     add(into.accessChargeTotal, from.accessChargeTotal);
     add(into.secondsTotal, from.secondsTotal);
@@ -195,7 +218,7 @@ void takeIn(const Part& part, bool& oldestDateMet) {
     }
     for (std::uint64_t left = part.booked; left != 0; left &= left - 1) {
         const int slot = std::countr_zero(left);
-        addTally(state::hostTallies[slot], part.tallies[slot]);
+        addTally(state::hostTallies[slot], part.tallies[slot], part.firstDay, part.lastDay);
     }
     for (std::uint32_t i = 0; i < part.deferredCount; ++i) {
         const DeferredAccessCall& call = part.deferred[i];

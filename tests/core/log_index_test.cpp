@@ -116,16 +116,21 @@ class IndexedReading : public LogFolder {
 
     // A reading that builds the indexes, one that uses them, and one of a new run that finds
     // them in the cache file; then the lines the index covers read in parts at once, of a
-    // size that begins most parts inside a line, and of less than a line.
+    // size that begins most parts inside a line, of less than a line, and of the program's
+    // own share of the stretch.
     void expectLiteralThreeTimes(const Case& c, const std::string& log, const std::string& backup) {
         SCOPED_TRACE(c.what);
         expectLiteral(c, log, backup, "building the index");
         expectLiteral(c, log, backup, "with the index of the run");
         forgetIndexes();
         expectLiteral(c, log, backup, "with the index of the cache file");
-        for (const std::uint64_t bytes : {4099u, 50u}) {
-            const ReadingInParts parts(bytes);
-            expectLiteral(c, log, backup, bytes == 50 ? "in parts of 50 bytes" : "in parts");
+        const struct {
+            std::uint64_t bytes;
+            const char* what;
+        } sizes[] = {{4099, "in parts"}, {50, "in parts of 50 bytes"}, {0, "in shares"}};
+        for (const auto& size : sizes) {
+            const ReadingInParts parts(size.bytes);
+            expectLiteral(c, log, backup, size.what);
         }
     }
 

@@ -125,10 +125,11 @@ class LogReaderDifferential : public LogFolder {
         expectSameReading(fast, slow);
         EXPECT_GT(slow.lines, 0u);
         // Again with the index the first reading built, in parts read at once that begin
-        // inside lines, garbled ones among them.
-        {
-            SCOPED_TRACE("in parts");
-            const ReadingInParts parts(1000);
+        // inside lines, garbled ones among them: small ones, and the program's own shares of
+        // the stretch.
+        for (const std::uint64_t bytes : {1000u, 0u}) {
+            SCOPED_TRACE(bytes == 0 ? "in shares" : "in parts");
+            const ReadingInParts parts(bytes);
             useCase();
             expectSameReading(take(read()), slow);
         }
