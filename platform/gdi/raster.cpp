@@ -1,6 +1,7 @@
 #include "platform/gdi/raster.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -60,6 +61,16 @@ void stamp(const Raster& r, int x, int y, const Stroke& pen) {
         span(r, y + pen.top + i, x + pen.left[i], x + pen.right[i], pen.color);
 }
 
+// stamp() at every pixel x0..x1 of row y: the nib's rows as one span each, so that a shape's
+// outline costs a few spans a row rather than a nib a pixel.
+void stampRun(const Raster& r, int x0, int x1, int y, const Stroke& pen) {
+    if (x0 > x1) return;
+    if (pen.width <= 1) return span(r, y, x0, x1, pen.color);
+    for (int i = 0; i < pen.width; ++i)
+        if (pen.left[i] <= pen.right[i])
+            span(r, y + pen.top + i, x0 + pen.left[i], x1 + pen.right[i], pen.color);
+}
+
 }  // namespace
 
 Stroke::Stroke(COLORREF c, int w, bool dot) : color(c), left{}, right{} {
@@ -94,6 +105,56 @@ void fillRect(const Raster& r, RECT a, const Fill& fill) {
         span(r, y, a.left, a.right - 1, fill);
 }
 
+namespace {
+
+// stamp() at every row ylo..yhi of column x: each row of the surface takes the nib's rows that
+// reach it, which, the nib being a disc whose every row holds its centre column, make one span.
+void stampColumn(const Raster& r, int x, int ylo, int yhi, const Stroke& pen) {
+    for (int y = ylo + pen.top; y <= yhi + pen.top + pen.width - 1; ++y) {
+        const int first = std::max(0, y - pen.top - yhi), last = std::min(pen.width - 1, y - pen.top - ylo);
+        int left = kMaxPenWidth, right = -kMaxPenWidth;
+        for (int i = first; i <= last; ++i) {
+            if (pen.left[i] > pen.right[i]) continue;
+            left = std::min(left, int{pen.left[i]});
+            right = std::max(right, int{pen.right[i]});
+        }
+        if (left <= right) span(r, y, x + left, x + right, pen.color);
+    }
+}
+
+// Every other pixel of `steps` from `at` in the direction `step` (one of ±1 on one axis), the
+// first when `phase` is even: a dotted line along a row or a column, clipped once.
+void dottedRun(const Raster& r, POINT at, POINT step, int steps, unsigned phase, COLORREF c) {
+    // The steps k whose pixel lies on the surface: lo <= at + k * step <= hi on the moving axis.
+    const bool across = step.x != 0;
+    const int fixed = across ? at.y : at.x, limit = across ? r.height : r.width;
+    if (fixed < 0 || fixed >= limit) return;
+    const int start = across ? at.x : at.y, size = across ? r.width : r.height;
+    const int dir = across ? step.x : step.y;
+    int first = 0, last = steps - 1;
+    if (dir > 0) {
+        first = std::max(first, -start);
+        last = std::min(last, size - 1 - start);
+    } else {
+        first = std::max(first, start - (size - 1));
+        last = std::min(last, start);
+    }
+    if ((phase + static_cast<unsigned>(first)) & 1u) ++first;
+    if (first > last) return;
+    const std::ptrdiff_t stride = across ? 3 * dir : static_cast<std::ptrdiff_t>(r.stride) * dir;
+    const int x = at.x + step.x * first, y = at.y + step.y * first;
+    std::uint8_t* p = r.pixels + static_cast<std::size_t>(y) * r.stride + x * 3;
+    const std::uint8_t red = GetRValue(c), green = GetGValue(c), blue = GetBValue(c);
+    for (int k = first;; p += 2 * stride) {
+        p[0] = red;
+        p[1] = green;
+        p[2] = blue;
+        if ((k += 2) > last) break;
+    }
+}
+
+}  // namespace
+
 void drawLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned& phase) {
     const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
     if (dx == 0 && dy == 0) {
@@ -113,6 +174,21 @@ void drawLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned
         return;
     }
     const int steps = std::max(dx, dy);
+    // Along a row or a column (the graph's grid and its wide bars): the nib's pixels at every
+    // step, as the walk below stamps them, by runs.
+    if (dx == 0 || dy == 0) {
+        const POINT step{dy == 0 ? sx : 0, dx == 0 ? sy : 0};
+        const POINT last{from.x + step.x * (steps - 1), from.y + step.y * (steps - 1)};
+        if (pen.dotted) {
+            dottedRun(r, from, step, steps, phase, pen.color);
+            phase += static_cast<unsigned>(steps);
+        } else if (dy == 0) {
+            stampRun(r, std::min(from.x, last.x), std::max(from.x, last.x), from.y, pen);
+        } else {
+            stampColumn(r, from.x, std::min(from.y, last.y), std::max(from.y, last.y), pen);
+        }
+        return;
+    }
     int x = from.x, y = from.y;
     int err = (dx >= dy ? dx : dy) / 2;
     for (int i = 0; i < steps; ++i) {
@@ -187,12 +263,11 @@ void drawShape(const Raster& r, RECT box, int ew, int eh, const Stroke& pen, con
             if (above.left > above.right || below.left > below.right) in = {1, 0};
             if (fill && in.left <= in.right) span(r, y, in.left, in.right, *fill);
             if (in.left > in.right) {
-                for (int x = std::max(row.left, -kMaxPenWidth);
-                     x <= std::min(row.right, r.width + kMaxPenWidth); ++x)
-                    stamp(r, x, y, pen);
+                stampRun(r, std::max(row.left, -kMaxPenWidth),
+                         std::min(row.right, r.width + kMaxPenWidth), y, pen);
             } else {
-                for (int x = row.left; x < in.left; ++x) stamp(r, x, y, pen);
-                for (int x = in.right + 1; x <= row.right; ++x) stamp(r, x, y, pen);
+                stampRun(r, row.left, in.left - 1, y, pen);
+                stampRun(r, in.right + 1, row.right, y, pen);
             }
         }
         above = row;
@@ -205,14 +280,21 @@ void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const Glyp
     const int gx = x + g.left, gy = baselineY - g.top;
     const int cl = std::max(clip.left, 0), cr = std::min(clip.right, r.width);
     const int ct = std::max(clip.top, 0), cb = std::min(clip.bottom, r.height);
-    for (int row = 0; row < g.rows; ++row) {
-        const int y = gy + row;
-        if (y < ct || y >= cb) continue;
-        unsigned bits = masks[g.first + row];
-        for (int col = 0; bits != 0; ++col, bits = (bits << 1) & 0xFFFFu) {
-            if (!(bits & 0x8000u)) continue;
-            const int px = gx + col;
-            if (px >= cl && px < cr) put(r, px, y, color);
+    // The columns inside the clip, as a mask of the rows' bits (column 0 the top bit).
+    const int firstCol = std::max(cl - gx, 0), endCol = std::min(cr - gx, kMaxGlyphWidth);
+    if (firstCol >= endCol) return;
+    const unsigned inside = (0xFFFFu >> firstCol) & ~(0xFFFFu >> endCol);
+    const int firstRow = std::max(ct - gy, 0), endRow = std::min(cb - gy, int{g.rows});
+    const std::uint8_t red = GetRValue(color), green = GetGValue(color), blue = GetBValue(color);
+    for (int row = firstRow; row < endRow; ++row) {
+        std::uint8_t* line = r.pixels + static_cast<std::size_t>(gy + row) * r.stride;
+        for (unsigned bits = masks[g.first + row] & inside; bits != 0;) {
+            const int col = std::countl_zero(static_cast<std::uint16_t>(bits));
+            bits &= ~(0x8000u >> col);
+            std::uint8_t* p = line + static_cast<std::size_t>(gx + col) * 3;
+            p[0] = red;
+            p[1] = green;
+            p[2] = blue;
         }
     }
 }
