@@ -10,13 +10,14 @@
 // April 1996 (or the seven years 1990 to 1996), 40 hosts of every band and billing type, two
 // the register does not hold, one line in a thousand damaged. The displayed period is the
 // log's last month with today its last day; the pass reads it with the index a first pass
-// built.
+// built, and with the threads that read in parts running, as the window a person uses has them.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 
 #include "bench_log.h"
 #include "core/period.h"
+#include "core/reading_pool.h"
 #include "core/run_state.h"
 #include "platform/gdi/gdi.h"
 #include "shell/recalculate.h"
@@ -67,6 +68,7 @@ void whiten(HDC dc, const RECT& r) {
 }
 
 void BM_Recalculate(benchmark::State& benchState) {
+    ReadingPool::instance();  // what the window's ReadingPool::startSoon() has started
     setUpState(ViewMode::CallCharges);
     Offscreen screen;
     CalendarDate periodStart{};

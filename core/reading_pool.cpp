@@ -36,22 +36,42 @@ unsigned usableCores() noexcept {
 
 }  // namespace
 
-ReadingPool* ReadingPool::instance() noexcept {
-    // Made once; the threads sleep between readings and cost nothing there.
-    static ReadingPool* const pool = []() -> ReadingPool* {
-        const unsigned cores = usableCores();
-        if (cores < 2) return nullptr;
-        const int wanted = static_cast<int>(cores - 1 < kMaxWorkers ? cores - 1 : kMaxWorkers);
-        static ReadingPool made;
-        if (made.start(wanted) == 0) return nullptr;
-        running_.store(&made, std::memory_order_release);
-        return &made;
-    }();
+ReadingPool& ReadingPool::made() noexcept {
+    // The threads sleep between readings and cost nothing there; they end with the process.
+    static ReadingPool pool;
     return pool;
+}
+
+void ReadingPool::startOnce() noexcept {
+    ReadingPool& pool = made();
+    std::call_once(pool.started_, [&pool] {
+        const unsigned cores = usableCores();
+        if (cores < 2) return;
+        const int wanted = static_cast<int>(cores - 1 < kMaxWorkers ? cores - 1 : kMaxWorkers);
+        if (pool.start(wanted) == 0) return;
+        running_.store(&pool, std::memory_order_release);
+    });
+}
+
+ReadingPool* ReadingPool::instance() noexcept {
+    startOnce();
+    return running();
 }
 
 ReadingPool* ReadingPool::running() noexcept {
     return running_.load(std::memory_order_acquire);
+}
+
+void ReadingPool::startSoon() noexcept {
+    ReadingPool& pool = made();
+    static std::once_flag asked;
+    std::call_once(asked, [&pool] {
+        try {
+            pool.starter_ = std::thread(startOnce);
+        } catch (const std::system_error&) {
+            // No thread to start them from: the first long reading starts them.
+        }
+    });
 }
 
 int ReadingPool::start(int workers) noexcept {
@@ -68,14 +88,25 @@ int ReadingPool::start(int workers) noexcept {
 }
 
 ReadingPool::~ReadingPool() {
+    if (starter_.joinable()) starter_.join();
     quit_.store(true);
-    signal();
+    signal_.fetch_add(1);
+    signal_.notify_all();
     for (int i = 0; i < workers_; ++i) threads_[i].join();
 }
 
-void ReadingPool::signal() noexcept {
-    signal_.fetch_add(1, std::memory_order_release);
-    signal_.notify_all();
+// Wakes a sleeping worker, and only when one sleeps: waking a thread costs the waker a call into
+// the kernel, and on a virtual machine a message to another processor. The order of the two
+// counts (sequentially consistent on both sides) means that either the signal sees the sleeper,
+// or the sleeper's wait sees the signal moved on.
+void ReadingPool::signal(bool all) noexcept {
+    signal_.fetch_add(1);
+    if (sleepers_.load() == 0) return;
+    if (all) {
+        signal_.notify_all();
+    } else {
+        signal_.notify_one();
+    }
 }
 
 bool ReadingPool::takeAndRead() noexcept {
@@ -99,7 +130,10 @@ void ReadingPool::work() noexcept {
             worked = takeAndRead();
             if (!worked) pause();
         }
-        if (!worked) signal_.wait(seen, std::memory_order_acquire);
+        if (worked) continue;
+        sleepers_.fetch_add(1);
+        signal_.wait(seen);
+        sleepers_.fetch_sub(1);
     }
 }
 
@@ -112,7 +146,7 @@ void ReadingPool::begin(int parts, PartReader read, void* context) noexcept {
     const int first = parts < slots_ ? parts : slots_;
     next_.store(reading_ << 32, std::memory_order_release);
     limit_.store(reading_ << 32 | static_cast<std::uint32_t>(first), std::memory_order_release);
-    signal();
+    signal(/*all=*/true);
 }
 
 void ReadingPool::await(int part) noexcept {
@@ -141,7 +175,7 @@ void ReadingPool::release(int part) noexcept {
     const int more = part + 1 + slots_;
     const int limit = more < parts_ ? more : parts_;
     limit_.store(reading_ << 32 | static_cast<std::uint32_t>(limit), std::memory_order_release);
-    signal();
+    signal(/*all=*/false);  // one part more to hand out
 }
 
 void ReadingPool::finish() noexcept {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 
 namespace nuvo {
@@ -22,8 +23,13 @@ class ReadingPool {
     // The pool of the process, its threads started at the first call and kept to the end;
     // nullptr on a machine of one core, or when no thread could be started.
     static ReadingPool* instance() noexcept;
-    // The same once instance() has started it; nullptr before, starting nothing.
+    // The same once instance() or startSoon() has started it; nullptr before, starting nothing.
     static ReadingPool* running() noexcept;
+    // Starts the pool's threads from a thread of its own and returns at once: for a process that
+    // will read many periods (the window a person uses), so that its readings of a month, too
+    // short to pay for starting the threads, find them running. instance() meanwhile waits for
+    // the start.
+    static void startSoon() noexcept;
 
     int slots() const noexcept { return slots_; }
 
@@ -52,11 +58,15 @@ class ReadingPool {
 
     ReadingPool() = default;
     ~ReadingPool();
+    static ReadingPool& made() noexcept;
+    static void startOnce() noexcept;
     int start(int workers) noexcept;
     void work() noexcept;
     bool takeAndRead() noexcept;
-    void signal() noexcept;
+    void signal(bool all) noexcept;
 
+    std::once_flag started_;
+    std::thread starter_;  // of startSoon()
     std::thread threads_[kMaxWorkers];
     int workers_ = 0;
     int slots_ = 0;
@@ -68,6 +78,7 @@ class ReadingPool {
     std::atomic<std::uint64_t> next_{kClosed};  // the next part to hand out
     std::atomic<std::uint64_t> limit_{0};       // parts below it may be handed out
     std::atomic<std::uint32_t> signal_{0};  // moves on with every new part to hand out
+    std::atomic<int> sleepers_{0};          // workers waiting on signal_
     std::atomic<bool> quit_{false};
     std::atomic<int> done_[kMaxSlots];  // the part last read into each slot, -1 for none
 };

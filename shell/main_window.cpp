@@ -6,6 +6,7 @@
 
 #include "core/help_file.h"
 #include "core/log_reader.h"
+#include "core/reading_pool.h"
 #include "core/run_state.h"
 #include "core/today.h"
 #include "dialogs/message_boxes.h"
@@ -125,6 +126,10 @@ void initialise(ShellState& shell, HWND window) {
     EnableMenuItem(shell.menu, IDM_PREVIOUS_PERIOD,
                    MF_BYCOMMAND | (noOlderData ? MF_GRAYED : MF_ENABLED));
     UpdateWindow(window);
+    // A person reads period after period: with the threads that read a month in parts already
+    // running, each step costs a fraction of what one thread takes. A screenshot's run reads
+    // one period and ends, and would only pay for starting them.
+    if (!shell.unattended) ReadingPool::startSoon();
 }
 
 void destroy(ShellState& shell) {

@@ -1,11 +1,16 @@
 // Start-up, the main window's state and the failures of start-up, through the headless front
 // end.
+#include <sched.h>
 #include <spawn.h>
 #include <unistd.h>
 
 #include <sys/wait.h>
 
+#include <chrono>
+#include <thread>
+
 #include "core/help_file.h"
+#include "core/reading_pool.h"
 #include "platform/gdi/inspect.h"
 #include "tests/shell/shell_fixture.h"
 
@@ -112,6 +117,31 @@ TEST_F(ShellRun, ClosingByTheMenuEndsTheProgramWithCodeZeroAndSavesThePosition) 
     EXPECT_EQ(nuvoMain(), 0);
     EXPECT_EQ(main(), nullptr);
     EXPECT_EQ(stored(kEnvSection, "WinPosX"), "50");
+}
+
+// A person reads period after period: the window starts the threads that read in parts once it
+// is set up. A screenshot's run, which reads one period and ends, starts none.
+TEST_F(ShellRun, AWindowAPersonUsesStartsTheReadingThreadsAndAnUnattendedOneDoesNot) {
+    writeSettings();
+    writeLog(logLine("HOST-A", 1996, 5, 3));
+    cpu_set_t cores;
+    CPU_ZERO(&cores);
+    if (sched_getaffinity(0, sizeof cores, &cores) != 0 || CPU_COUNT(&cores) < 2)
+        GTEST_SKIP() << "one core: no threads to start";
+    const bool runningBefore = ReadingPool::running() != nullptr;  // by a test before, in-process
+    ui.close();
+    EXPECT_EQ(nuvoMain(nullptr, /*unattended=*/true), 0);
+    if (!runningBefore) {
+        // They would be started from a thread of their own, a little later.
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_EQ(ReadingPool::running(), nullptr);
+    }
+    resetUiState();
+    setFrontEnd(&ui);
+    EXPECT_EQ(run(), 0);
+    for (int wait = 0; wait < 1000 && ReadingPool::running() == nullptr; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_NE(ReadingPool::running(), nullptr);
 }
 
 struct StartUpFailure {
