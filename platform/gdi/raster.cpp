@@ -212,16 +212,9 @@ void drawLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned
     }
 }
 
-namespace {
-
-struct Span {
-    int left;
-    int right;  // inclusive; left > right when the row is empty
-};
-
-// The row's pixels whose centres lie inside the rounded rectangle: doubled coordinates put
-// the centres on odd numbers and the corner ellipses' centres on whole ones.
-Span rowSpan(const RECT& box, int ew, int eh, int y) {
+// Doubled coordinates put the pixels' centres on odd numbers and the corner ellipses' centres
+// on whole ones.
+Span shapeRowSpan(const RECT& box, int ew, int eh, int y) {
     if (y < box.top || y >= box.bottom) return {1, 0};
     if (ew < 2 || eh < 2) return {box.left, box.right - 1};
     const std::int64_t py = 2 * y + 1;
@@ -242,8 +235,6 @@ Span rowSpan(const RECT& box, int ew, int eh, int y) {
     return {x, box.left + box.right - 1 - x};
 }
 
-}  // namespace
-
 void drawShape(const Raster& r, RECT box, int ew, int eh, const Stroke& pen, const Fill* fill) {
     if (box.left > box.right) std::swap(box.left, box.right);
     if (box.top > box.bottom) std::swap(box.top, box.bottom);
@@ -252,10 +243,10 @@ void drawShape(const Raster& r, RECT box, int ew, int eh, const Stroke& pen, con
     // Rows outside the surface still matter as neighbours, so the loop runs one row beyond.
     const int y0 = std::max(box.top, -1 - kMaxPenWidth);
     const int y1 = std::min(box.bottom, r.height + kMaxPenWidth);
-    Span above = rowSpan(box, ew, eh, y0 - 1);
-    Span row = rowSpan(box, ew, eh, y0);
+    Span above = shapeRowSpan(box, ew, eh, y0 - 1);
+    Span row = shapeRowSpan(box, ew, eh, y0);
     for (int y = y0; y < y1; ++y) {
-        const Span below = rowSpan(box, ew, eh, y + 1);
+        const Span below = shapeRowSpan(box, ew, eh, y + 1);
         if (row.left <= row.right) {
             // Inside: pixels whose four neighbours are all in the shape.
             Span in{std::max({row.left + 1, above.left, below.left}),

@@ -57,6 +57,14 @@ void drawLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned
 // the pen (solid, even for a dotted pen), inside with the fill when there is one.
 void drawShape(const Raster& r, RECT box, int ellipseWidth, int ellipseHeight, const Stroke& pen,
                const Fill* fill);
+struct Span {
+    int left;
+    int right;  // inclusive; left > right when the row is empty
+};
+// The pixels of row y whose centres lie inside the rounded rectangle (ellipse clamped to the
+// box, as drawShape has it).
+Span shapeRowSpan(const RECT& box, int ellipseWidth, int ellipseHeight, int y);
+
 // A glyph whose pen position is (x, baselineY), clipped to `clip`.
 void drawGlyph(const Raster& r, int x, int baselineY, const Glyph& glyph,
                const GlyphRow* masks, COLORREF color, const RECT& clip);

@@ -24,6 +24,15 @@ struct Canvas {
     Raster raster{bytes.data(), kWidth, kHeight, kWidth * 3 + 5};
 };
 
+// Where two canvases first differ, as "x,y", or "" when they do not.
+std::string firstDifference(const Canvas& a, const Canvas& b) {
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth * 3; ++x)
+            if (a.bytes[y * a.raster.stride + x] != b.bytes[y * b.raster.stride + x])
+                return std::to_string(x / 3) + "," + std::to_string(y);
+    return "";
+}
+
 // --- The literal walk --------------------------------------------------------------------
 
 void literalPut(const Raster& r, int x, int y, COLORREF c) {
@@ -41,100 +50,39 @@ void literalStamp(const Raster& r, int x, int y, const Stroke& pen) {
             literalPut(r, px, y + pen.top + i, pen.color);
 }
 
+// A line along a row or a column, with a dotted pen or a solid one wider than 3 pixels (a
+// narrower one draws the square nib's rectangle, which is not a walk).
 void literalLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned& phase) {
-    const int dx = std::abs(to.x - from.x), dy = std::abs(to.y - from.y);
-    if (dx == 0 && dy == 0) {
-        if (pen.width > 1) literalStamp(r, from.x, from.y, pen);
-        return;
-    }
-    const int sx = to.x > from.x ? 1 : -1, sy = to.y > from.y ? 1 : -1;
-    if (!pen.dotted && pen.width <= 3 && (dx == 0 || dy == 0)) {
-        // The square nib's rectangle, which the runs leave as it is.
-        const POINT last{to.x - (dx ? sx : 0), to.y - (dy ? sy : 0)};
-        RECT a{std::min(from.x, last.x), std::min(from.y, last.y), std::max(from.x, last.x) + 1,
-               std::max(from.y, last.y) + 1};
-        if (pen.width > 1)
-            a = RECT{a.left + pen.top, a.top + pen.top, a.right + pen.top + pen.width - 1,
-                     a.bottom + pen.top + pen.width - 1};
-        for (int y = a.top; y < a.bottom; ++y)
-            for (int x = a.left; x < a.right; ++x) literalPut(r, x, y, pen.color);
-        return;
-    }
-    const int steps = std::max(dx, dy);
-    int x = from.x, y = from.y;
-    int err = (dx >= dy ? dx : dy) / 2;
-    for (int i = 0; i < steps; ++i) {
-        if (!pen.dotted || (phase & 1) == 0) literalStamp(r, x, y, pen);
+    const int stepX = (to.x > from.x) - (to.x < from.x), stepY = (to.y > from.y) - (to.y < from.y);
+    const int steps = std::abs(to.x - from.x) + std::abs(to.y - from.y);  // one of them is 0
+    if (steps == 0 && pen.width > 1) literalStamp(r, from.x, from.y, pen);  // a wide pen's dot
+    // Every step but the last point.
+    for (int k = 0; k < steps; ++k) {
+        if (!pen.dotted || (phase & 1) == 0)
+            literalStamp(r, from.x + stepX * k, from.y + stepY * k, pen);
         if (pen.dotted) ++phase;
-        if (dx >= dy) {
-            x += sx;
-            err -= dy;
-            if (err < 0) {
-                y += sy;
-                err += dx;
-            }
-        } else {
-            y += sy;
-            err -= dx;
-            if (err < 0) {
-                x += sx;
-                err += dy;
-            }
-        }
     }
 }
 
-struct Span {
-    int left;
-    int right;
-};
-
-Span literalRowSpan(const RECT& box, int ew, int eh, int y) {
-    if (y < box.top || y >= box.bottom) return {1, 0};
-    if (ew < 2 || eh < 2) return {box.left, box.right - 1};
-    const std::int64_t py = 2 * y + 1;
-    const std::int64_t topCentre = 2 * box.top + eh, bottomCentre = 2 * box.bottom - eh;
-    std::int64_t dy = 0;
-    if (py < topCentre)
-        dy = topCentre - py;
-    else if (py > bottomCentre)
-        dy = py - bottomCentre;
-    else
-        return {box.left, box.right - 1};
-    const std::int64_t a = ew, b = eh, cx = 2 * box.left + ew;
-    int x = box.left;
-    for (; 2 * x + 1 < cx; ++x) {
-        const std::int64_t ex = cx - (2 * x + 1);
-        if (ex * ex * b * b + dy * dy * a * a <= a * a * b * b) break;
-    }
-    return {x, box.left + box.right - 1 - x};
-}
-
-// The outline alone (no fill), the nib stamped at each of its pixels.
+// The outline alone (no fill): the nib stamped at each pixel of the shape that has a neighbour
+// (left, right, above or below) outside it. Rows and columns further off than the widest nib
+// reaches leave the surface alone.
 void literalOutline(const Raster& r, RECT box, int ew, int eh, const Stroke& pen) {
     ew = std::clamp(ew, 0, box.right - box.left);
     eh = std::clamp(eh, 0, box.bottom - box.top);
-    const int y0 = std::max(box.top, -1 - kMaxPenWidth);
-    const int y1 = std::min(box.bottom, r.height + kMaxPenWidth);
-    Span above = literalRowSpan(box, ew, eh, y0 - 1);
-    Span row = literalRowSpan(box, ew, eh, y0);
-    for (int y = y0; y < y1; ++y) {
-        const Span below = literalRowSpan(box, ew, eh, y + 1);
-        if (row.left <= row.right) {
-            Span in{std::max({row.left + 1, above.left, below.left}),
-                    std::min({row.right - 1, above.right, below.right})};
-            if (above.left > above.right || below.left > below.right) in = {1, 0};
-            if (in.left > in.right) {
-                for (int x = std::max(row.left, -kMaxPenWidth);
-                     x <= std::min(row.right, r.width + kMaxPenWidth); ++x)
-                    literalStamp(r, x, y, pen);
-            } else {
-                for (int x = row.left; x < in.left; ++x) literalStamp(r, x, y, pen);
-                for (int x = in.right + 1; x <= row.right; ++x) literalStamp(r, x, y, pen);
-            }
+    auto inShape = [&](int x, int y) {
+        const Span row = shapeRowSpan(box, ew, eh, y);
+        return x >= row.left && x <= row.right;
+    };
+    for (int y = std::max(box.top, -1 - kMaxPenWidth); y < std::min(box.bottom, r.height + kMaxPenWidth);
+         ++y) {
+        for (int x = std::max(box.left, -1 - kMaxPenWidth); x < std::min(box.right, r.width + kMaxPenWidth);
+             ++x) {
+            if (!inShape(x, y)) continue;
+            if (inShape(x - 1, y) && inShape(x + 1, y) && inShape(x, y - 1) && inShape(x, y + 1))
+                continue;
+            literalStamp(r, x, y, pen);
         }
-        above = row;
-        row = below;
     }
 }
 
@@ -164,9 +112,10 @@ TEST(RasterRuns, LinesAlongARowOrAColumnAreTheNibStampedAtEveryStep) {
     // Ends inside, on the edge and beyond it, for lines of one pixel to longer than the surface.
     const int places[] = {-40, -3, -1, 0, 1, 5, 11, kWidth - 1, kWidth, kWidth + 2, 60};
     int compared = 0;
-    for (const int width : {1, 2, 3, 4, 5, 6, 7, 9, 12, 32}) {
+    for (const int width : {1, 4, 5, 6, 7, 9, 12, 32}) {
         for (const bool dotted : {false, true}) {
-            if (dotted && width > 1) continue;  // a dotted pen is one pixel wide
+            // A dotted pen is one pixel wide; a solid one of up to 3 draws a rectangle.
+            if (dotted != (width == 1)) continue;
             const Stroke pen(RGB(200, 30, 90), width, dotted);
             for (const int a : places) {
                 for (const int b : places) {
@@ -178,8 +127,9 @@ TEST(RasterRuns, LinesAlongARowOrAColumnAreTheNibStampedAtEveryStep) {
                                 unsigned fastPhase = startPhase, literalPhase = startPhase;
                                 drawLine(fast.raster, line[0], line[1], pen, fastPhase);
                                 literalLine(literal.raster, line[0], line[1], pen, literalPhase);
-                                ASSERT_EQ(fast.bytes, literal.bytes)
+                                ASSERT_EQ(firstDifference(fast, literal), "")
                                     << where(line[0], line[1], width, dotted, startPhase);
+                                ASSERT_TRUE(fast.bytes == literal.bytes);  // the rows' padding too
                                 ASSERT_EQ(fastPhase, literalPhase);
                                 ++compared;
                             }
@@ -204,7 +154,7 @@ TEST(RasterRuns, AShapesOutlineIsTheNibStampedAtEachOfItsPixels) {
                 Canvas fast, literal;
                 drawShape(fast.raster, box, ellipse.x, ellipse.y, pen, nullptr);
                 literalOutline(literal.raster, box, ellipse.x, ellipse.y, pen);
-                ASSERT_EQ(fast.bytes, literal.bytes)
+                ASSERT_EQ(firstDifference(fast, literal), "")
                     << box.left << "," << box.top << "," << box.right << "," << box.bottom
                     << " ellipse " << ellipse.x << "x" << ellipse.y << " width " << width;
             }
@@ -227,7 +177,7 @@ TEST(RasterRuns, AGlyphClippedOnceSetsThePixelsEachBitInsideTheClipSets) {
                 const RECT onSurface{std::max(clip.left, 0), std::max(clip.top, 0),
                                      std::min(clip.right, kWidth), std::min(clip.bottom, kHeight)};
                 literalGlyph(literal.raster, x, baseline, glyph, masks, RGB(1, 2, 3), onSurface);
-                ASSERT_EQ(fast.bytes, literal.bytes)
+                ASSERT_EQ(firstDifference(fast, literal), "")
                     << "at " << x << "," << baseline << " clip " << clip.left << "," << clip.top
                     << "," << clip.right << "," << clip.bottom;
             }
