@@ -74,11 +74,11 @@ class ReadingPool {
     void* context_ = nullptr;
     int parts_ = 0;
     std::uint64_t reading_ = 0;
-    int awaited_ = 0;                     // the caller's: parts before it are taken back
+    int awaited_ = 0;                           // the caller's: parts before it are taken back
     std::atomic<std::uint64_t> next_{kClosed};  // the next part to hand out
     std::atomic<std::uint64_t> limit_{0};       // parts below it may be handed out
-    std::atomic<std::uint32_t> signal_{0};  // moves on with every new part to hand out
-    std::atomic<int> sleepers_{0};          // workers waiting on signal_
+    std::atomic<std::uint32_t> signal_{0};      // moves on with every new part to hand out
+    std::atomic<int> sleepers_{0};              // workers waiting on signal_
     std::atomic<bool> quit_{false};
     std::atomic<int> done_[kMaxSlots];  // the part last read into each slot, -1 for none
 };

@@ -111,7 +111,8 @@ namespace {
 // reach it, which, the nib being a disc whose every row holds its centre column, make one span.
 void stampColumn(const Raster& r, int x, int ylo, int yhi, const Stroke& pen) {
     for (int y = ylo + pen.top; y <= yhi + pen.top + pen.width - 1; ++y) {
-        const int first = std::max(0, y - pen.top - yhi), last = std::min(pen.width - 1, y - pen.top - ylo);
+        const int first = std::max(0, y - pen.top - yhi),
+                  last = std::min(pen.width - 1, y - pen.top - ylo);
         int left = kMaxPenWidth, right = -kMaxPenWidth;
         for (int i = first; i <= last; ++i) {
             if (pen.left[i] > pen.right[i]) continue;

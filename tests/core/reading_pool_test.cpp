@@ -21,8 +21,8 @@ struct Record {
     std::atomic<int> ahead{0};     // the most parts begun beyond those taken back
     std::atomic<int> running{0};
     int slots = 0;
-    std::thread::id caller;          // when set, its parts are slow, so that workers must wake
-    std::atomic<int> byWorkers{0};   // parts read by the pool's threads
+    std::thread::id caller;         // when set, its parts are slow, so that workers must wake
+    std::atomic<int> byWorkers{0};  // parts read by the pool's threads
 };
 
 void readPart(int part, int slot, void* context) {

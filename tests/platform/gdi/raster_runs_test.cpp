@@ -54,7 +54,7 @@ void literalStamp(const Raster& r, int x, int y, const Stroke& pen) {
 // narrower one draws the square nib's rectangle, which is not a walk).
 void literalLine(const Raster& r, POINT from, POINT to, const Stroke& pen, unsigned& phase) {
     const int stepX = (to.x > from.x) - (to.x < from.x), stepY = (to.y > from.y) - (to.y < from.y);
-    const int steps = std::abs(to.x - from.x) + std::abs(to.y - from.y);  // one of them is 0
+    const int steps = std::abs(to.x - from.x) + std::abs(to.y - from.y);    // one of them is 0
     if (steps == 0 && pen.width > 1) literalStamp(r, from.x, from.y, pen);  // a wide pen's dot
     // Every step but the last point.
     for (int k = 0; k < steps; ++k) {
@@ -74,10 +74,10 @@ void literalOutline(const Raster& r, RECT box, int ew, int eh, const Stroke& pen
         const Span row = shapeRowSpan(box, ew, eh, y);
         return x >= row.left && x <= row.right;
     };
-    for (int y = std::max(box.top, -1 - kMaxPenWidth); y < std::min(box.bottom, r.height + kMaxPenWidth);
-         ++y) {
-        for (int x = std::max(box.left, -1 - kMaxPenWidth); x < std::min(box.right, r.width + kMaxPenWidth);
-             ++x) {
+    for (int y = std::max(box.top, -1 - kMaxPenWidth);
+         y < std::min(box.bottom, r.height + kMaxPenWidth); ++y) {
+        for (int x = std::max(box.left, -1 - kMaxPenWidth);
+             x < std::min(box.right, r.width + kMaxPenWidth); ++x) {
             if (!inShape(x, y)) continue;
             if (inShape(x - 1, y) && inShape(x + 1, y) && inShape(x, y - 1) && inShape(x, y + 1))
                 continue;
@@ -103,9 +103,9 @@ void literalGlyph(const Raster& r, int x, int baselineY, const Glyph& g, const G
 // --- The cases -----------------------------------------------------------------------------
 
 std::string where(POINT from, POINT to, int width, bool dotted, unsigned phase) {
-    return std::to_string(from.x) + "," + std::to_string(from.y) + " to " +
-           std::to_string(to.x) + "," + std::to_string(to.y) + " width " +
-           std::to_string(width) + (dotted ? " dotted, phase " + std::to_string(phase) : "");
+    return std::to_string(from.x) + "," + std::to_string(from.y) + " to " + std::to_string(to.x) +
+           "," + std::to_string(to.y) + " width " + std::to_string(width) +
+           (dotted ? " dotted, phase " + std::to_string(phase) : "");
 }
 
 TEST(RasterRuns, LinesAlongARowOrAColumnAreTheNibStampedAtEveryStep) {
@@ -144,8 +144,8 @@ TEST(RasterRuns, LinesAlongARowOrAColumnAreTheNibStampedAtEveryStep) {
 
 TEST(RasterRuns, AShapesOutlineIsTheNibStampedAtEachOfItsPixels) {
     const RECT boxes[] = {
-        {2, 2, 12, 9},   {0, 0, kWidth, kHeight}, {-5, -4, 8, 30}, {15, 10, 40, 16},
-        {4, 4, 5, 5},    {6, 3, 7, 15},           {3, 8, 20, 9},   {-10, -10, -2, 4},
+        {2, 2, 12, 9}, {0, 0, kWidth, kHeight}, {-5, -4, 8, 30}, {15, 10, 40, 16},
+        {4, 4, 5, 5},  {6, 3, 7, 15},           {3, 8, 20, 9},   {-10, -10, -2, 4},
     };
     for (const int width : {1, 2, 3, 4, 5, 8}) {
         const Stroke pen(RGB(10, 120, 250), width, false);
