@@ -61,6 +61,7 @@ done <<<"$listing"
 expected=$(
   cat <<EOF
 usr/bin/nuvo
+usr/libexec/nuvo/nuvo-report.so
 usr/libexec/nuvo/nuvo-window
 usr/share/applications/nuvo.desktop
 usr/share/bash-completion/completions/nuvo

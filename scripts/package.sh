@@ -17,7 +17,8 @@ cppflags=$(dpkg-buildflags --get CPPFLAGS)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DNUVO_BUILD_TESTS=OFF -DNUVO_BUILD_BENCHMARKS=OFF \
   -DCMAKE_CXX_FLAGS="$cppflags $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build "$build" >"$build/build.log" || { tail -50 "$build/build.log"; exit 1; }
 rm -f "$build"/nuvo_*.deb
 (cd "$build" && cpack -G DEB >cpack.log 2>&1) || { tail -50 "$build/cpack.log"; exit 1; }

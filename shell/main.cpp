@@ -1,5 +1,5 @@
 // The window program nuvo-window on the desktop front end; the launcher nuvo (launcher.cpp)
-// runs it with its own arguments for everything but `nuvo report ...`.
+// runs it with its own arguments for everything but `nuvo report ...`, --help and --version.
 //
 //   nuvo                     the window
 //   nuvo --screenshot FILE   starts as usual, saves the window (menu bar and client area) as

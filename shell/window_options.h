@@ -1,6 +1,7 @@
 // The command line of the window program: `nuvo [--screenshot FILE] [--today YYYY-MM-DD]`,
-// with --help and --version. The launcher reads it too, so that it answers --help and --version itself,
-// without the desktop libraries; a wrong argument is the window program's to report.
+// with --help and --version. The launcher's report module reads it too, so that --help and
+// --version are answered without the desktop libraries; a wrong argument is the window
+// program's to report.
 #pragma once
 
 #include <string>

@@ -1,5 +1,5 @@
-// The launcher nuvo: the report without the desktop libraries, and the window program found
-// only where the launcher's own place says.
+// The launcher nuvo: the report without the desktop libraries, the window program's start
+// without the report's, and both found only where the launcher's own place says.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -78,17 +78,21 @@ Outcome run(const fs::path& program, const std::vector<std::string>& args,
 TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
     // The dynamic loader names every library it maps; the window program's usage error comes
     // after Qt was loaded and shows that the check sees Qt where it is.
+    // The report module is loaded for what it answers, and for a wrong --help, which it
+    // passes on.
     struct Case {
         std::vector<std::string> args;
         int exitCode;
         bool qt;
+        bool module;
     };
     const Case cases[] = {
-        {{"report", "--help"}, 0, false},
-        {{"report", "--no-such-option"}, 2, false},
-        {{"--help"}, 0, false},
-        {{"--screenshot", "x.png", "--version"}, 0, false},
-        {{"--no-such-option"}, 2, true},
+        {{"report", "--help"}, 0, false, true},
+        {{"report", "--no-such-option"}, 2, false, true},
+        {{"--help"}, 0, false, true},
+        {{"--screenshot", "x.png", "--version"}, 0, false, true},
+        {{"--help", "extra"}, 2, true, true},
+        {{"--no-such-option"}, 2, true, false},
     };
     for (const Case& c : cases) {
         const Outcome o = run(NUVO_PROGRAM, c.args, {"LD_DEBUG=libs"});
@@ -96,6 +100,7 @@ TEST(Launcher, TheReportNeverLoadsQtWhileTheWindowProgramDoes) {
         EXPECT_EQ(o.exitCode, c.exitCode);
         EXPECT_NE(o.errors.find("libc.so"), std::string::npos) << "the loader named nothing";
         EXPECT_EQ(o.errors.find("libQt6") != std::string::npos, c.qt) << o.errors;
+        EXPECT_EQ(o.errors.find("nuvo-report.so") != std::string::npos, c.module) << o.errors;
     }
 }
 
@@ -161,10 +166,12 @@ protected:
     void TearDown() override { fs::remove_all(root_); }
 
     fs::path launcher() const { return root_ / "bin" / "nuvo"; }
-    void placeWindowProgram(const fs::path& relative) {
+    void place(const fs::path& target, const fs::path& relative) {
         fs::create_directories((root_ / relative).parent_path());
-        fs::create_symlink(NUVO_WINDOW_PROGRAM, root_ / relative);
+        fs::create_symlink(target, root_ / relative);
     }
+    void placeWindowProgram(const fs::path& relative) { place(NUVO_WINDOW_PROGRAM, relative); }
+    void placeReportModule(const fs::path& relative) { place(NUVO_REPORT_MODULE, relative); }
 
     fs::path root_;
 };
@@ -199,6 +206,7 @@ TEST_F(LauncherPlace, RunsTheWindowProgramBesideItOrInstalledAndNothingElse) {
 }
 
 TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportAndHelpStillRun) {
+    placeReportModule("bin/nuvo-report.so");
     const Outcome missing = run(launcher(), {});
     EXPECT_EQ(missing.exitCode, 127);
     EXPECT_EQ(missing.errors.rfind("nuvo: the window program is missing", 0), 0u)
@@ -209,6 +217,79 @@ TEST_F(LauncherPlace, WithoutTheWindowProgramItSaysSoInOneLineAndTheReportAndHel
     EXPECT_EQ(run(launcher(), {"report", "--help"}).exitCode, 0);
     EXPECT_EQ(run(launcher(), {"--help"}).exitCode, 0);
     EXPECT_EQ(run(launcher(), {"--version"}).output, "nuvo " NUVO_VERSION "\n");
+}
+
+TEST_F(LauncherPlace, LoadsTheReportModuleBesideItOrInstalledAndNothingElse) {
+    struct Case {
+        const char* place;  // where the module is put, relative to the prefix
+        int exitCode;
+    };
+    const Case cases[] = {
+        {"bin/nuvo-report.so", 0},                 // the build tree
+        {"libexec/nuvo/nuvo-report.so", 0},        // installed, beside the window program
+        {"bin/libexec/nuvo/nuvo-report.so", 127},  // not a place the launcher looks at
+        {"elsewhere/nuvo-report.so", 127},         // only on the loader's path
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place);
+        fs::remove_all(root_ / "libexec");
+        fs::remove_all(root_ / "elsewhere");
+        fs::remove(root_ / "bin" / "nuvo-report.so");
+        fs::remove_all(root_ / "bin" / "libexec");
+        placeReportModule(c.place);
+        const Outcome o = run(launcher(), {"report", "--version"},
+                              {"LD_LIBRARY_PATH=" + (root_ / "elsewhere").string()});
+        EXPECT_EQ(o.exitCode, c.exitCode) << o.errors;
+        if (c.exitCode == 0) {
+            EXPECT_EQ(o.output, "nuvo " NUVO_VERSION "\n");
+        } else {
+            EXPECT_EQ(o.errors.rfind("nuvo: the report module is missing: neither ", 0), 0u)
+                << o.errors;
+            EXPECT_EQ(o.errors.find('\n'), o.errors.size() - 1) << o.errors;
+        }
+    }
+}
+
+TEST_F(LauncherPlace, WithoutTheReportModuleTheWindowProgramStillStartsAndAnswersHelp) {
+    // The start of the window loads the C library alone: neither the module nor the C++ one.
+    const Outcome alone = run(launcher(), {"--no-such-option"}, {"LD_DEBUG=libs"});
+    EXPECT_EQ(alone.exitCode, 127);
+    EXPECT_NE(alone.errors.find("libc.so"), std::string::npos) << "the loader named nothing";
+    EXPECT_EQ(alone.errors.find("libstdc++"), std::string::npos) << alone.errors;
+    EXPECT_EQ(alone.errors.find("nuvo-report.so"), std::string::npos) << alone.errors;
+
+    placeWindowProgram("bin/nuvo-window");
+    const Outcome wrong = run(launcher(), {"--no-such-option"});
+    EXPECT_EQ(wrong.exitCode, 2);
+    EXPECT_EQ(wrong.errors.rfind("usage: nuvo", 0), 0u) << wrong.errors;
+    const Outcome help = run(launcher(), {"--help"});
+    EXPECT_EQ(help.exitCode, 0) << help.errors;
+    EXPECT_EQ(help.output.rfind("usage: nuvo", 0), 0u) << help.output;
+    const Outcome version = run(launcher(), {"--version"});
+    EXPECT_EQ(version.output, "nuvo " NUVO_VERSION "\n");
+
+    const Outcome report = run(launcher(), {"report", "--version"});
+    EXPECT_EQ(report.exitCode, 127);
+    EXPECT_EQ(report.output, "");
+    EXPECT_NE(report.errors.find((root_ / "bin" / "nuvo-report.so").string()), std::string::npos)
+        << report.errors;
+}
+
+TEST_F(LauncherPlace, AReportModuleThatCannotBeLoadedIsToldApart) {
+    std::ofstream(root_ / "bin" / "nuvo-report.so") << "not a shared object\n";
+    placeWindowProgram("bin/nuvo-window");
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"report", "--version"}, {"--help"}}) {
+        SCOPED_TRACE(args.front());
+        const Outcome o = run(launcher(), args);
+        EXPECT_EQ(o.exitCode, 126);
+        EXPECT_EQ(o.output, "");
+        EXPECT_EQ(o.errors.rfind("nuvo: cannot load the report module " +
+                                     (root_ / "bin" / "nuvo-report.so").string() + ": ",
+                                 0),
+                  0u)
+            << o.errors;
+    }
 }
 
 TEST_F(LauncherPlace, AWindowProgramThatCannotBeRunIsToldApart) {
