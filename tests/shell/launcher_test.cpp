@@ -255,7 +255,10 @@ TEST_F(LauncherPlace, WithoutTheReportModuleTheWindowProgramStillStartsAndAnswer
     const Outcome alone = run(launcher(), {"--no-such-option"}, {"LD_DEBUG=libs"});
     EXPECT_EQ(alone.exitCode, 127);
     EXPECT_NE(alone.errors.find("libc.so"), std::string::npos) << "the loader named nothing";
-    EXPECT_EQ(alone.errors.find("libstdc++"), std::string::npos) << alone.errors;
+    // A sanitizer's runtime brings the C++ library along; the launcher itself needs none.
+    if (alone.errors.find("libasan") == std::string::npos) {
+        EXPECT_EQ(alone.errors.find("libstdc++"), std::string::npos) << alone.errors;
+    }
     EXPECT_EQ(alone.errors.find("nuvo-report.so"), std::string::npos) << alone.errors;
 
     placeWindowProgram("bin/nuvo-window");
