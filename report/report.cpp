@@ -21,6 +21,7 @@
 #include "report/period_figures.h"
 #include "report/report_options.h"
 #include "report/window_picture.h"
+#include "views/fonts.h"
 
 namespace nuvo {
 namespace {
@@ -109,6 +110,8 @@ int reportMain(int argc, char** argv) {
     ::signal(SIGPIPE, SIG_IGN);
     ::signal(SIGXFSZ, SIG_IGN);
 
+    // The picture's fonts are read while the log is.
+    if (!options.pngPath.empty()) readFontsAhead();
     // Large: the register and the 64 tallies.
     auto figures = std::make_unique<PeriodFigures>();
     if (!prepareFigures(options, *figures, failure)) return failed(failure);

@@ -22,6 +22,7 @@
 #include "platform/ui/system.h"
 #include "shell/entry.h"
 #include "shell/window_options.h"
+#include "views/fonts.h"
 
 #ifndef NUVO_ICON_FILE
 #define NUVO_ICON_FILE ""
@@ -67,6 +68,8 @@ int main(int argc, char** argv) {
     const char* screenshot = options.screenshot.empty() ? nullptr : options.screenshot.c_str();
     platform::qt::QtFrontEnd::useAPrivateRuntimeFolder();
     const platform::qt::FontConfigurationReader fonts;
+    // The window's own fonts are read while the toolkit starts.
+    nuvo::readFontsAhead();
     // Whole device-pixel factors, so that the client area is scaled without blurring.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Round);

@@ -1,5 +1,8 @@
 #include "views/fonts.h"
 
+#include <iterator>
+
+#include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sjis.h"
 
@@ -40,6 +43,17 @@ FontSet createFonts() {
                                        DEFAULT_PITCH, row.face->c_str());
     }
     return fonts;
+}
+
+void readFontsAhead() {
+    // A memory context's font, the 16-pixel gothic, comes first: a context is made before the
+    // five.
+    platform::gdi::FontRequest requests[1 + std::size(kFontRows)];
+    requests[0] = {16, FW_NORMAL, nullptr};
+    int count = 1;
+    for (const FontRow& row : kFontRows)
+        requests[count++] = {row.height, row.weight, row.face->c_str()};
+    platform::gdi::readFontsAhead(requests, count);
 }
 
 void deleteFonts(const FontSet& fonts) {

@@ -16,6 +16,10 @@ struct FontSet {
 
 // Always succeeds: a face the platform cannot realise leaves the context's font in effect.
 FontSet createFonts();
+// Starts reading the files of these fonts on a thread of their own, for a program that has
+// other work before it creates them (the window's toolkit, the report's reading): createFonts
+// then takes them as read.
+void readFontsAhead();
 void deleteFonts(const FontSet& fonts);
 
 }  // namespace nuvo

@@ -8,6 +8,9 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "platform/gdi/font_cache.h"
 #include "platform/sjis.h"
@@ -78,7 +81,8 @@ void storeGlyph(FontFace& face, int index, const FT_GlyphSlot slot) {
 
 // Decodes every glyph of the file with FreeType: what the cache saves a start.
 std::unique_ptr<FontFace> decodeFontFile(const std::string& path, bool doubleByte) {
-    static FreeTypeLibrary freetype;
+    // Never closed: a reading ahead may still decode while the process ends.
+    static FreeTypeLibrary& freetype = *new FreeTypeLibrary;
     FT_Face ft = nullptr;
     if (!freetype.library || FT_New_Face(freetype.library, path.c_str(), 0, &ft) != 0)
         return nullptr;
@@ -106,16 +110,57 @@ std::unique_ptr<FontFace> decodeFontFile(const std::string& path, bool doubleByt
     return face;
 }
 
+std::unique_ptr<FontFace> readFontFileCachedAt(const std::string& path,
+                                               const std::string& cacheFile, bool doubleByte);
+
+// The files of readFontsAhead, each with its cache file, named before the thread starts and
+// read by it alone until it is joined.
+struct AheadFile {
+    std::string path;
+    std::string cacheFile;
+    bool doubleByte = false;
+    std::unique_ptr<FontFace> face;
+};
+
+struct AheadReading {
+    std::vector<AheadFile> files;
+    std::thread thread;
+};
+
+// Started and taken on the thread that realises the fonts.
+AheadReading* ahead = nullptr;
+
+using FaceMap = std::map<std::string, std::unique_ptr<FontFace>>;
+
+FaceMap& faces() {
+    static auto& map = *new FaceMap;
+    return map;
+}
+
+void keepFace(const std::string& path, std::unique_ptr<FontFace> face) {
+    if (!face) std::fprintf(stderr, "nuvo: cannot read the font file %s\n", path.c_str());
+    faces().emplace(path, std::move(face));
+}
+
+void takeFontsReadAhead() {
+    if (ahead == nullptr) return;
+    ahead->thread.join();
+    for (AheadFile& file : ahead->files) {
+        if (!faces().contains(file.path)) keepFace(file.path, std::move(file.face));
+    }
+    delete ahead;
+    ahead = nullptr;
+}
+
 // Each file is read once per process; a file that could not be read is remembered as such,
 // so that its warning appears once. The faces last as long as the process: freeing them one
 // by one at its end would only cost time.
 const FontFace* loadFace(const std::string& file, bool doubleByte) {
-    static auto& faces = *new std::map<std::string, std::unique_ptr<FontFace>>;
+    takeFontsReadAhead();
     const std::string path = fontDirectory() + "/" + file;
-    if (auto it = faces.find(path); it != faces.end()) return it->second.get();
-    std::unique_ptr<FontFace> face = readFontFile(path, doubleByte);
-    if (!face) std::fprintf(stderr, "nuvo: cannot read the font file %s\n", path.c_str());
-    return faces.emplace(path, std::move(face)).first->second.get();
+    if (auto it = faces().find(path); it != faces().end()) return it->second.get();
+    keepFace(path, readFontFile(path, doubleByte));
+    return faces().find(path)->second.get();
 }
 
 // The face names as the program writes them, in code page 932.
@@ -137,15 +182,66 @@ int nearestHeight(int height) {
 }  // namespace
 
 std::unique_ptr<FontFace> readFontFile(const std::string& path, bool doubleByte) {
+    return readFontFileCachedAt(path, cachedFacePath(path), doubleByte);
+}
+
+namespace {
+
+std::unique_ptr<FontFace> readFontFileCachedAt(const std::string& path,
+                                               const std::string& cacheFile, bool doubleByte) {
     FontSource source;
     if (!identifyFontFile(path, source)) return nullptr;
-    if (auto cached = readCachedFace(path, source, doubleByte)) return cached;
+    if (auto cached = readCachedFace(cacheFile, path, source, doubleByte)) return cached;
     std::unique_ptr<FontFace> face = decodeFontFile(path, doubleByte);
     // Kept only when the file did not change while it was decoded.
     FontSource after;
     if (face && identifyFontFile(path, after) && after == source)
-        writeCachedFace(path, source, *face);
+        writeCachedFace(cacheFile, path, source, *face);
     return face;
+}
+
+}  // namespace
+
+void readFontsAhead(const FontRequest* requests, int count) {
+    if (ahead != nullptr) return;
+    auto reading = std::make_unique<AheadReading>();
+    const std::string folder = fontDirectory() + "/";
+    for (int i = 0; i < count; ++i) {
+        const FontRequest& r = requests[i];
+        const bool mincho = namesMincho(r.faceName);
+        const bool bold = r.weight >= 600;
+        const int height = nearestHeight(r.height);
+        for (const bool doubleByte : {false, true}) {
+            const std::string path = folder + fontFileName(mincho, bold, height, doubleByte);
+            bool named = faces().contains(path);
+            for (const AheadFile& file : reading->files) named = named || file.path == path;
+            if (!named) reading->files.push_back({path, cachedFacePath(path), doubleByte, {}});
+        }
+    }
+    if (reading->files.empty()) return;
+    // A reading nobody took is waited for as the program ends, before its files are gone.
+    struct Joiner {
+        ~Joiner() {
+            if (ahead == nullptr) return;
+            ahead->thread.join();
+            delete ahead;
+            ahead = nullptr;
+        }
+    };
+    static Joiner joiner;
+    try {
+        reading->thread = std::thread([files = &reading->files] {
+            for (AheadFile& file : *files)
+                file.face = readFontFileCachedAt(file.path, file.cacheFile, file.doubleByte);
+        });
+    } catch (const std::system_error&) {
+        return;  // read when realised
+    }
+    ahead = reading.release();
+}
+
+bool fontsReadAheadPending() {
+    return ahead != nullptr;
 }
 
 int jisIndexOfSjis(unsigned char lead, unsigned char trail) {

@@ -81,5 +81,22 @@ std::unique_ptr<FontFace> readFontFile(const std::string& path, bool doubleByte)
 // Realises a CreateFont request. `realised` is false when neither file could be read.
 RealisedFont realiseFont(int height, int weight, LPCSTR faceName, bool& realised);
 
+// A font to realise later, with CreateFont's height, weight and face name.
+struct FontRequest {
+    int height = 0;
+    int weight = 0;
+    LPCSTR faceName = nullptr;
+};
+
+// Reads the files of these fonts on a thread of its own, for a program that realises its fonts
+// only after other work: the first realisation takes what was read, waiting for the rest.
+// The folders are taken now; a file that cannot be read is named when the reading is taken, as
+// realiseFont names it. Files read before are not read again; while a reading is pending, a
+// call reads nothing; where no thread can be made, the fonts are read when realised.
+void readFontsAhead(const FontRequest* requests, int count);
+
+// Whether a reading ahead was started and not taken yet; for tests.
+bool fontsReadAheadPending();
+
 }  // namespace gdi
 }  // namespace platform

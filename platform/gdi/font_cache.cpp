@@ -231,7 +231,15 @@ std::string cachedFacePath(std::string_view path) {
 
 std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSource& source,
                                          bool doubleByte) {
-    const std::string file = cachedFacePath(path);
+    return readCachedFace(cachedFacePath(path), path, source, doubleByte);
+}
+
+bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face) {
+    return writeCachedFace(cachedFacePath(path), path, source, face);
+}
+
+std::unique_ptr<FontFace> readCachedFace(const std::string& file, const std::string& path,
+                                         const FontSource& source, bool doubleByte) {
     if (file.empty()) return nullptr;
     const Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
     struct stat info {};
@@ -241,8 +249,8 @@ std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSour
     return decode(take, static_cast<std::size_t>(info.st_size), path, source, doubleByte);
 }
 
-bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face) {
-    const std::string file = cachedFacePath(path);
+bool writeCachedFace(const std::string& file, const std::string& path, const FontSource& source,
+                     const FontFace& face) {
     if (file.empty() || path.size() > kMaxPathBytes) return false;
     const std::string bytes = encodeCachedFace(face, path, source);
     if (writeCacheFile(file.c_str(), bytes.data(), bytes.size()) != TRUE) return false;

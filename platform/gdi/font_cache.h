@@ -50,4 +50,11 @@ std::unique_ptr<FontFace> readCachedFace(const std::string& path, const FontSour
 // sees half a file. False when it could not be written.
 bool writeCachedFace(const std::string& path, const FontSource& source, const FontFace& face);
 
+// The same with the cache file given (cachedFacePath; empty: none), which a thread other than
+// the one that reads the environment takes.
+std::unique_ptr<FontFace> readCachedFace(const std::string& cacheFile, const std::string& path,
+                                         const FontSource& source, bool doubleByte);
+bool writeCachedFace(const std::string& cacheFile, const std::string& path,
+                     const FontSource& source, const FontFace& face);
+
 }  // namespace platform::gdi

@@ -4,14 +4,17 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 #include "tests/env_var.h"
 #include "tests/test_folder.h"
 
@@ -265,6 +268,57 @@ TEST_F(FontCache, AFaceWrittenRemovesTheFacesThatNoLongerFitAnyFontFile) {
     std::vector<std::string> expected = {current, cachedFacePath(other)};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(names, expected);
+}
+
+TEST_F(FontCache, FontsReadAheadAreTheFacesRealisedLaterEachFileReadOnce) {
+    const std::string half = copyFont("shnm6x12r.pcf.gz");
+    const std::string full = copyFont("shnmk12.pcf.gz");
+    const auto halfFace = decodedWithoutCache(half, false);
+    const auto fullFace = decodedWithoutCache(full, true);
+    setFontDirectory(fonts_.c_str());
+    // The 12-pixel gothic twice and the bold 12-pixel, whose files are not in the folder.
+    const FontRequest requests[] = {
+        {12, FW_NORMAL, nullptr}, {-12, 400, "x"}, {12, FW_BOLD, nullptr}};
+    readFontsAhead(requests, 3);
+    EXPECT_TRUE(fontsReadAheadPending());
+    readFontsAhead(requests, 1);  // nothing more while one is pending
+
+    // Once the reading has kept both faces in the cache, the font files go: what is realised
+    // then is what was read ahead.
+    for (int waited = 0; waited < 10'000; ++waited) {
+        if (fs::exists(cachedFacePath(half)) && fs::exists(cachedFacePath(full))) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const std::string& path : {half, full}) {
+        fs::remove(cachedFacePath(path));
+        fs::remove(path);
+    }
+    testing::internal::CaptureStderr();
+    bool realised = false;
+    const RealisedFont twelve = realiseFont(12, FW_NORMAL, nullptr, realised);
+    EXPECT_FALSE(fontsReadAheadPending());
+    EXPECT_TRUE(realised);
+    ASSERT_NE(twelve.half, nullptr);
+    ASSERT_NE(twelve.full, nullptr);
+    EXPECT_EQ(*twelve.half, *halfFace);
+    EXPECT_EQ(*twelve.full, *fullFace);
+
+    // A file that could not be read is named once, when the reading is taken.
+    bool boldRealised = true;
+    realiseFont(12, FW_BOLD, nullptr, boldRealised);
+    EXPECT_FALSE(boldRealised);
+    const std::string said = testing::internal::GetCapturedStderr();
+    for (const char* missing : {"shnm6x12rb.pcf.gz", "shnmk12b.pcf.gz"}) {
+        const std::string line =
+            "nuvo: cannot read the font file " + (fonts_ / missing).string() + "\n";
+        EXPECT_NE(said.find(line), std::string::npos) << said;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 2) << said;
+
+    // Files read once are not read again.
+    readFontsAhead(requests, 3);
+    EXPECT_FALSE(fontsReadAheadPending());
+    setFontDirectory(nullptr);
 }
 
 }  // namespace
