@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "platform/gdi/raster.h"
 #include "platform/staged_file.h"
@@ -16,7 +18,39 @@ int fail(std::string& error, std::string message) {
     return 0;
 }
 
+// Replaces the file at `path` whole or not at all.
+int writePngFile(const std::string& bytes, const char* path, std::string& error) {
+    StagedFile file;
+    std::string reason;
+    if (!file.stage(path, bytes, reason) || !file.commit(reason))
+        return fail(error, std::string("cannot write ") + path + ": " + reason);
+    return 1;
+}
+
 }  // namespace
+
+int encodeRgbPng(const std::uint8_t* first, int width, int height, std::ptrdiff_t stride,
+                 std::string& bytes, std::string& error) {
+    if (width <= 0 || height <= 0) return fail(error, "the area is empty");
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    // Compressed once, into room for the largest file the picture can make; only the pages
+    // the file fills are touched.
+    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
+    const std::unique_ptr<std::uint8_t[]> room(new (std::nothrow) std::uint8_t[size]);
+    if (!room) return fail(error, "no memory for the picture");
+    const bool written = png_image_write_to_memory(&image, room.get(), &size, 0, first,
+                                                   static_cast<png_int_32>(stride), nullptr) != 0;
+    const std::string message = written ? std::string() : std::string(image.message);
+    png_image_free(&image);
+    if (!written) return fail(error, "cannot encode the picture: " + message);
+    bytes.assign(reinterpret_cast<const char*>(room.get()), size);
+    return 1;
+}
 
 int encodePng(HDC dc, const RECT* area, std::string& bytes, std::string& error) {
     gdi::Raster r;
@@ -27,39 +61,23 @@ int encodePng(HDC dc, const RECT* area, std::string& bytes, std::string& error) 
     a.right = std::min(a.right, r.width);
     a.bottom = std::min(a.bottom, r.height);
     if (a.left >= a.right || a.top >= a.bottom) return fail(error, "the area is empty");
-
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(a.right - a.left);
-    image.height = static_cast<png_uint_32>(a.bottom - a.top);
-    image.format = PNG_FORMAT_RGB;
-    const std::uint8_t* first = r.pixels + a.top * r.stride + a.left * 3;
-    const auto stride = static_cast<png_int_32>(r.stride);
-    // The first call only measures, the second writes into the room it asked for.
-    png_alloc_size_t size = 0;
-    bool written = png_image_write_to_memory(&image, nullptr, &size, 0, first, stride, nullptr) != 0;
-    if (written) {
-        bytes.resize(size);
-        written = png_image_write_to_memory(&image, bytes.data(), &size, 0, first, stride,
-                                            nullptr) != 0;
-        bytes.resize(written ? size : 0);
-    }
-    const std::string message = written ? std::string() : std::string(image.message);
-    png_image_free(&image);
-    if (!written) return fail(error, "cannot encode the picture: " + message);
-    return 1;
+    return encodeRgbPng(r.pixels + a.top * r.stride + a.left * 3, a.right - a.left,
+                        a.bottom - a.top, r.stride, bytes, error);
 }
 
 int writePng(HDC dc, const RECT* area, const char* path, std::string& error) {
     if (!path || !*path) return fail(error, "no file name");
     std::string bytes;
     if (!encodePng(dc, area, bytes, error)) return 0;
-    StagedFile file;
-    std::string reason;
-    if (!file.stage(path, bytes, reason) || !file.commit(reason))
-        return fail(error, std::string("cannot write ") + path + ": " + reason);
-    return 1;
+    return writePngFile(bytes, path, error);
+}
+
+int writeRgbPng(const std::uint8_t* first, int width, int height, std::ptrdiff_t stride,
+                const char* path, std::string& error) {
+    if (!path || !*path) return fail(error, "no file name");
+    std::string bytes;
+    if (!encodeRgbPng(first, width, height, stride, bytes, error)) return 0;
+    return writePngFile(bytes, path, error);
 }
 
 int readPng(const char* path, PngPixels& out, std::string& error) {

@@ -1,6 +1,7 @@
 // PNG files of drawing surfaces: written for reports and comparisons, read back by tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,13 @@ int encodePng(HDC dc, const RECT* area, std::string& bytes, std::string& error);
 // Writes that file to `path`, replacing it whole or not at all (see platform/staged_file.h).
 // Returns 1, or 0 with the reason in `error`.
 int writePng(HDC dc, const RECT* area, const char* path, std::string& error);
+
+// The same of a picture given as rows of 8-bit RGB, the first at `first`, each `stride`
+// bytes after the one before: a picture that is not a drawing surface (the window's).
+int encodeRgbPng(const std::uint8_t* first, int width, int height, std::ptrdiff_t stride,
+                 std::string& bytes, std::string& error);
+int writeRgbPng(const std::uint8_t* first, int width, int height, std::ptrdiff_t stride,
+                const char* path, std::string& error);
 
 struct PngPixels {
     int width = 0;

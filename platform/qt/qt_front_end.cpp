@@ -1,5 +1,7 @@
 #include "platform/qt/qt_front_end.h"
 
+#include <stdlib.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCursor>
@@ -22,12 +24,14 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeView>
-#include <stdlib.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <utility>
 
+#include "platform/gdi/png.h"
+#include "platform/instance_channel.h"
 #include "platform/qt/event_sounds.h"
 #include "platform/qt/font_configuration.h"
 #include "platform/qt/help_window.h"
@@ -36,8 +40,8 @@
 #include "platform/qt/qt_input.h"
 #include "platform/qt/qt_message_box.h"
 #include "platform/qt/qt_mirror.h"
+#include "platform/qt/qt_style.h"
 #include "platform/qt/qt_text.h"
-#include "platform/instance_channel.h"
 #include "platform/sjis.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/input.h"
@@ -128,6 +132,7 @@ QtFrontEnd::QtFrontEnd() : d_(std::make_unique<Impl>()) {
     if (japanese->load("qtbase_ja", QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(japanese);
     }
+    usePicturesOnDemandStyle();
     if (QScreen* s = QGuiApplication::primaryScreen()) {
         const QRect g = s->availableGeometry();
         setSystemMetric(SM_CXSCREEN, g.right() + 1);
@@ -453,9 +458,14 @@ bool QtFrontEnd::waitForInput(std::span<const int> fds) {
         if (w && w->isVisible()) {
             for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
             d_->screenshotPending = false;
-            const QPixmap grab = w->grab();
+            // Written by the program's own PNG writer, as its report's picture: the toolkit's
+            // would load every image plug-in it has to find the one for PNG.
+            const QImage rgb = w->grab().toImage().convertToFormat(QImage::Format_RGB888);
+            std::string error;
             d_->screenshotDone =
-                grab.save(QString::fromStdString(d_->screenshotFile.string()), "PNG");
+                writeRgbPng(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(),
+                            d_->screenshotFile.string().c_str(), error) == 1;
+            if (!d_->screenshotDone) std::fprintf(stderr, "nuvo: %s\n", error.c_str());
             input::close(main);
             return true;
         }

@@ -149,11 +149,11 @@ struct ScreenshotRun {
     int code = -1;
     std::string err;
 };
-ScreenshotRun screenshotRun(const fs::path& folder) {
+ScreenshotRun screenshotRun(const fs::path& folder, const std::string& environment = "") {
     const fs::path err = folder / "stderr.txt";
-    const std::string command = "QT_QPA_PLATFORM=offscreen '" + std::string(NUVO_PROGRAM) +
-                                "' --screenshot '" + (folder / "window.png").string() + "' 2>'" +
-                                err.string() + "'";
+    const std::string command = environment + " QT_QPA_PLATFORM=offscreen '" +
+                                std::string(NUVO_PROGRAM) + "' --screenshot '" +
+                                (folder / "window.png").string() + "' 2>'" + err.string() + "'";
     ScreenshotRun r;
     r.code = std::system(command.c_str());
     std::ifstream in(err, std::ios::binary);
@@ -169,6 +169,18 @@ TEST_F(ProgramTest, AScreenshotWithoutADisplayPrintsNothing) {
     const ScreenshotRun r = screenshotRun(folder_);
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(fs::exists(folder_ / "window.png"));
+}
+
+// The start to the first picture and its file need none of the toolkit's image plug-ins (the
+// dynamic loader names every library it maps); the window's icon, which does, is read after the
+// first paint, and a screenshot has none.
+TEST_F(ProgramTest, AScreenshotLoadsNoImagePlugIn) {
+    writeLog(fixtureLog({}));
+    const ScreenshotRun r = screenshotRun(folder_, "LD_DEBUG=libs");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.err.find("libQt6Widgets"), std::string::npos) << "the loader named nothing";
+    EXPECT_EQ(r.err.find("imageformats"), std::string::npos) << r.err;
     EXPECT_TRUE(fs::exists(folder_ / "window.png"));
 }
 

@@ -1,5 +1,7 @@
 // The desktop front end under QT_QPA_PLATFORM=offscreen: real widgets, driven with QTest, and
 // what reaches the model.
+#include "platform/qt/qt_front_end.h"
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -20,6 +22,7 @@
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
@@ -38,7 +41,6 @@
 #include "core/run_state.h"
 #include "platform/qt/font_configuration.h"
 #include "platform/qt/help_window.h"
-#include "platform/qt/qt_front_end.h"
 #include "platform/ui/frontend_model.h"
 #include "platform/ui/headless.h"
 #include "platform/ui/user.h"
@@ -344,6 +346,25 @@ TEST_F(QtFrontEndTest, TheIconIsReadAfterTheFirstPaintOrByTheFirstDialogButNotFo
         DestroyWindow(main);
     }
     QApplication::setWindowIcon(QIcon());
+}
+
+// The arrow of the menu bar's overflow button is made when first asked for, by the style the
+// front end puts its own below: the same picture at every size, as are the style's others.
+TEST_F(QtFrontEndTest, TheMenuBarsOverflowArrowIsTheDesktopStylesOwn) {
+    auto* style = dynamic_cast<QProxyStyle*>(QApplication::style());
+    ASSERT_NE(style, nullptr);
+    ASSERT_NE(style->baseStyle(), nullptr);
+    for (const QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_MessageBoxWarning}) {
+        SCOPED_TRACE(which);
+        const QIcon made = style->standardIcon(which);
+        const QIcon own = style->baseStyle()->standardIcon(which);
+        for (const int size : {8, 16, 32}) {
+            const QImage ownPicture = own.pixmap(size).toImage();
+            EXPECT_FALSE(ownPicture.isNull());
+            EXPECT_EQ(made.pixmap(size).toImage(), ownPicture) << size;
+        }
+    }
 }
 
 // A picture of the window (the screenshot) reaches every widget below it, hidden ones too: the

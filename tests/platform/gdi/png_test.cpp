@@ -74,6 +74,31 @@ TEST_F(PngFolder, ARectangleOfASurfaceIsWrittenAndReadBackPixelForPixel) {
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// Rows given as they lie in a picture of another kind (the window's), with room after each.
+TEST_F(PngFolder, RgbRowsWithRoomAfterEachAreWrittenAndReadBackPixelForPixel) {
+    constexpr int kWidth = 5, kHeight = 3, kStride = kWidth * 3 + 4;
+    std::uint8_t rows[kHeight * kStride];
+    for (int i = 0; i < kHeight * kStride; ++i) rows[i] = static_cast<std::uint8_t>(i * 7);
+    const std::string path = dir_ + "/rows.png";
+    std::string error;
+    ASSERT_EQ(writeRgbPng(rows, kWidth, kHeight, kStride, path.c_str(), error), 1) << error;
+    PngPixels png;
+    ASSERT_EQ(readPng(path.c_str(), png, error), 1) << error;
+    ASSERT_EQ(png.width, kWidth);
+    ASSERT_EQ(png.height, kHeight);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint8_t* p = rows + y * kStride + x * 3;
+            EXPECT_EQ(png.at(x, y), RGB(p[0], p[1], p[2])) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(writeRgbPng(rows, 0, kHeight, kStride, path.c_str(), error), 0);
+    EXPECT_EQ(error, "the area is empty");
+    EXPECT_EQ(writeRgbPng(rows, kWidth, kHeight, kStride, (dir_ + "/absent/x.png").c_str(), error),
+              0);
+    EXPECT_NE(error.find("x.png"), std::string::npos) << error;
+}
+
 TEST_F(PngFolder, AFailedWriteIsReportedAndLeavesNoFile) {
     Surface s(3, 3);
     std::string error;
