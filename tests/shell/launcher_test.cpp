@@ -171,6 +171,13 @@ protected:
         fs::create_symlink(target, root_ / relative);
     }
     void placeWindowProgram(const fs::path& relative) { place(NUVO_WINDOW_PROGRAM, relative); }
+    // Takes `file` away from every place a case of the tables below puts it.
+    void clearPlaces(const char* file) {
+        fs::remove_all(root_ / "libexec");
+        fs::remove_all(root_ / "elsewhere");
+        fs::remove(root_ / "bin" / file);
+        fs::remove_all(root_ / "bin" / "libexec");
+    }
     void placeReportModule(const fs::path& relative) { place(NUVO_REPORT_MODULE, relative); }
 
     fs::path root_;
@@ -189,10 +196,7 @@ TEST_F(LauncherPlace, RunsTheWindowProgramBesideItOrInstalledAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
-        fs::remove_all(root_ / "libexec");
-        fs::remove_all(root_ / "elsewhere");
-        fs::remove(root_ / "bin" / "nuvo-window");
-        fs::remove_all(root_ / "bin" / "libexec");
+        clearPlaces("nuvo-window");
         placeWindowProgram(c.place);
         const Outcome o = run(launcher(), {"--no-such-option"},
                               {"PATH=" + (root_ / "elsewhere").string()});
@@ -232,10 +236,7 @@ TEST_F(LauncherPlace, LoadsTheReportModuleBesideItOrInstalledAndNothingElse) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
-        fs::remove_all(root_ / "libexec");
-        fs::remove_all(root_ / "elsewhere");
-        fs::remove(root_ / "bin" / "nuvo-report.so");
-        fs::remove_all(root_ / "bin" / "libexec");
+        clearPlaces("nuvo-report.so");
         placeReportModule(c.place);
         const Outcome o = run(launcher(), {"report", "--version"},
                               {"LD_LIBRARY_PATH=" + (root_ / "elsewhere").string()});
