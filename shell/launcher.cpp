@@ -89,7 +89,7 @@ int answerFromTheModule(int argc, char** argv, bool report) {
 
 int main(int argc, char** argv) {
     if (nuvo::mayBeForTheModule(argc, argv)) {
-        const int answer = answerFromTheModule(argc, argv, std::strcmp(argv[1], "report") == 0);
+        const int answer = answerFromTheModule(argc, argv, nuvo::isReport(argc, argv));
         if (answer != nuvo::kForTheWindowProgram) return answer;
     }
     Places places;

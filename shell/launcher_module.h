@@ -4,6 +4,8 @@
 // module, which the launcher loads only for it.
 #pragma once
 
+#include <cstring>
+
 namespace nuvo {
 
 // The module's file, looked for where the window program is.
@@ -15,16 +17,18 @@ inline constexpr const char* kReportModuleFile = "nuvo-report.so";
 inline constexpr const char* kReportModuleEntry = "nuvo_launcher_answer";
 inline constexpr int kForTheWindowProgram = -1;
 
+inline bool isReport(int argc, char** argv) {
+    return argc > 1 && std::strcmp(argv[1], "report") == 0;
+}
+
 // Whether the command line may be one the module answers: `nuvo report ...`, or one that
 // asks for --help or --version. The module decides; the window program gets the rest.
 inline bool mayBeForTheModule(int argc, char** argv) {
-    auto same = [](const char* a, const char* b) {
-        while (*a && *a == *b) ++a, ++b;
-        return *a == *b;
-    };
-    if (argc > 1 && same(argv[1], "report")) return true;
+    if (isReport(argc, argv)) return true;
     for (int i = 1; i < argc; ++i) {
-        if (same(argv[i], "--help") || same(argv[i], "-h") || same(argv[i], "--version"))
+        const char* a = argv[i];
+        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0 ||
+            std::strcmp(a, "--version") == 0)
             return true;
     }
     return false;

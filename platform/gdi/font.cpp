@@ -10,6 +10,7 @@
 #include <memory>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/font_cache.h"
@@ -142,14 +143,19 @@ void keepFace(const std::string& path, std::unique_ptr<FontFace> face) {
     faces().emplace(path, std::move(face));
 }
 
+// The reading ahead, once its thread has ended; null when there is none.
+std::unique_ptr<AheadReading> joinedAhead() {
+    std::unique_ptr<AheadReading> reading(std::exchange(ahead, nullptr));
+    if (reading) reading->thread.join();
+    return reading;
+}
+
 void takeFontsReadAhead() {
-    if (ahead == nullptr) return;
-    ahead->thread.join();
-    for (AheadFile& file : ahead->files) {
-        if (!faces().contains(file.path)) keepFace(file.path, std::move(file.face));
+    if (const std::unique_ptr<AheadReading> reading = joinedAhead()) {
+        for (AheadFile& file : reading->files) {
+            if (!faces().contains(file.path)) keepFace(file.path, std::move(file.face));
+        }
     }
-    delete ahead;
-    ahead = nullptr;
 }
 
 // Each file is read once per process; a file that could not be read is remembered as such,
@@ -177,6 +183,12 @@ int nearestHeight(int height) {
     if (height <= 12) return 12;
     if (height <= 14) return 14;
     return 16;
+}
+
+// The file, without folder, of one half of a request.
+std::string fileOfRequest(const FontRequest& r, bool doubleByte) {
+    return fontFileName(namesMincho(r.faceName), r.weight >= 600, nearestHeight(r.height),
+                        doubleByte);
 }
 
 }  // namespace
@@ -208,11 +220,8 @@ void readFontsAhead(const FontRequest* requests, int count) {
     const std::string folder = fontDirectory() + "/";
     for (int i = 0; i < count; ++i) {
         const FontRequest& r = requests[i];
-        const bool mincho = namesMincho(r.faceName);
-        const bool bold = r.weight >= 600;
-        const int height = nearestHeight(r.height);
         for (const bool doubleByte : {false, true}) {
-            const std::string path = folder + fontFileName(mincho, bold, height, doubleByte);
+            const std::string path = folder + fileOfRequest(r, doubleByte);
             bool named = faces().contains(path);
             for (const AheadFile& file : reading->files) named = named || file.path == path;
             if (!named) reading->files.push_back({path, cachedFacePath(path), doubleByte, {}});
@@ -221,12 +230,7 @@ void readFontsAhead(const FontRequest* requests, int count) {
     if (reading->files.empty()) return;
     // A reading nobody took is waited for as the program ends, before its files are gone.
     struct Joiner {
-        ~Joiner() {
-            if (ahead == nullptr) return;
-            ahead->thread.join();
-            delete ahead;
-            ahead = nullptr;
-        }
+        ~Joiner() { joinedAhead(); }
     };
     static Joiner joiner;
     try {
@@ -270,13 +274,12 @@ std::string fontFileName(bool mincho, bool bold, int height, bool doubleByte) {
 }
 
 RealisedFont realiseFont(int height, int weight, LPCSTR faceName, bool& realised) {
-    const bool mincho = namesMincho(faceName);
-    const bool bold = weight >= 600;
+    const FontRequest request{height, weight, faceName};
     RealisedFont font;
     font.height = nearestHeight(height);
     font.halfWidth = font.height / 2;
-    font.half = loadFace(fontFileName(mincho, bold, font.height, false), false);
-    font.full = loadFace(fontFileName(mincho, bold, font.height, true), true);
+    font.half = loadFace(fileOfRequest(request, false), false);
+    font.full = loadFace(fileOfRequest(request, true), true);
     // The files of one height share their baseline; take the taller ascent should they differ.
     int ascent = font.height - 2;
     if (font.half) ascent = font.half->ascent;
